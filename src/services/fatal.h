@@ -1,0 +1,90 @@
+// The fatal error stop and the normal end of the program.
+//
+// No service hands an error back to its caller. `fatalError` throws a
+// ProgramStop that unwinds to the top of the program, which writes the stop's
+// screen text through the console, closes every ledger file, restores the
+// terminal and exits (0 for a normal end, 1 for a fatal error or a break).
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "services/call_site.h"
+
+namespace brambledge {
+
+// The numbered errors of the message table.
+enum ErrorNumber : int {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kDivisionByZero = 11,
+  kTypeMismatch = 13,
+  kOutOfStringSpace = 14,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kInternalError = 51,
+  kBadFileNumber = 52,
+  kFileNotFound = 53,
+  kFileAlreadyOpen = 55,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kBadRecordNumber = 63,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kDiskWriteProtect = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+};
+
+// The message for an error number; "Unprintable error" for a number without one.
+std::string_view errorMessage(int errorNumber);
+
+// The location printed after " at address ": four upper-case hexadecimal
+// digits naming the source file (a 16-bit hash of its base name, stable as
+// long as the file keeps its name), a colon, and four naming the line.
+std::string locationText(CallSite where);
+
+// How the program ends. Thrown by fatalError, endProgram and a break; caught
+// only at the top of the program.
+class ProgramStop : public std::exception {
+ public:
+  enum class Kind { kNormal, kFatal, kBreak };
+
+  static ProgramStop normal() { return ProgramStop(Kind::kNormal, 0, ""); }
+  static ProgramStop fatal(int errorNumber, CallSite where);
+  static ProgramStop breakRequest() { return ProgramStop(Kind::kBreak, 0, ""); }
+
+  Kind kind() const { return kind_; }
+  int errorNumber() const { return errorNumber_; }
+  const std::string& location() const { return location_; }
+
+  // What the stop writes on the screen, as text with "\n" for each line end:
+  //   normal: "\n"
+  //   fatal:  "\n" message " at address " location "\n\n"
+  //   break:  "\n*Break*\n"
+  std::string screenText() const;
+
+  // 0 for a normal end, 1 otherwise.
+  int exitStatus() const { return kind_ == Kind::kNormal ? 0 : 1; }
+
+  const char* what() const noexcept override;
+
+ private:
+  ProgramStop(Kind kind, int errorNumber, std::string location)
+      : kind_(kind), errorNumber_(errorNumber), location_(std::move(location)) {}
+
+  Kind kind_;
+  int errorNumber_;
+  std::string location_;
+};
+
+// Stops the program with a numbered message. Never returns.
+[[noreturn]] void fatalError(int errorNumber, CallSite where = {});
+
+// The normal end of the program. Never returns.
+[[noreturn]] void endProgram();
+
+}  // namespace brambledge

@@ -1,0 +1,59 @@
+// Numbers, their plain text and the text-to-number rule.
+//
+// Single precision is an IEEE float (24 significant bits), double precision an
+// IEEE double. Both are held to one range: a magnitude of 2^127 or more is the
+// fatal "Overflow"; a non-zero magnitude below 2^-128 becomes 0. A single value
+// is always carried in a double, which holds it exactly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/call_site.h"
+
+namespace brambledge {
+
+enum class Precision { kSingle, kDouble };
+
+// The plain number text: a sign place ("-" or a blank), then the magnitude
+// rounded to 7 (single) or 16 (double) significant digits, halves away from
+// zero on the exact binary value, in fixed form or in exponent form ("E" for
+// single, "D" for double, a sign and two digits). Examples: 5 -> " 5",
+// -3 -> "-3", 0.5 -> " .5", 0.00000001 -> " 1E-08".
+std::string numberText(double value, Precision precision);
+
+// The result of reading a number from the start of a text, without stopping
+// the program: what answer parsing needs.
+struct NumberScan {
+  double value = 0;       // the double nearest to the decimal value read; 0 when no digits
+  std::size_t end = 0;    // index just after the last character taken as part of the number
+  bool overflow = false;  // the value is beyond the range (then value is 0)
+};
+
+// Reads a number from the start of `text` by the text-to-number rule: the text
+// ends at its end or its first zero byte; blanks, tabs and line feeds are
+// skipped anywhere; lower case counts as upper case; &H hexadecimal, &O and &
+// octal give a 16-bit two's complement integer; otherwise an optional sign,
+// digits with at most one point, an optional E or D exponent, and an optional
+// "%", "#" or "!" that ends the number. The first character that does not fit
+// ends the number. No digits at all gives 0.
+NumberScan scanNumber(std::string_view text);
+
+// The text-to-number rule. A value beyond the range is the fatal "Overflow".
+double textToNumber(std::string_view text, CallSite where = {});
+
+// The nearest integer, halves away from zero. Outside -32768 to 32767 is the
+// fatal "Overflow".
+std::int16_t roundToInteger(double value, CallSite where = {});
+
+// The nearest single-precision value (ties to even). Beyond the range is the
+// fatal "Overflow"; a non-zero magnitude below 2^-128 becomes 0.
+float roundToSingle(double value, CallSite where = {});
+
+// Holds the result of an arithmetic step to the range: the fatal "Overflow"
+// for a magnitude of 2^127 or more, 0 for a non-zero magnitude below 2^-128.
+double checkRange(double value, CallSite where = {});
+
+}  // namespace brambledge

@@ -1,0 +1,95 @@
+// Random-access files of fixed-length records, numbered from 1.
+//
+// Each open file has one record buffer; fields bound to it are slices of that
+// buffer. Reading a record fills the buffer (zero bytes beyond the end of the
+// file), storing into fields changes the buffer, writing a record puts the
+// whole buffer on disk at once, synced to stable storage before writeRecord
+// returns. Every failure is a fatal error; none is handed back.
+//
+// Reads are served from an in-memory copy of each file, taken when it is
+// opened and kept equal to the disk by every write: the ledger's files are
+// changed by this program alone while it holds the ledger's lock.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/call_site.h"
+#include "services/file_seam.h"
+
+namespace brambledge {
+
+inline constexpr int kDefaultRecordLength = 128;
+
+// A named fixed-width text field: a slice of one open file's record buffer.
+struct Field {
+  int fileNumber = 0;
+  std::size_t offset = 0;
+  std::size_t width = 0;
+};
+
+class RecordFiles {
+ public:
+  explicit RecordFiles(FileSeam& seam = systemFileSeam());
+  ~RecordFiles();
+  RecordFiles(const RecordFiles&) = delete;
+  RecordFiles& operator=(const RecordFiles&) = delete;
+
+  // Opens (creating it empty when missing) the file `name` under fileNumber
+  // (1 to 127) with records of recordLength bytes (0 means 128). The buffer
+  // starts as zero bytes.
+  // Fatal: a fileNumber outside 1 to 127 or a name this platform cannot use
+  // (empty, a control character, ending in "/", naming something that is not
+  // a regular file) "Bad file number"; a fileNumber already open "File already
+  // open"; a file that can be neither opened nor created "Too many files";
+  // other operating-system errors by the mapping in record_file.cc.
+  void openRecordFile(int fileNumber, std::string_view name, int recordLength = 0,
+                      CallSite where = {});
+
+  // Binds fields of the given widths to the file's buffer in order from byte
+  // 0 and returns them. Widths summing to more than the record length are the
+  // fatal "Illegal function call"; a file not open is "Bad file number".
+  std::vector<Field> bindLayout(int fileNumber, std::initializer_list<std::size_t> widths,
+                                CallSite where = {});
+
+  // The left-justified store: the text's first `width` bytes, then blanks.
+  void storeLeft(const Field& field, std::string_view text);
+
+  // The field's bytes as they stand in the buffer, padding included.
+  std::string fieldValue(const Field& field) const;
+
+  // The whole record buffer of an open file.
+  const std::string& recordBuffer(int fileNumber) const;
+
+  // Reads record r into the buffer; bytes past the end of the file are zero.
+  // Fatal: r = 0 "Bad record number", r < 0 "Illegal function call"; neither
+  // changes the buffer.
+  void readRecord(int fileNumber, int r, CallSite where = {});
+
+  // Writes the buffer as record r, extending the file when r lies beyond its
+  // end. Fatal as readRecord for r, and by the error mapping for the disk
+  // ("Disk full", "Device I/O Error", "Disk Write Protect", ...).
+  void writeRecord(int fileNumber, int r, CallSite where = {});
+
+  // True when the last read found no byte of the file at the record's place.
+  bool atEndOfFile(int fileNumber) const;
+
+  // Closes every open file. Closing with no file open does nothing.
+  void closeAll();
+
+  bool isOpen(int fileNumber) const;
+
+ private:
+  struct OpenFile;
+  OpenFile& openFile(int fileNumber, CallSite where) const;
+
+  FileSeam& seam_;
+  std::map<int, std::unique_ptr<OpenFile>> files_;
+};
+
+}  // namespace brambledge
