@@ -1,0 +1,8 @@
+#include "accounts/accounts.h"
+
+namespace brambledge {
+
+// Not built yet: the choice goes back to the menu.
+CycleStep establishCodeOfAccounts(Ledger&) { return CycleStep::kShowMenu; }
+
+}  // namespace brambledge

@@ -1,0 +1,8 @@
+#include "journal/journal.h"
+
+namespace brambledge {
+
+// Not built yet: the choice goes back to the menu.
+CycleStep enterTransactions(Ledger&) { return CycleStep::kShowMenu; }
+
+}  // namespace brambledge

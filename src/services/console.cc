@@ -1,0 +1,200 @@
+#include "services/console.h"
+
+#include <algorithm>
+
+#include "services/fatal.h"
+
+namespace brambledge {
+
+Console::Console(ConsoleBackEnd& backEnd, PrinterPort& printerPort)
+    : backEnd_(backEnd), printer_(printerPort) {}
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::locate(int row, int column, CallSite where) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
+    fatalError(kIllegalFunctionCall, where);
+  }
+  screen_.setCursor(row, column);
+}
+
+void Console::beginStatement(Channel channel, CallSite where) {
+  channel_ = channel;
+  statementSite_ = where;
+  mask_.reset();
+}
+
+void Console::useMask(Channel channel, FieldMask mask) {
+  channel_ = channel;
+  mask_.emplace(std::move(mask));
+}
+
+int Console::channelColumn() const {
+  return channel_ == Channel::kScreen ? screen_.column() - 1 : printer_.column();
+}
+
+void Console::writeCharacter(std::uint8_t character) {
+  if (channel_ == Channel::kScreen) {
+    screen_.writeCharacter(character);
+  } else {
+    printer_.writeCharacter(character, statementSite_);
+  }
+}
+
+void Console::writeLineEnd() {
+  if (channel_ == Channel::kScreen) {
+    screen_.newLine();
+  } else {
+    printer_.lineEnd(statementSite_);
+  }
+}
+
+void Console::writeItem(std::string_view characters, bool fitRule, ItemSeparator separator) {
+  const int width = channel_ == Channel::kScreen ? kScreenColumns : kPrinterWidth;
+  if (fitRule) {
+    int column = channelColumn();
+    if (column != 0 && static_cast<int>(characters.size()) > width - column) writeLineEnd();
+  }
+  for (char character : characters) writeCharacter(static_cast<std::uint8_t>(character));
+  switch (separator) {
+    case ItemSeparator::kAdjacent:
+      break;
+    case ItemSeparator::kLineEnd:
+      writeLineEnd();
+      break;
+    case ItemSeparator::kNextZone: {
+      int column = channelColumn();
+      int blanks = kZoneWidth - column % kZoneWidth;
+      if (column + blanks + kZoneWidth > width) {
+        writeLineEnd();
+      } else {
+        for (int i = 0; i < blanks; ++i) writeCharacter(' ');
+      }
+      break;
+    }
+  }
+}
+
+void Console::printText(std::string_view text, ItemSeparator separator) {
+  if (mask_) {
+    writeItem(mask_->formatText(text, statementSite_), false, separator);
+  } else {
+    writeItem(text, true, separator);
+  }
+}
+
+void Console::printNumber(double value, Precision precision, ItemSeparator separator) {
+  if (mask_) {
+    writeItem(mask_->formatNumber(value, precision, statementSite_), false, separator);
+  } else {
+    writeItem(numberText(value, precision) + " ", true, separator);
+  }
+}
+
+void Console::tabTo(int column) {
+  const int target = (column - 1) % kScreenColumns;
+  if (channelColumn() > target) writeLineEnd();
+  while (channelColumn() < target) writeCharacter(' ');
+}
+
+void Console::showOnScreen(std::string_view text) {
+  for (char character : text) {
+    if (character == '\n') {
+      screen_.newLine();
+    } else {
+      screen_.writeCharacter(static_cast<std::uint8_t>(character));
+    }
+  }
+}
+
+Key Console::nextKey() {
+  if (breakRequested()) throw ProgramStop::breakRequest();
+  Key key = backEnd_.waitForKey(*this);
+  if (breakRequested()) throw ProgramStop::breakRequest();
+  return key;
+}
+
+// Paints the edited line from its start, scrolling when it runs past row
+// 24, blanks what a shorter line no longer covers and puts the cursor at
+// the editing position.
+void Console::showEditedLine(int startRow, int startColumn, std::size_t shownLength) {
+  const std::string& text = editor_->text();
+  auto place = [&](std::size_t index, int& row, int& column) {
+    std::size_t linear = static_cast<std::size_t>(startColumn - 1) + index;
+    row = startRow + static_cast<int>(linear / kScreenColumns);
+    column = static_cast<int>(linear % kScreenColumns) + 1;
+  };
+  int row = 0;
+  int column = 0;
+  for (std::size_t i = 0; i < std::max(text.size(), shownLength); ++i) {
+    place(i, row, column);
+    if (row > kScrollingRows) break;
+    screen_.putCell(row, column, i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
+  }
+  place(editor_->cursor(), row, column);
+  screen_.setCursor(std::min(row, kScrollingRows), column);
+}
+
+std::string Console::readLine() {
+  int startRow = screen_.row();
+  const int startColumn = screen_.column();
+  editor_.emplace(startColumn);
+  std::size_t shownLength = 0;
+  for (;;) {
+    Key key = nextKey();
+    LineEditor::Outcome outcome = editor_->press(key);
+    if (outcome == LineEditor::Outcome::kBreak) {
+      editor_.reset();
+      throw ProgramStop::breakRequest();
+    }
+    if (outcome == LineEditor::Outcome::kBeep) backEnd_.beep();
+    // Keep the whole line and its cursor on the scrolling rows.
+    std::size_t end = std::max(editor_->text().size(), editor_->cursor());
+    int lastRow =
+        startRow + static_cast<int>((static_cast<std::size_t>(startColumn - 1) + end) / kScreenColumns);
+    while (lastRow > kScrollingRows) {
+      screen_.scrollUp();
+      --startRow;
+      --lastRow;
+    }
+    showEditedLine(startRow, startColumn, shownLength);
+    shownLength = editor_->text().size();
+    if (outcome == LineEditor::Outcome::kAccepted) break;
+  }
+  std::string line = editor_->text();
+  // The line end goes after the whole typed text, wherever the cursor was.
+  std::size_t linear = static_cast<std::size_t>(startColumn - 1) + line.size();
+  screen_.setCursor(std::min(startRow + static_cast<int>(linear / kScreenColumns), kScrollingRows),
+                    static_cast<int>(linear % kScreenColumns) + 1);
+  if (ScreenObserver* observer = screen_.observer()) {
+    for (char character : line) observer->characterShown(static_cast<std::uint8_t>(character));
+  }
+  editor_.reset();
+  screen_.newLine();
+  return line;
+}
+
+ParsedAnswer Console::ask(std::string_view prompt, bool showQuestionMark, AnswerKind kind) {
+  for (;;) {
+    showOnScreen(prompt);
+    if (showQuestionMark) showOnScreen("? ");
+    ParsedAnswer answer = parseAnswer(readLine(), kind);
+    if (answer.status == ParsedAnswer::Status::kAccepted) return answer;
+    if (answer.status == ParsedAnswer::Status::kOverflow) showOnScreen("Overflow\n");
+    showOnScreen("?Redo from start\n");
+  }
+}
+
+std::string Console::askText(std::string_view prompt, bool showQuestionMark) {
+  return ask(prompt, showQuestionMark, AnswerKind::kText).text;
+}
+
+std::int16_t Console::askInteger(std::string_view prompt, bool showQuestionMark) {
+  return static_cast<std::int16_t>(ask(prompt, showQuestionMark, AnswerKind::kInteger).number);
+}
+
+float Console::askSingle(std::string_view prompt, bool showQuestionMark) {
+  return static_cast<float>(ask(prompt, showQuestionMark, AnswerKind::kSingle).number);
+}
+
+}  // namespace brambledge

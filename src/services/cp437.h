@@ -1,0 +1,23 @@
+// The PC character set (code page 437): the ledger's texts are bytes in it.
+// Bytes are shown on a terminal only as their glyphs in UTF-8, never raw, so
+// a stored text can never act as a terminal control sequence.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brambledge {
+
+// The glyph of a byte (1 to 31 and 127 to 255 included); byte 0 is a blank.
+char32_t cp437ToUnicode(std::uint8_t byte);
+
+// The same glyph encoded in UTF-8.
+std::string cp437ToUtf8(std::uint8_t byte);
+
+// A code point (below 0x10000) encoded in UTF-8.
+std::string utf8(char32_t codePoint);
+
+// The byte whose glyph is the code point, or -1 when the set has none.
+int unicodeToCp437(char32_t codePoint);
+
+}  // namespace brambledge

@@ -1,0 +1,27 @@
+// One-line output statements, the commonest shapes of the screens and
+// reports: a text ending its line, from the current position or after a tab.
+#pragma once
+
+#include <string_view>
+
+#include "services/call_site.h"
+#include "services/console.h"
+
+namespace brambledge {
+
+// beginStatement, then the text as one item ending the line.
+inline void showLine(Console& console, Channel channel, std::string_view text,
+                     CallSite where = {}) {
+  console.beginStatement(channel, where);
+  console.printText(text, ItemSeparator::kLineEnd);
+}
+
+// beginStatement, a tab to the 1-based column, then the text ending the line.
+inline void showLineAt(Console& console, Channel channel, int column, std::string_view text,
+                       CallSite where = {}) {
+  console.beginStatement(channel, where);
+  console.tabTo(column);
+  console.printText(text, ItemSeparator::kLineEnd);
+}
+
+}  // namespace brambledge

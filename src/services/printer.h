@@ -1,0 +1,64 @@
+// The printer channel: the line printer's byte stream with its own column
+// count. A PrinterPort takes the bytes (a spool file, or memory in tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/call_site.h"
+
+namespace brambledge {
+
+inline constexpr int kPrinterWidth = 80;
+
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  // Sends bytes to the printer. Returns 0, or the fatal error number of the
+  // failure ("Device Unavailable", "Device Fault", "Out of Paper", ...).
+  virtual int send(std::string_view bytes) = 0;
+  // A line has ended: what was sent must now be on paper (or in the spool).
+  // Returns 0 or a fatal error number.
+  virtual int lineEnded() = 0;
+};
+
+// Keeps the bytes in memory; for tests and for measuring.
+class MemoryPrinterPort : public PrinterPort {
+ public:
+  int send(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return 0;
+  }
+  int lineEnded() override { return 0; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class Printer {
+ public:
+  explicit Printer(PrinterPort& port) : port_(port) {}
+
+  // Sends one byte by the channel's rules: a carriage return is followed by
+  // a line feed and sets the column count to 0; codes 32 and above count one
+  // column; when the count reaches 80 a carriage return and line feed follow
+  // at once. A port failure is fatal at `where`.
+  void writeCharacter(std::uint8_t character, CallSite where);
+
+  // A statement's line end: carriage return and line feed.
+  void lineEnd(CallSite where);
+
+  // Printable characters sent since the last carriage return (0 to 79).
+  int column() const { return column_; }
+
+ private:
+  void send(std::string_view bytes, CallSite where);
+  void endLine(CallSite where);
+
+  PrinterPort& port_;
+  int column_ = 0;
+};
+
+}  // namespace brambledge

@@ -1,0 +1,77 @@
+// The 25x80 text screen as a grid of code page 437 bytes and a cursor. It
+// does no terminal I/O: back ends read it and paint it.
+//
+// Rows 1 to 24 scroll; row 25 is blanked by clear() and otherwise never
+// written. A character written in column 80 moves the cursor at once to
+// column 1 of the next row, scrolling on row 24.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brambledge {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScrollingRows = 24;
+
+// Told of what is written on the screen in reading order, for a back end
+// that shows the screen as a stream of lines (the piped form).
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  virtual void characterShown(std::uint8_t character) = 0;  // code 0 comes as a blank
+  virtual void rowEnded() = 0;                               // a line end or a wrap
+  virtual void screenCleared() = 0;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // Blanks all 25 rows and puts the cursor at row 1, column 1.
+  void clear();
+
+  // Writes one character by the screen's rules: 13 and 10 start a new line;
+  // code 0 shows as a blank; any other byte is shown as its glyph.
+  void writeCharacter(std::uint8_t character);
+
+  // The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24.
+  void newLine();
+
+  // Moves the cursor; the caller keeps it on the screen (rows 1 to 25,
+  // columns 1 to 80).
+  void setCursor(int row, int column);
+
+  // Writes a cell without moving the cursor or telling the observer: the
+  // line editor repainting its line.
+  void putCell(int row, int column, std::uint8_t character);
+
+  // Scrolls rows 1 to 24 up by one row.
+  void scrollUp();
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+  std::uint8_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+
+  // The 80 bytes of a row, 1-based.
+  std::string rowText(int row) const;
+
+  // How many times rows 1 to 24 have scrolled since the start: lets a back
+  // end move what it already shows instead of painting it again.
+  std::uint64_t scrollCount() const { return scrollCount_; }
+
+  void setObserver(ScreenObserver* observer) { observer_ = observer; }
+  ScreenObserver* observer() const { return observer_; }
+
+ private:
+  std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  std::uint64_t scrollCount_ = 0;
+  ScreenObserver* observer_ = nullptr;
+};
+
+}  // namespace brambledge

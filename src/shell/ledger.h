@@ -1,0 +1,71 @@
+// The program's state for the whole run: the ledger's name and working
+// date, its open files and their record layouts, the account tables, the
+// journal's working values and the reports' totals. Every menu function
+// works on it and returns where the ledger cycle goes next.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "reports/account_totals.h"
+#include "services/console.h"
+#include "services/record_file.h"
+#include "shell/ledger_layout.h"
+#include "shell/ledger_lock.h"
+
+namespace brambledge {
+
+// Where the ledger cycle goes after a menu function.
+enum class CycleStep {
+  kOpenLedger,  // the function closed all files: open the ledger again
+  kShowMenu,    // the files are still open: show the menu
+  kEnd,         // choice 10: the program ends
+};
+
+// The chart's names and numbers by sequence number, loaded at every ledger
+// opening; place 0 and places above the chart hold empty text.
+struct AccountTable {
+  std::array<std::string, kMaxAccounts + 1> accountNames;
+  std::array<std::string, kMaxAccounts + 1> accountNumbers;
+  // Results of the lookups; they carry over from one lookup to the next.
+  int debitSequence = 0;
+  int creditSequence = 0;
+};
+
+// The texts of the transaction on screen, shared by journal entry, journal
+// correction and the account-name lookup. The working date is
+// Ledger::currentDate itself.
+struct JournalWorkingValues {
+  std::string descriptionText;
+  std::string amountText;
+  std::string debitAccountText;
+  std::string creditAccountText;
+  std::string debitAccountName;
+  std::string creditAccountName;
+};
+
+struct Ledger {
+  Ledger(Console& console, RecordFiles& files) : console(console), files(files) {}
+
+  Console& console;
+  RecordFiles& files;
+
+  std::string ledgerBaseName;
+  std::string currentDate;
+  LedgerLock lock;
+
+  // Bound to the files' record buffers at every opening.
+  JournalRecord journal;
+  AccountRecord account;
+  CompanyRecord company;
+
+  AccountTable accountTable;
+  JournalWorkingValues working;
+
+  AccountTotals totals;
+  bool incomeStatementPending = false;
+  IncomeStatementTotals income;
+  std::string hardCopyAnswer;
+};
+
+}  // namespace brambledge

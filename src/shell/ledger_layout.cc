@@ -1,0 +1,34 @@
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+std::string journalFileName(std::string_view baseName) { return std::string(baseName); }
+std::string chartFileName(std::string_view baseName) { return std::string(baseName) + "A"; }
+std::string companyFileName(std::string_view baseName) { return std::string(baseName) + "N"; }
+
+void openLedgerFiles(RecordFiles& files, std::string_view baseName) {
+  files.openRecordFile(kJournalFile, journalFileName(baseName), 0);
+  files.openRecordFile(kChartFile, chartFileName(baseName), 0);
+  files.openRecordFile(kCompanyFile, companyFileName(baseName), 0);
+}
+
+JournalRecord bindJournalRecord(RecordFiles& files) {
+  auto fields = files.bindLayout(kJournalFile,
+                                 {kDateField.width, kDescriptionField.width, kAmountField.width,
+                                  kDebitAccountField.width, kCreditAccountField.width});
+  return {fields[0], fields[1], fields[2], fields[3], fields[4]};
+}
+
+AccountRecord bindAccountRecord(RecordFiles& files) {
+  auto fields = files.bindLayout(
+      kChartFile, {kAccountNumberField.width, kAccountNameField.width, kAccountTypeField.width});
+  return {fields[0], fields[1], fields[2]};
+}
+
+CompanyRecord bindCompanyRecord(RecordFiles& files) {
+  auto fields =
+      files.bindLayout(kCompanyFile, {kCompanyNameField.width, kLastTransactionField.width});
+  return {fields[0], fields[1]};
+}
+
+}  // namespace brambledge
