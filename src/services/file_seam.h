@@ -19,6 +19,8 @@ class FileSeam {
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
   virtual int fdatasync(int fd) = 0;
   virtual int fstat(int fd, struct stat* status) = 0;
+  // The integer-argument form of fcntl (F_GETFL, F_SETFL).
+  virtual int fcntl(int fd, int command, int argument) = 0;
   virtual int close(int fd) = 0;
 };
 

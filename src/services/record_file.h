@@ -41,13 +41,17 @@ class RecordFiles {
   RecordFiles& operator=(const RecordFiles&) = delete;
 
   // Opens (creating it empty when missing) the file `name` under fileNumber
-  // (1 to 127) with records of recordLength bytes (0 means 128). The buffer
-  // starts as zero bytes.
+  // (1 to 127) with records of recordLength bytes (0 means 128). The name is
+  // used as a path as typed. The buffer starts as zero bytes; the end-of-file
+  // flag starts false. The same disk file may be open under two numbers: each
+  // has its own buffer, and a write through one is seen by reads through the
+  // other.
   // Fatal: a fileNumber outside 1 to 127 or a name this platform cannot use
   // (empty, a control character, ending in "/", naming something that is not
   // a regular file) "Bad file number"; a fileNumber already open "File already
-  // open"; a file that can be neither opened nor created "Too many files";
-  // other operating-system errors by the mapping in record_file.cc.
+  // open"; a recordLength outside 0 to 32767 "Illegal function call"; a file
+  // that can be neither opened nor created "Too many files"; other
+  // operating-system errors by the mapping in os_errors.h.
   void openRecordFile(int fileNumber, std::string_view name, int recordLength = 0,
                       CallSite where = {});
 
@@ -57,29 +61,41 @@ class RecordFiles {
   std::vector<Field> bindLayout(int fileNumber, std::initializer_list<std::size_t> widths,
                                 CallSite where = {});
 
-  // The left-justified store: the text's first `width` bytes, then blanks.
-  void storeLeft(const Field& field, std::string_view text);
+  // The left-justified store: the text's first `width` bytes, then blanks; no
+  // other byte of the buffer changes.
+  // Fatal: the field's file not open "Bad file number"; a field that does not
+  // lie inside its file's buffer (bound before a reopening with a shorter
+  // record) "Internal error".
+  void storeLeft(const Field& field, std::string_view text, CallSite where = {});
 
-  // The field's bytes as they stand in the buffer, padding included.
-  std::string fieldValue(const Field& field) const;
+  // The field's bytes as they stand in the buffer, padding included. Fatal as
+  // storeLeft.
+  std::string fieldValue(const Field& field, CallSite where = {}) const;
 
-  // The whole record buffer of an open file.
-  const std::string& recordBuffer(int fileNumber) const;
+  // The whole record buffer of an open file. Fatal: not open "Bad file number".
+  const std::string& recordBuffer(int fileNumber, CallSite where = {}) const;
 
   // Reads record r into the buffer; bytes past the end of the file are zero.
-  // Fatal: r = 0 "Bad record number", r < 0 "Illegal function call"; neither
-  // changes the buffer.
+  // Served from the in-memory copy: no system call.
+  // Fatal: r = 0 "Bad record number", r < 0 "Illegal function call", r above
+  // 32767 (beyond the 16-bit record numbers) "Overflow"; none of them changes
+  // the buffer or the end-of-file flag. A file not open "Bad file number".
   void readRecord(int fileNumber, int r, CallSite where = {});
 
   // Writes the buffer as record r, extending the file when r lies beyond its
-  // end. Fatal as readRecord for r, and by the error mapping for the disk
-  // ("Disk full", "Device I/O Error", "Disk Write Protect", ...).
+  // end (a gap reads as zero bytes), and syncs it to stable storage before
+  // returning. Fatal as readRecord for r and the file number, neither
+  // changing the file; a failed write or sync closes the file and is fatal by
+  // the error mapping ("Disk full", "Device I/O Error", "Disk Write Protect",
+  // ...); the records written before stay on disk.
   void writeRecord(int fileNumber, int r, CallSite where = {});
 
-  // True when the last read found no byte of the file at the record's place.
-  bool atEndOfFile(int fileNumber) const;
+  // True when the last read found no byte of the file at the record's place;
+  // false before the first read. Fatal: not open "Bad file number".
+  bool atEndOfFile(int fileNumber, CallSite where = {}) const;
 
-  // Closes every open file. Closing with no file open does nothing.
+  // Closes every open file. Closing with no file open does nothing. A failing
+  // close is not an error: every write was synced when it was made.
   void closeAll();
 
   bool isOpen(int fileNumber) const;
@@ -87,6 +103,9 @@ class RecordFiles {
  private:
   struct OpenFile;
   OpenFile& openFile(int fileNumber, CallSite where) const;
+  // Closes every number open on fileNumber's disk file, then stops with the
+  // fatal error the mapping gives for osError met while writing.
+  [[noreturn]] void failWrite(int fileNumber, int osError, CallSite where);
 
   FileSeam& seam_;
   std::map<int, std::unique_ptr<OpenFile>> files_;

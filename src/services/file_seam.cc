@@ -1,0 +1,31 @@
+#include "services/file_seam.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brambledge {
+namespace {
+
+class SystemFileSeam final : public FileSeam {
+ public:
+  int open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+    return ::pread(fd, buffer, count, offset);
+  }
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    return ::pwrite(fd, buffer, count, offset);
+  }
+  int fdatasync(int fd) override { return ::fdatasync(fd); }
+  int fstat(int fd, struct stat* status) override { return ::fstat(fd, status); }
+  int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
+  int close(int fd) override { return ::close(fd); }
+};
+
+}  // namespace
+
+FileSeam& systemFileSeam() {
+  static SystemFileSeam seam;
+  return seam;
+}
+
+}  // namespace brambledge

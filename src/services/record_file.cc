@@ -1,0 +1,261 @@
+#include "services/record_file.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "services/fatal.h"
+#include "services/os_errors.h"
+
+namespace brambledge {
+namespace {
+
+constexpr int kHighestFileNumber = 127;
+// Record numbers and record lengths are 16-bit integers.
+constexpr int kHighestRecordNumber = 32767;
+constexpr int kLongestRecord = 32767;
+// Reading the file into memory asks for what fstat reported, then for this
+// much more until the end is confirmed.
+constexpr std::size_t kReadAhead = 64 * 1024;
+
+template <typename Call>
+auto retryInterrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+bool isUsableName(std::string_view name) {
+  if (name.empty() || name.back() == '/') return false;
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+[[noreturn]] void failWithOsError(int osError, FileOperation operation, CallSite where) {
+  fatalError(errorNumberForOsError(osError, operation), where);
+}
+
+// Closes a descriptor on the way out of an opening that stops half-way.
+class DescriptorGuard {
+ public:
+  DescriptorGuard(FileSeam& seam, int descriptor) : seam_(seam), descriptor_(descriptor) {}
+  ~DescriptorGuard() {
+    if (descriptor_ >= 0) seam_.close(descriptor_);
+  }
+  DescriptorGuard(const DescriptorGuard&) = delete;
+  DescriptorGuard& operator=(const DescriptorGuard&) = delete;
+  int release() { return std::exchange(descriptor_, -1); }
+
+ private:
+  FileSeam& seam_;
+  int descriptor_;
+};
+
+// The file's whole contents, in as few preads as its size allows.
+std::string readWholeFile(FileSeam& seam, int descriptor, off_t reportedSize, CallSite where) {
+  std::string bytes;
+  try {
+    std::size_t wanted = reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : kReadAhead;
+    for (;;) {
+      const std::size_t have = bytes.size();
+      bytes.resize(have + wanted);
+      const ssize_t got = retryInterrupted([&] {
+        return seam.pread(descriptor, bytes.data() + have, wanted, static_cast<off_t>(have));
+      });
+      if (got < 0) failWithOsError(errno, FileOperation::kRead, where);
+      bytes.resize(have + static_cast<std::size_t>(got));
+      if (got == 0) return bytes;
+      wanted = kReadAhead;
+    }
+  } catch (const std::bad_alloc&) {
+    fatalError(kOutOfMemory, where);
+  }
+}
+
+void checkRecordNumber(int r, CallSite where) {
+  if (r == 0) fatalError(kBadRecordNumber, where);
+  if (r < 0) fatalError(kIllegalFunctionCall, where);
+  if (r > kHighestRecordNumber) fatalError(kOverflow, where);
+}
+
+}  // namespace
+
+struct RecordFiles::OpenFile {
+  int descriptor = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::size_t recordLength = 0;
+  std::string buffer;
+  bool atEnd = false;
+  // The disk file's bytes, equal to the disk at every moment and shared by
+  // every number open on the same disk file.
+  std::shared_ptr<std::string> diskBytes;
+
+  std::size_t recordStart(int r) const { return static_cast<std::size_t>(r - 1) * recordLength; }
+
+  void checkInside(const Field& field, CallSite where) const {
+    if (field.offset > buffer.size() || field.width > buffer.size() - field.offset) {
+      fatalError(kInternalError, where);
+    }
+  }
+};
+
+RecordFiles::RecordFiles(FileSeam& seam) : seam_(seam) {}
+
+RecordFiles::~RecordFiles() { closeAll(); }
+
+void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int recordLength,
+                                 CallSite where) {
+  if (fileNumber < 1 || fileNumber > kHighestFileNumber) fatalError(kBadFileNumber, where);
+  if (isOpen(fileNumber)) fatalError(kFileAlreadyOpen, where);
+  if (recordLength < 0 || recordLength > kLongestRecord) fatalError(kIllegalFunctionCall, where);
+  if (!isUsableName(name)) fatalError(kBadFileNumber, where);
+
+  // Without blocking, so that a FIFO or a device cannot hold the program at
+  // the opening before it is found not to be a regular file.
+  const std::string path(name);
+  const int descriptor = retryInterrupted([&] {
+    return seam_.open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  });
+  if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);
+  DescriptorGuard guard(seam_, descriptor);
+
+  struct stat status {};
+  if (seam_.fstat(descriptor, &status) != 0) failWithOsError(errno, FileOperation::kOpen, where);
+  if (!S_ISREG(status.st_mode)) fatalError(kBadFileNumber, where);
+  const int flags = seam_.fcntl(descriptor, F_GETFL, 0);
+  if (flags < 0 || seam_.fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    failWithOsError(errno, FileOperation::kOpen, where);
+  }
+
+  auto file = std::make_unique<OpenFile>();
+  file->device = status.st_dev;
+  file->inode = status.st_ino;
+  file->recordLength = recordLength == 0 ? kDefaultRecordLength : recordLength;
+  file->buffer.assign(file->recordLength, '\0');
+  for (const auto& [number, other] : files_) {
+    if (other->device == file->device && other->inode == file->inode) {
+      file->diskBytes = other->diskBytes;
+      break;
+    }
+  }
+  if (!file->diskBytes) {
+    file->diskBytes =
+        std::make_shared<std::string>(readWholeFile(seam_, descriptor, status.st_size, where));
+  }
+  file->descriptor = guard.release();
+  files_.emplace(fileNumber, std::move(file));
+}
+
+std::vector<Field> RecordFiles::bindLayout(int fileNumber,
+                                           std::initializer_list<std::size_t> widths,
+                                           CallSite where) {
+  const OpenFile& file = openFile(fileNumber, where);
+  std::vector<Field> fields;
+  std::size_t offset = 0;
+  for (const std::size_t width : widths) {
+    if (width > file.recordLength - offset) fatalError(kIllegalFunctionCall, where);
+    fields.push_back(Field{fileNumber, offset, width});
+    offset += width;
+  }
+  return fields;
+}
+
+void RecordFiles::storeLeft(const Field& field, std::string_view text, CallSite where) {
+  OpenFile& file = openFile(field.fileNumber, where);
+  file.checkInside(field, where);
+  const std::size_t copied = std::min(text.size(), field.width);
+  const auto start = file.buffer.begin() + static_cast<std::ptrdiff_t>(field.offset);
+  std::copy_n(text.begin(), copied, start);
+  std::fill_n(start + static_cast<std::ptrdiff_t>(copied), field.width - copied, ' ');
+}
+
+std::string RecordFiles::fieldValue(const Field& field, CallSite where) const {
+  const OpenFile& file = openFile(field.fileNumber, where);
+  file.checkInside(field, where);
+  return file.buffer.substr(field.offset, field.width);
+}
+
+const std::string& RecordFiles::recordBuffer(int fileNumber, CallSite where) const {
+  return openFile(fileNumber, where).buffer;
+}
+
+void RecordFiles::readRecord(int fileNumber, int r, CallSite where) {
+  OpenFile& file = openFile(fileNumber, where);
+  checkRecordNumber(r, where);
+  const std::string& disk = *file.diskBytes;
+  const std::size_t start = file.recordStart(r);
+  std::fill(file.buffer.begin(), file.buffer.end(), '\0');
+  file.atEnd = disk.size() <= start;
+  if (!file.atEnd) {
+    const std::size_t present = std::min(file.recordLength, disk.size() - start);
+    std::copy_n(disk.begin() + static_cast<std::ptrdiff_t>(start), present, file.buffer.begin());
+  }
+}
+
+void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
+  OpenFile& file = openFile(fileNumber, where);
+  checkRecordNumber(r, where);
+  const std::size_t start = file.recordStart(r);
+
+  // A short write is carried on from where it stopped; on a full disk the
+  // next attempt reports why, and a write that makes no progress at all is
+  // taken as a full disk.
+  std::size_t written = 0;
+  while (written < file.recordLength) {
+    const ssize_t count = retryInterrupted([&] {
+      return seam_.pwrite(file.descriptor, file.buffer.data() + written,
+                          file.recordLength - written, static_cast<off_t>(start + written));
+    });
+    if (count < 0) failWrite(fileNumber, errno, where);
+    if (count == 0) failWrite(fileNumber, ENOSPC, where);
+    written += static_cast<std::size_t>(count);
+  }
+
+  std::string& disk = *file.diskBytes;
+  if (disk.size() < start + file.recordLength) disk.resize(start + file.recordLength, '\0');
+  std::copy(file.buffer.begin(), file.buffer.end(),
+            disk.begin() + static_cast<std::ptrdiff_t>(start));
+
+  if (retryInterrupted([&] { return seam_.fdatasync(file.descriptor); }) != 0) {
+    failWrite(fileNumber, errno, where);
+  }
+}
+
+bool RecordFiles::atEndOfFile(int fileNumber, CallSite where) const {
+  return openFile(fileNumber, where).atEnd;
+}
+
+void RecordFiles::closeAll() {
+  for (const auto& [number, file] : files_) seam_.close(file->descriptor);
+  files_.clear();
+}
+
+bool RecordFiles::isOpen(int fileNumber) const { return files_.contains(fileNumber); }
+
+RecordFiles::OpenFile& RecordFiles::openFile(int fileNumber, CallSite where) const {
+  const auto found = files_.find(fileNumber);
+  if (found == files_.end()) fatalError(kBadFileNumber, where);
+  return *found->second;
+}
+
+void RecordFiles::failWrite(int fileNumber, int osError, CallSite where) {
+  // The disk may now hold part of the record, which the in-memory copy does
+  // not: the disk file is closed under every number so that nothing reads the
+  // two as one.
+  const std::shared_ptr<std::string> disk = files_.at(fileNumber)->diskBytes;
+  std::erase_if(files_, [&](const auto& entry) {
+    if (entry.second->diskBytes != disk) return false;
+    seam_.close(entry.second->descriptor);
+    return true;
+  });
+  failWithOsError(osError, FileOperation::kWrite, where);
+}
+
+}  // namespace brambledge

@@ -1,0 +1,58 @@
+#include "support/faulty_file_seam.h"
+
+#include <cerrno>
+
+namespace brambledge {
+
+void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
+  faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError};
+}
+
+void FaultyFileSeam::clearFaults() { faults_.fill(Fault{}); }
+
+int FaultyFileSeam::callCount(SeamCall kind) const {
+  return calls_[static_cast<std::size_t>(kind)];
+}
+
+bool FaultyFileSeam::failsNow(SeamCall kind) {
+  const auto index = static_cast<std::size_t>(kind);
+  ++calls_[index];
+  Fault& fault = faults_[index];
+  if (fault.callsLeft <= 0 || --fault.callsLeft > 0) return false;
+  errno = fault.osError;
+  return true;
+}
+
+int FaultyFileSeam::open(const char* path, int flags, mode_t mode) {
+  return failsNow(SeamCall::kOpen) ? -1 : systemFileSeam().open(path, flags, mode);
+}
+
+ssize_t FaultyFileSeam::pread(int fd, void* buffer, std::size_t count, off_t offset) {
+  return failsNow(SeamCall::kPread) ? -1 : systemFileSeam().pread(fd, buffer, count, offset);
+}
+
+ssize_t FaultyFileSeam::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  return failsNow(SeamCall::kPwrite) ? -1 : systemFileSeam().pwrite(fd, buffer, count, offset);
+}
+
+int FaultyFileSeam::fdatasync(int fd) {
+  return failsNow(SeamCall::kFdatasync) ? -1 : systemFileSeam().fdatasync(fd);
+}
+
+int FaultyFileSeam::fstat(int fd, struct stat* status) {
+  return failsNow(SeamCall::kFstat) ? -1 : systemFileSeam().fstat(fd, status);
+}
+
+int FaultyFileSeam::fcntl(int fd, int command, int argument) {
+  return failsNow(SeamCall::kFcntl) ? -1 : systemFileSeam().fcntl(fd, command, argument);
+}
+
+int FaultyFileSeam::close(int fd) {
+  if (!failsNow(SeamCall::kClose)) return systemFileSeam().close(fd);
+  const int osError = errno;
+  systemFileSeam().close(fd);
+  errno = osError;
+  return -1;
+}
+
+}  // namespace brambledge
