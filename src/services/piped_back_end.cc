@@ -1,0 +1,77 @@
+#include "services/piped_back_end.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "services/cp437.h"
+
+namespace brambledge {
+
+namespace {
+
+// The transcript is written before each wait for a key; a long report with
+// no wait in it goes out in pieces of about this size.
+constexpr std::size_t kTranscriptFlushSize = 1 << 16;
+
+}  // namespace
+
+PipedBackEnd::PipedBackEnd(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
+
+PipedBackEnd::~PipedBackEnd() { flush(); }
+
+bool PipedBackEnd::fillInput() {
+  const ssize_t count = ::read(inputFd_, input_, sizeof input_);
+  if (count > 0) {
+    inputStart_ = 0;
+    inputEnd_ = static_cast<std::size_t>(count);
+    return true;
+  }
+  if (count < 0 && errno == EINTR) return false;
+  inputEnded_ = true;
+  return false;
+}
+
+Key PipedBackEnd::waitForKey(const Console&) {
+  flush();
+  for (;;) {
+    if (breakRequested()) return Key::of(KeyCode::kBreak);
+    if (inputEnded_) return Key::of(KeyCode::kEndOfInput);
+    if (inputStart_ == inputEnd_ && !fillInput()) continue;
+    const auto byte = static_cast<std::uint8_t>(input_[inputStart_++]);
+    // The line feed of a carriage return and line feed pair belongs to the
+    // Enter already given. Remembering the carriage return, instead of
+    // reading ahead, never holds an Enter back waiting for more input.
+    const bool afterCarriageReturn = lastWasCarriageReturn_;
+    lastWasCarriageReturn_ = byte == '\r';
+    if (byte == '\n') {
+      if (afterCarriageReturn) continue;
+      return Key::of(KeyCode::kEnter);
+    }
+    return keyFromByte(byte);
+  }
+}
+
+void PipedBackEnd::bufferText(std::string_view text) {
+  transcript_.append(text);
+  if (transcript_.size() >= kTranscriptFlushSize) flush();
+}
+
+void PipedBackEnd::characterShown(std::uint8_t character) { bufferText(cp437ToUtf8(character)); }
+
+void PipedBackEnd::rowEnded() { bufferText("\n"); }
+
+void PipedBackEnd::screenCleared() { bufferText("\f\n"); }
+
+void PipedBackEnd::flush() {
+  std::string_view rest = transcript_;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(outputFd_, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  transcript_.clear();
+}
+
+}  // namespace brambledge

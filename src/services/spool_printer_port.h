@@ -1,0 +1,49 @@
+// The printer as a spool file: the printer channel's bytes are appended to a
+// file in the working directory (LPT1.PRN unless told otherwise), from which
+// they can be printed or read.
+//
+// The file is opened at the first byte of the run, never before, so a run
+// that prints nothing leaves no file; it is created when missing and never
+// truncated. Bytes are written at every line end, so what was printed before
+// a fatal error or a break is in the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/printer.h"
+
+namespace brambledge {
+
+inline constexpr const char* kDefaultSpoolPath = "LPT1.PRN";
+
+class SpoolPrinterPort : public PrinterPort {
+ public:
+  explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath);
+  // Writes what is left of an unfinished line, ignoring a failure, and
+  // closes the file.
+  ~SpoolPrinterPort() override;
+
+  SpoolPrinterPort(const SpoolPrinterPort&) = delete;
+  SpoolPrinterPort& operator=(const SpoolPrinterPort&) = delete;
+
+  // Opens the spool file on the first call and keeps the bytes for the line
+  // end. Returns 0, or "Device Unavailable" when the file cannot be opened or
+  // is not a regular file (a directory, a device, a pipe).
+  int send(std::string_view bytes) override;
+
+  // Writes the kept bytes to the file. Returns 0, "Out of Paper" when the
+  // disk is full, the quota is used up or the file reached its size limit,
+  // or "Device Fault" for any other failed write.
+  int lineEnded() override;
+
+ private:
+  int open();
+  int writeKept();
+
+  std::string path_;
+  int fd_ = -1;
+  std::string kept_;
+};
+
+}  // namespace brambledge

@@ -1,0 +1,293 @@
+#include "services/terminal_back_end.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+
+#include "services/console.h"
+#include "services/cp437.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr int kKeyPollMilliseconds = 100;
+constexpr int kEscapeDelayMilliseconds = 25;
+
+constexpr std::string_view kTooSmallMessage =
+    "BRAMBLEDGE NEEDS A TERMINAL OF AT LEAST 80 COLUMNS AND 25 ROWS";
+
+// Key codes of our own for sequences the terminal description lacks.
+constexpr int kOwnCtrlEnd = KEY_MAX + 1;
+constexpr int kOwnCtrlPageDown = KEY_MAX + 2;
+constexpr int kOwnModifiedKey = KEY_MAX + 3;
+
+// The glyph a byte is shown as: its code page 437 glyph, or '?' when the
+// terminal cannot show it in one column.
+wchar_t shownGlyph(std::uint8_t byte, bool utf8Terminal) {
+  const char32_t glyph = cp437ToUnicode(byte);
+  if (glyph < 0x80) return static_cast<wchar_t>(glyph);
+  if (!utf8Terminal || ::wcwidth(static_cast<wchar_t>(glyph)) != 1) return L'?';
+  return static_cast<wchar_t>(glyph);
+}
+
+std::uint8_t swapLetterCase(std::uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
+  if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A' + 'a');
+  return byte;
+}
+
+// The key code the terminal library returns for a key named in the terminal
+// description (an extended name such as "kEND5"); 0 when it has none.
+int describedKeyCode(const char* capabilityName) {
+  char* sequence = ::tigetstr(capabilityName);
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return 0;
+  const int code = ::key_defined(sequence);
+  return code > 0 ? code : 0;
+}
+
+// Binds an xterm-style sequence to `code` unless the library already knows it.
+// Returns the code the sequence now stands for.
+int bindSequence(const std::string& sequence, int code) {
+  const int known = ::key_defined(sequence.c_str());
+  if (known > 0) return known;
+  if (known == 0) ::define_key(sequence.c_str(), code);
+  return code;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+TerminalBackEnd::TerminalBackEnd() {
+  // Only the character type: number texts must not follow the locale.
+  std::setlocale(LC_CTYPE, "");
+  utf8Terminal_ = std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
+
+  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("BRAMBLEDGE CANNOT USE THIS TERMINAL (TERM=") +
+                             (type != nullptr ? type : "") + ")");
+  }
+  terminal_ = screen;
+  ::raw();
+  ::noecho();
+  ::nonl();
+  ::keypad(stdscr, TRUE);
+  ::wtimeout(stdscr, kKeyPollMilliseconds);
+  ::set_escdelay(kEscapeDelayMilliseconds);
+  ::idlok(stdscr, TRUE);
+  ::scrollok(stdscr, FALSE);
+  if (::has_colors()) {
+    ::start_color();
+    ::init_pair(1, COLOR_WHITE, COLOR_BLACK);
+    colourPair_ = 1;
+    ::wbkgd(stdscr, ' ' | COLOR_PAIR(colourPair_));
+  }
+  bindModifiedKeys();
+  forgetShownScreen();
+}
+
+TerminalBackEnd::~TerminalBackEnd() {
+  restore();
+  if (terminal_ != nullptr) ::delscreen(static_cast<SCREEN*>(terminal_));
+}
+
+void TerminalBackEnd::bindModifiedKeys() {
+  ctrlEndCode_ = describedKeyCode("kEND5");
+  if (ctrlEndCode_ == 0) ctrlEndCode_ = kOwnCtrlEnd;
+  ctrlEndCode_ = bindSequence("\033[1;5F", ctrlEndCode_);
+  ctrlPageDownCode_ = describedKeyCode("kNXT5");
+  if (ctrlPageDownCode_ == 0) ctrlPageDownCode_ = kOwnCtrlPageDown;
+  ctrlPageDownCode_ = bindSequence("\033[6;5~", ctrlPageDownCode_);
+  // Other arrow and editing keys with Shift, Alt or Ctrl, so that a terminal
+  // description without them does not turn them into an Esc and letters.
+  for (char modifier = '2'; modifier <= '8'; ++modifier) {
+    for (char final : std::string_view("ABCDHF")) {
+      bindSequence(std::string("\033[1;") + modifier + final, kOwnModifiedKey);
+    }
+    for (char number : std::string_view("2356")) {
+      bindSequence(std::string("\033[") + number + ';' + modifier + '~', kOwnModifiedKey);
+    }
+  }
+}
+
+bool TerminalBackEnd::terminalLargeEnough() const {
+  return LINES >= kScreenRows && COLS >= kScreenColumns;
+}
+
+void TerminalBackEnd::forgetShownScreen() {
+  ::wclear(stdscr);
+  for (auto& row : shown_) row.fill(' ');
+  repaintAll_ = true;
+}
+
+void TerminalBackEnd::showTooSmallMessage() {
+  forgetShownScreen();
+  mvwaddnstr(stdscr, 0, 0, kTooSmallMessage.data(), static_cast<int>(kTooSmallMessage.size()));
+  ::curs_set(0);
+  ::wrefresh(stdscr);
+}
+
+void TerminalBackEnd::followScroll(std::uint64_t scrollCount) {
+  const std::uint64_t scrolled = scrollCount - shownScrollCount_;
+  shownScrollCount_ = scrollCount;
+  // A scroll of the whole area or more leaves nothing worth moving.
+  if (scrolled == 0 || scrolled >= static_cast<std::uint64_t>(kScrollingRows)) return;
+  const int rows = static_cast<int>(scrolled);
+  ::wsetscrreg(stdscr, 0, kScrollingRows - 1);
+  ::scrollok(stdscr, TRUE);
+  ::wscrl(stdscr, rows);
+  ::scrollok(stdscr, FALSE);
+  for (int row = 0; row < kScrollingRows; ++row) {
+    if (row + rows < kScrollingRows) {
+      shown_[row] = shown_[row + rows];
+    } else {
+      shown_[row].fill(' ');
+    }
+  }
+}
+
+void TerminalBackEnd::paintRow(const Screen& screen, int row) {
+  auto& shownRow = shown_[row - 1];
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const std::uint8_t byte = screen.cell(row, column);
+    if (shownRow[column - 1] == byte) continue;
+    const wchar_t glyph[2] = {shownGlyph(byte, utf8Terminal_), L'\0'};
+    cchar_t cell;
+    ::setcchar(&cell, glyph, A_NORMAL, colourPair_, nullptr);
+    // Unlike adding a character, this never moves the cursor, wraps or
+    // scrolls, even in the bottom-right cell.
+    mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+    shownRow[column - 1] = byte;
+  }
+}
+
+void TerminalBackEnd::paint(const Console& console) {
+  const Screen& screen = console.screen();
+  if (repaintAll_) {
+    shownScrollCount_ = screen.scrollCount();
+    repaintAll_ = false;
+  }
+  followScroll(screen.scrollCount());
+  for (int row = 1; row <= kScreenRows; ++row) paintRow(screen, row);
+  const LineEditor* editor = console.lineEditor();
+  ::curs_set(editor != nullptr && editor->insertMode() ? 2 : 1);
+  ::wmove(stdscr, screen.row() - 1, screen.column() - 1);
+  ::wrefresh(stdscr);
+}
+
+Key TerminalBackEnd::decodeKey(int status, unsigned int code, const Console& console) const {
+  if (status == KEY_CODE_YES) {
+    switch (code) {
+      case KEY_ENTER:
+        return Key::of(KeyCode::kEnter);
+      case KEY_BACKSPACE:
+        return Key::of(KeyCode::kBackspace);
+      case KEY_DC:
+        return Key::of(KeyCode::kDelete);
+      case KEY_LEFT:
+        return Key::of(KeyCode::kLeft);
+      case KEY_RIGHT:
+        return Key::of(KeyCode::kRight);
+      case KEY_END:
+        return Key::of(KeyCode::kEnd);
+      case KEY_IC:
+        return Key::of(KeyCode::kInsert);
+      default:
+        if (static_cast<int>(code) == ctrlEndCode_) return Key::of(KeyCode::kEraseToEnd);
+        if (static_cast<int>(code) == ctrlPageDownCode_) return Key::characterKey(1);
+        return Key::of(KeyCode::kOtherSpecial);
+    }
+  }
+  if (code < 0x80) {
+    auto byte = static_cast<std::uint8_t>(code);
+    // Ctrl-J is what a terminal sends for Ctrl-Enter, a key that only beeps.
+    if (byte == '\n') return Key::of(KeyCode::kOtherSpecial);
+    if (console.capsLock()) byte = swapLetterCase(byte);
+    return keyFromByte(byte);
+  }
+  const int byte = unicodeToCp437(static_cast<char32_t>(code));
+  if (byte < 0) return Key::of(KeyCode::kOtherSpecial);
+  return Key::characterKey(static_cast<std::uint8_t>(byte));
+}
+
+Key TerminalBackEnd::waitForKey(const Console& console) {
+  bool showScreen = true;
+  for (;;) {
+    if (showScreen) {
+      if (terminalLargeEnough()) {
+        paint(console);
+      } else {
+        showTooSmallMessage();
+      }
+      showScreen = false;
+    }
+    if (breakRequested()) return Key::of(KeyCode::kBreak);
+    wint_t code = 0;
+    const int status = ::wget_wch(stdscr, &code);
+    // A time-out or a signal: look at the break request again.
+    if (status == ERR) continue;
+    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+      forgetShownScreen();
+      showScreen = true;
+      continue;
+    }
+    const Key key = decodeKey(status, static_cast<unsigned int>(code), console);
+    // Nothing is typed blind into a screen that cannot be seen.
+    if (!terminalLargeEnough() && key.code != KeyCode::kBreak) continue;
+    return key;
+  }
+}
+
+void TerminalBackEnd::beep() { ::beep(); }
+
+void TerminalBackEnd::restore() {
+  if (terminal_ == nullptr || restored_) return;
+  ::endwin();
+  restored_ = true;
+}
+
+void TerminalBackEnd::showLastWords(std::string_view text) {
+  restore();
+  std::string out;
+  std::string line;
+  auto endLine = [&] {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    line.clear();
+  };
+  for (char character : text) {
+    if (character == '\n') {
+      endLine();
+      out += '\n';
+      continue;
+    }
+    line += utf8(
+        static_cast<char32_t>(shownGlyph(static_cast<std::uint8_t>(character), utf8Terminal_)));
+  }
+  endLine();
+  // Blank rows below the last words would only push them up and away.
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  if (!out.empty()) out += '\n';
+  std::fflush(stdout);
+  writeAll(STDOUT_FILENO, out);
+}
+
+}  // namespace brambledge
