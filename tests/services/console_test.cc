@@ -1,0 +1,165 @@
+#include "services/console.h"
+
+#include <gtest/gtest.h>
+
+#include "services/fatal.h"
+#include "support/scripted_back_end.h"
+
+namespace brambledge::testing {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ScriptedBackEnd backEnd{{}};
+  MemoryPrinterPort printer;
+  Console console{backEnd, printer};
+
+  std::string row(int r) const { return console.screen().rowText(r); }
+  static std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+  }
+};
+
+TEST_F(ConsoleTest, NextZoneMovesToTheNextFourteenColumnZone) {
+  struct Case {
+    const char* label;
+    int startColumn;  // 1-based column where the item starts
+    int itemLength;
+    int expectedRow;  // 1 = same line, 2 = a new line
+    int expectedColumn;
+  } cases[] = {
+      {"3 characters from column 1", 1, 3, 1, 15},
+      {"item ending in column 48", 41, 8, 1, 57},
+      {"item ending in column 60", 51, 10, 2, 1},
+      {"already at a zone start moves on", 15, 0, 1, 29},
+      {"item ending in column 56 would need the zone at 71", 50, 7, 2, 1},
+  };
+  for (const Case& c : cases) {
+    console.clearScreen();
+    console.locate(1, c.startColumn);
+    console.beginStatement(Channel::kScreen);
+    console.printText(std::string(static_cast<std::size_t>(c.itemLength), 'X'),
+                      ItemSeparator::kNextZone);
+    EXPECT_EQ(console.screen().row(), c.expectedRow) << c.label;
+    EXPECT_EQ(console.screen().column(), c.expectedColumn) << c.label;
+  }
+}
+
+TEST_F(ConsoleTest, TabToAColumnBehindTheOutputStartsANewLine) {
+  console.beginStatement(Channel::kScreen);
+  console.printText(std::string(33, 'A'), ItemSeparator::kAdjacent);
+  console.tabTo(30);
+  console.printText("B", ItemSeparator::kLineEnd);
+  EXPECT_EQ(row(2), padded(std::string(29, ' ') + "B"));
+  // A tab to the column already reached writes nothing.
+  console.beginStatement(Channel::kScreen);
+  console.tabTo(1);
+  console.printText("C", ItemSeparator::kLineEnd);
+  EXPECT_EQ(row(3), padded("C"));
+}
+
+TEST_F(ConsoleTest, FitRuleStartsANewLineForAnItemThatDoesNotFit) {
+  console.locate(1, 80);
+  console.beginStatement(Channel::kScreen);
+  console.printNumber(1, Precision::kSingle, ItemSeparator::kLineEnd);
+  // " 1 " needs three columns, so it goes to the next line.
+  EXPECT_EQ(row(2), padded(" 1 "));
+  // An item longer than a line on an empty line is not moved; it wraps.
+  console.beginStatement(Channel::kScreen);
+  console.printText(std::string(85, 'W'), ItemSeparator::kLineEnd);
+  EXPECT_EQ(row(3), std::string(80, 'W'));
+  EXPECT_EQ(row(4), padded("WWWWW"));
+}
+
+TEST_F(ConsoleTest, EightyCharactersAndALineEndLeaveAnEmptyLine) {
+  console.beginStatement(Channel::kScreen);
+  console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
+  console.beginStatement(Channel::kScreen);
+  console.printText("NEXT", ItemSeparator::kLineEnd);
+  EXPECT_EQ(row(1), std::string(80, '-'));
+  EXPECT_EQ(row(2), padded(""));
+  EXPECT_EQ(row(3), padded("NEXT"));
+}
+
+TEST_F(ConsoleTest, RowsOneToTwentyFourScrollAndRowTwentyFiveStaysBlank) {
+  for (int i = 1; i <= 30; ++i) {
+    console.beginStatement(Channel::kScreen);
+    console.printText("LINE " + std::to_string(i), ItemSeparator::kLineEnd);
+  }
+  EXPECT_EQ(row(1), padded("LINE 8"));
+  EXPECT_EQ(row(23), padded("LINE 30"));
+  EXPECT_EQ(row(24), padded(""));
+  EXPECT_EQ(row(25), padded(""));
+  EXPECT_EQ(console.screen().row(), 24);
+}
+
+TEST_F(ConsoleTest, ZeroBytesShowAsBlanks) {
+  console.beginStatement(Channel::kScreen);
+  console.printText(std::string(20, '\0'), ItemSeparator::kAdjacent);
+  console.printText("X", ItemSeparator::kLineEnd);
+  EXPECT_EQ(row(1), padded(std::string(20, ' ') + "X"));
+}
+
+TEST_F(ConsoleTest, LocateOutsideTheScreenIsIllegal) {
+  try {
+    console.locate(26, 1);
+    FAIL();
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.errorNumber(), kIllegalFunctionCall);
+  }
+}
+
+TEST_F(ConsoleTest, PrinterKeepsItsOwnColumnCountAndLineEnds) {
+  console.locate(1, 40);  // the screen's column does not matter to the printer
+  console.beginStatement(Channel::kPrinter);
+  console.tabTo(8);
+  console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
+  // 7 blanks, a line end by the fit rule, 80 dashes and their automatic line
+  // end, then the statement's own line end.
+  EXPECT_EQ(printer.bytes(), std::string(7, ' ') + "\r\n" + std::string(80, '-') + "\r\n\r\n");
+}
+
+TEST_F(ConsoleTest, PrinterFormFeedIsSentButNotCounted) {
+  console.beginStatement(Channel::kPrinter);
+  console.printText("\x0c", ItemSeparator::kLineEnd);
+  console.beginStatement(Channel::kPrinter);
+  console.printText("AB", ItemSeparator::kNextZone);
+  console.printText("C", ItemSeparator::kLineEnd);
+  EXPECT_EQ(printer.bytes(), "\x0c\r\nAB" + std::string(12, ' ') + "C\r\n");
+}
+
+TEST_F(ConsoleTest, MaskedItemsFollowTheMaskAndSkipTheFitRule) {
+  console.beginStatement(Channel::kPrinter);
+  console.tabTo(8);
+  console.useMask(Channel::kPrinter, "\\       \\");
+  console.printText("12", ItemSeparator::kAdjacent);
+  console.printText("40", ItemSeparator::kLineEnd);
+  EXPECT_EQ(printer.bytes(), "       12       40       \r\n");
+
+  console.beginStatement(Channel::kScreen);
+  console.locate(1, 75);
+  console.useMask(Channel::kScreen, "######.##     ");
+  console.printNumber(12.5, Precision::kDouble, ItemSeparator::kLineEnd);
+  // No new line before the item: it wraps at column 80 instead.
+  EXPECT_EQ(row(1).substr(74), "    12");
+  EXPECT_EQ(row(2), padded(".50     "));
+}
+
+TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {
+  class BrokenPort : public PrinterPort {
+    int send(std::string_view) override { return kDeviceUnavailable; }
+    int lineEnded() override { return 0; }
+  } broken;
+  Console withBrokenPrinter(backEnd, broken);
+  withBrokenPrinter.beginStatement(Channel::kPrinter);
+  try {
+    withBrokenPrinter.printText("X", ItemSeparator::kLineEnd);
+    FAIL();
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.errorNumber(), kDeviceUnavailable);
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
