@@ -78,6 +78,22 @@ std::string readWholeFile(FileSeam& seam, int descriptor, off_t reportedSize, Ca
   }
 }
 
+// A new file survives a crash only once the folder's entry for it is on
+// stable storage too, so the folder is synced as a record write is.
+void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const int descriptor = retryInterrupted(
+      [&] { return seam.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+  if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);
+  const DescriptorGuard guard(seam, descriptor);
+  if (retryInterrupted([&] { return seam.fdatasync(descriptor); }) != 0) {
+    failWithOsError(errno, FileOperation::kWrite, where);
+  }
+}
+
 void checkRecordNumber(int r, CallSite where) {
   if (r == 0) fatalError(kBadRecordNumber, where);
   if (r < 0) fatalError(kIllegalFunctionCall, where);
@@ -120,9 +136,13 @@ void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int reco
   // Without blocking, so that a FIFO or a device cannot hold the program at
   // the opening before it is found not to be a regular file.
   const std::string path(name);
-  const int descriptor = retryInterrupted([&] {
-    return seam_.open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  });
+  const auto openWith = [&](int flags) {
+    return retryInterrupted([&] { return seam_.open(path.c_str(), flags, 0666); });
+  };
+  constexpr int kFlags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int descriptor = openWith(kFlags);
+  const bool created = descriptor < 0 && errno == ENOENT;
+  if (created) descriptor = openWith(kFlags | O_CREAT);
   if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);
   DescriptorGuard guard(seam_, descriptor);
 
@@ -133,6 +153,7 @@ void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int reco
   if (flags < 0 || seam_.fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     failWithOsError(errno, FileOperation::kOpen, where);
   }
+  if (created) syncFolderOf(seam_, path, where);
 
   auto file = std::make_unique<OpenFile>();
   file->device = status.st_dev;

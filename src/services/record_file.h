@@ -42,7 +42,8 @@ class RecordFiles {
 
   // Opens (creating it empty when missing) the file `name` under fileNumber
   // (1 to 127) with records of recordLength bytes (0 means 128). The name is
-  // used as a path as typed. The buffer starts as zero bytes; the end-of-file
+  // used as a path as typed; a file created here has its folder synced, so
+  // that it survives a crash. The buffer starts as zero bytes; the end-of-file
   // flag starts false. The same disk file may be open under two numbers: each
   // has its own buffer, and a write through one is seen by reads through the
   // other.

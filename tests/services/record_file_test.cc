@@ -175,9 +175,14 @@ TEST_F(RecordFileTest, EveryWriteIsOnDiskAndSyncedWhenWriteRecordReturns) {
   FaultyFileSeam seam;
   RecordFiles files(seam);
   files.openRecordFile(1, path("JOURNAL"), 0);
+  // The new file's folder entry is synced once; an existing file needs none.
+  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 1);
+  files.openRecordFile(2, path("JOURNAL"), 0);
+  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 1);
+
   writeLetterRecords(files, 1, 2);
   EXPECT_EQ(diskBytes(path("JOURNAL")), letterRecords(2));
-  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 2);
+  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 3);
 
   // Overwriting in place keeps the length.
   const Field whole = files.bindLayout(1, {kRecord})[0];
@@ -185,7 +190,7 @@ TEST_F(RecordFileTest, EveryWriteIsOnDiskAndSyncedWhenWriteRecordReturns) {
   files.writeRecord(1, 1);
   EXPECT_EQ(diskBytes(path("JOURNAL")),
             "X" + std::string(kRecord - 1, ' ') + letterRecords(2).substr(kRecord));
-  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 3);
+  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 4);
 }
 
 TEST_F(RecordFileTest, ReadsAreServedFromMemoryTakenAtOpening) {
@@ -389,6 +394,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ReadFails", SeamCall::kPread, EIO, kDiskMediaError}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(RecordFileTest, FaultWhileCreatingAFileStopsByTheMapping) {
+  struct Case {
+    const char* label;
+    SeamCall call;
+    int nth;
+    int osError;
+    int error;
+  };
+  // The calls: open the file, create it, open its folder, sync the folder.
+  const Case cases[] = {
+      {"directory full", SeamCall::kOpen, 2, ENOSPC, kTooManyFiles},
+      {"folder unreadable", SeamCall::kOpen, 3, EACCES, kTooManyFiles},
+      {"folder sync fails", SeamCall::kFdatasync, 1, EIO, kDeviceIoError},
+  };
+  const int descriptorsBefore = openDescriptorCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(path("NEW"));
+    FaultyFileSeam seam;
+    RecordFiles files(seam);
+    seam.failNthCall(c.call, c.nth, c.osError);
+    EXPECT_EQ(fatalErrorOf([&] { files.openRecordFile(1, path("NEW"), 0); }), c.error);
+    EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
+  }
+}
+
 class WritingFaultTest : public RecordFileTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(WritingFaultTest, ClosesTheFileAndKeepsTheRecordsWrittenBefore) {
@@ -455,12 +487,13 @@ TEST_F(RecordFileTest, InterruptedCallsAreMadeAgain) {
   seam.failNthCall(SeamCall::kOpen, 1, EINTR);
   seam.failNthCall(SeamCall::kPread, 1, EINTR);
   files.openRecordFile(1, path("JOURNAL"), 0);
+  const int syncsAtOpening = seam.callCount(SeamCall::kFdatasync);
   seam.failNthCall(SeamCall::kPwrite, 1, EINTR);
   seam.failNthCall(SeamCall::kFdatasync, 1, EINTR);
   writeLetterRecords(files, 1, 1);
   EXPECT_EQ(diskBytes(path("JOURNAL")), letterRecords(1));
   EXPECT_EQ(seam.callCount(SeamCall::kPwrite), 2);
-  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 2);
+  EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), syncsAtOpening + 2);
 }
 
 // A real limit on the file's size, in a child so that the limit dies with it:
