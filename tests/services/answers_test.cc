@@ -31,7 +31,9 @@ TEST(ParseAnswer, TextForms) {
   for (const Case& c : cases) {
     ParsedAnswer answer = parseAnswer(c.line, AnswerKind::kText);
     EXPECT_EQ(answer.status, c.status) << c.label;
-    if (c.status == Status::kAccepted) EXPECT_EQ(answer.text, c.text) << c.label;
+    if (c.status == Status::kAccepted) {
+      EXPECT_EQ(answer.text, c.text) << c.label;
+    }
   }
 }
 
@@ -60,7 +62,9 @@ TEST(ParseAnswer, NumberForms) {
   for (const Case& c : cases) {
     ParsedAnswer answer = parseAnswer(c.line, c.kind);
     EXPECT_EQ(answer.status, c.status) << c.label;
-    if (c.status == Status::kAccepted) EXPECT_EQ(answer.number, c.number) << c.label;
+    if (c.status == Status::kAccepted) {
+      EXPECT_EQ(answer.number, c.number) << c.label;
+    }
   }
 }
 
