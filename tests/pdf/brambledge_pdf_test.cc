@@ -1,0 +1,247 @@
+// The built brambledge-pdf on spools written into a fresh folder, its PDFs
+// read back with poppler's pdftotext and pdfinfo.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "code_page_437.h"
+
+namespace brambledge {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One page as pdftotext reads it: 66 lines, trailing blanks removed.
+using PageText = std::vector<std::string>;
+
+// A program's path as the build found it, or empty when it found none.
+std::string foundProgram(const std::string& path) {
+  return path.ends_with("NOTFOUND") ? std::string() : path;
+}
+
+std::string shellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class BrambledgePdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    command_ = BRAMBLEDGE_PDF_PROGRAM;
+    pdftotext_ = foundProgram(PDFTOTEXT_PROGRAM);
+    pdfinfo_ = foundProgram(PDFINFO_PROGRAM);
+    ASSERT_FALSE(pdftotext_.empty() || pdfinfo_.empty())
+        << "pdftotext and pdfinfo are needed: install the Debian package poppler-utils";
+    std::string pattern = (fs::temp_directory_path() / "brambledge-pdf-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  void writeSpool(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+
+  // Runs brambledge-pdf in the folder with the given arguments.
+  CommandResult run(const std::string& arguments) {
+    const std::string command = "cd " + shellQuoted(folder_.string()) + " && " +
+                                shellQuoted(command_) + " " + arguments +
+                                " >stdout.txt 2>stderr.txt";
+    CommandResult result;
+    const int status = std::system(command.c_str());
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(folder_ / "stdout.txt");
+    result.err = readFile(folder_ / "stderr.txt");
+    fs::remove(folder_ / "stdout.txt");
+    fs::remove(folder_ / "stderr.txt");
+    return result;
+  }
+
+  // pdfinfo's value for a field, such as "Pages" or "Title".
+  std::string info(const std::string& pdf, const std::string& field) {
+    const fs::path answer = folder_ / "info.txt";
+    const std::string command = shellQuoted(pdfinfo_) + " " +
+                                shellQuoted((folder_ / pdf).string()) + " >" +
+                                shellQuoted(answer.string()) + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::istringstream lines(readFile(answer));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with(field + ":")) continue;
+      const auto value = line.find_first_not_of(' ', field.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+    return "(no " + field + ")";
+  }
+
+  // Every page's text, line by line and column by column. pdftotext -layout
+  // shortens long runs of blank lines and guesses the blanks between words,
+  // so each line's band of the page is read on its own, from the left
+  // margin, at the paper's 7.2 points a column.
+  std::vector<PageText> pages(const std::string& pdf) {
+    const int count = std::stoi(info(pdf, "Pages"));
+    std::vector<PageText> result;
+    const fs::path band = folder_ / "band.txt";
+    for (int page = 1; page <= count; ++page) {
+      PageText text;
+      for (int line = 0; line < 66; ++line) {
+        const std::string command =
+            shellQuoted(pdftotext_) + " -q -layout -fixed 7.2 -nopgbrk -f " + std::to_string(page) +
+            " -l " + std::to_string(page) + " -x 18 -W 576 -y " + std::to_string(line * 12) +
+            " -H 12 " + shellQuoted((folder_ / pdf).string()) + " " + shellQuoted(band.string());
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::string read = readFile(band);
+        while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
+        EXPECT_EQ(read.find('\n'), std::string::npos) << "one line in a band: " << read;
+        text.push_back(read);
+      }
+      result.push_back(text);
+    }
+    return result;
+  }
+
+  // A page from its printed lines, numbered from 1; the rest are empty.
+  static PageText page(std::initializer_list<std::pair<int, std::string>> printed) {
+    PageText text(66);
+    for (const auto& [line, content] : printed) text[line - 1] = content;
+    return text;
+  }
+
+  fs::path folder_;
+
+ private:
+  std::string command_;
+  std::string pdftotext_;
+  std::string pdfinfo_;
+};
+
+TEST_F(BrambledgePdf, JournalRunsOnOverContinuousPaperAndStopsAtFormFeeds) {
+  // A listing as the printer channel sends it: 80 dashes with the channel's
+  // own line end and the statement's, 70 transactions without a form feed,
+  // the report's closing form feed, then a second report.
+  const std::string title = "                             ACME SUPPLY COMPANY";
+  const std::string header = "  NO.  DATE      DESCRIPTION              AMOUNT   DR  CR";
+  const std::string dashes(80, '-');
+  std::vector<std::string> transactions;
+  for (int i = 1; i <= 70; ++i) {
+    char line[81];
+    std::snprintf(line, sizeof line, "%5d  01/%02d/85  OFFICE SUPPLIES   %10.2f   10  20", i,
+                  i % 28 + 1, i * 12.5);
+    transactions.push_back(line);
+  }
+  std::string spool = title + "\r\n" + header + "\r\n" + dashes + "\r\n\r\n";
+  for (const std::string& line : transactions) spool += line + "\r\n";
+  spool += "\f\r\n       ACCOUNTS SUMMARY\r\n\r\n 10 CASH        1234.50\r\n\f\r\n";
+  writeSpool("LPT1.PRN", spool);
+
+  const CommandResult result = run("");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  PageText first = page({{1, title}, {2, header}, {3, dashes}});
+  for (int i = 0; i < 62; ++i) first[4 + i] = transactions[i];
+  PageText second(66);
+  for (int i = 62; i < 70; ++i) second[i - 62] = transactions[i];
+  const PageText third = page({{2, "       ACCOUNTS SUMMARY"}, {4, " 10 CASH        1234.50"}});
+  EXPECT_EQ(info("LPT1.pdf", "Title"), "ACME SUPPLY COMPANY");
+  EXPECT_EQ(info("LPT1.pdf", "Page size"), "612 x 792 pts (letter)");
+  EXPECT_EQ(pages("LPT1.pdf"), (std::vector<PageText>{first, second, third}));
+}
+
+TEST_F(BrambledgePdf, ShowsThePcCharacterSetAndPrintsNoControlBytes) {
+  std::string upperHalf;
+  for (int code = 128; code < 255; ++code) upperHalf += static_cast<char>(code);
+  const std::string spool =
+      "\xC9\xCD\xCD\xBB \x01\x02\x07\x1B"
+      "BOX \xB0\xB1\xB2\xDB \x7F\r\n" +
+      upperHalf + "\r\nTOTAL\rNET__\r\n" + "NO LINE END";
+  writeSpool("chars.prn", spool);
+
+  const CommandResult result = run("chars.prn -o chars.pdf");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(info("chars.pdf", "Title"), "╔══╗ BOX ░▒▓█ ⌂");
+  EXPECT_EQ(pages("chars.pdf"),
+            (std::vector<PageText>{page({{1, "╔══╗ BOX ░▒▓█ ⌂"},
+                                         {2, codePage437ToUtf8(upperHalf.substr(0, 80))},
+                                         {3, codePage437ToUtf8(upperHalf.substr(80))},
+                                         {4, "NET__"},
+                                         {5, "NO LINE END"}})}));
+}
+
+TEST_F(BrambledgePdf, TitleIsTheSpoolsNameWhenNoLineShowsACharacter) {
+  writeSpool("BLANKS.PRN", "\xFF\xFF\r\n");
+  ASSERT_EQ(run("BLANKS.PRN").status, 0);
+  EXPECT_EQ(info("BLANKS.pdf", "Title"), "BLANKS.PRN");
+}
+
+TEST_F(BrambledgePdf, FailuresAreOneLineAndWriteNoPdf) {
+  struct Case {
+    const char* label;
+    const char* spool;  // written to IN.PRN unless null
+    const char* arguments;
+    const char* output;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty spool", "", "IN.PRN", "IN.pdf", 1,
+       "brambledge-pdf: IN.PRN is empty: nothing was printed, so no PDF was written\n"},
+      {"control bytes only", "\f\r\n\f\r\n", "IN.PRN", "IN.pdf", 1,
+       "brambledge-pdf: IN.PRN holds no printed characters, so no PDF was written\n"},
+      {"no spool", nullptr, "", "LPT1.pdf", 1,
+       "brambledge-pdf: cannot read LPT1.PRN: No such file or directory\n"},
+      {"output folder missing", "X\r\n", "IN.PRN -o missing/OUT.pdf", "missing/OUT.pdf", 1,
+       "brambledge-pdf: cannot write missing/OUT.pdf: No such file or directory\n"},
+      {"unknown option", "X\r\n", "IN.PRN -x", "IN.pdf", 2,
+       "brambledge-pdf: unknown option -x (try --help)\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.spool != nullptr) writeSpool("IN.PRN", c.spool);
+    const CommandResult result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.label;
+    EXPECT_EQ(result.err, c.message) << c.label;
+    EXPECT_EQ(result.out, "") << c.label;
+    EXPECT_FALSE(fs::exists(folder_ / c.output)) << c.label;
+    fs::remove(folder_ / "IN.PRN");
+  }
+}
+
+TEST_F(BrambledgePdf, NeverWritesThePdfOverItsSpool) {
+  writeSpool("report.pdf", "REPORT\r\n");
+  const CommandResult result = run("report.pdf");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "brambledge-pdf: the PDF would replace the spool report.pdf (name another with -o)\n");
+  EXPECT_EQ(readFile(folder_ / "report.pdf"), "REPORT\r\n");
+}
+
+TEST_F(BrambledgePdf, HelpGoesToStandardOutput) {
+  const CommandResult result = run("--help");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.starts_with("Usage: brambledge-pdf [SPOOL] [-o OUT.pdf]\n")) << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace brambledge

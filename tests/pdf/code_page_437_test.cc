@@ -1,0 +1,43 @@
+#include "code_page_437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace brambledge {
+namespace {
+
+TEST(CodePage437, LandmarksOfEachPartOfTheSet) {
+  struct Case {
+    int byte;
+    char32_t expected;
+  };
+  const Case cases[] = {
+      {0, U' '},   {1, U'☺'},   {12, U'♀'},  {13, U'♪'},       {31, U'▼'},  {32, U' '},
+      {65, U'A'},  {126, U'~'}, {127, U'⌂'}, {128, U'Ç'},      {154, U'Ü'}, {158, U'₧'},
+      {169, U'⌐'}, {176, U'░'}, {179, U'│'}, {196, U'─'},      {201, U'╔'}, {205, U'═'},
+      {219, U'█'}, {223, U'▀'}, {224, U'α'}, {225, U'ß'},      {230, U'µ'}, {236, U'∞'},
+      {249, U'∙'}, {250, U'·'}, {254, U'■'}, {255, U'\u00A0'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(codePage437ToUnicode(static_cast<unsigned char>(c.byte)), c.expected) << c.byte;
+  }
+}
+
+TEST(CodePage437, EveryByteHasAGlyphOfItsOwn) {
+  std::set<char32_t> glyphs;
+  for (int byte = 1; byte < 256; ++byte) {
+    const char32_t glyph = codePage437ToUnicode(static_cast<unsigned char>(byte));
+    EXPECT_TRUE(byte == 32 || (glyph > U' ' && glyph != 0x7F)) << byte;
+    glyphs.insert(glyph);
+  }
+  EXPECT_EQ(glyphs.size(), 255u);
+}
+
+TEST(CodePage437, Utf8HasOneToThreeBytesPerCharacter) {
+  EXPECT_EQ(codePage437ToUtf8("A\x9C\xC9\x01"), "A\xC2\xA3\xE2\x95\x94\xE2\x98\xBA");
+  EXPECT_EQ(codePage437ToUtf8(""), "");
+}
+
+}  // namespace
+}  // namespace brambledge

@@ -1,0 +1,120 @@
+#include "pdf_writer.h"
+
+#include <hpdf.h>
+
+#include <cstdio>
+
+#include "code_page_437.h"
+#include "pdf_error.h"
+
+namespace brambledge {
+namespace {
+
+// libharu reports failures to a handler and then returns an error status;
+// the handler keeps the first one so the caller can turn it into a message.
+struct HaruFailure {
+  HPDF_STATUS error = HPDF_OK;
+  HPDF_STATUS detail = 0;
+};
+
+void HPDF_STDCALL keepFirstFailure(HPDF_STATUS error, HPDF_STATUS detail, void* userData) {
+  auto& failure = *static_cast<HaruFailure*>(userData);
+  if (failure.error != HPDF_OK) return;
+  failure.error = error;
+  failure.detail = detail;
+}
+
+class HaruDocument {
+ public:
+  HaruDocument() : doc_(HPDF_New(keepFirstFailure, &failure_)) {
+    if (doc_ == nullptr) throw PdfError("cannot start a PDF document: out of memory");
+  }
+  ~HaruDocument() { HPDF_Free(doc_); }
+  HaruDocument(const HaruDocument&) = delete;
+  HaruDocument& operator=(const HaruDocument&) = delete;
+
+  HPDF_Doc get() const { return doc_; }
+
+  // Throws PdfError about `doing` when a libharu call has failed so far.
+  void check(const std::string& doing) const {
+    if (failure_.error == HPDF_OK) return;
+    char codes[64];
+    std::snprintf(codes, sizeof codes, "libharu error 0x%04X, detail %u",
+                  static_cast<unsigned>(failure_.error), static_cast<unsigned>(failure_.detail));
+    throw PdfError("cannot " + doing + " (" + codes + ")");
+  }
+
+ private:
+  HaruFailure failure_;  // declared first: the handler holds its address from the start
+  HPDF_Doc doc_;
+};
+
+// The font at the size that puts one character in each 1/10 inch column.
+struct PrinterFont {
+  HPDF_Font font;
+  double size;
+  // From the bottom of a line's 1/6 inch band up to its baseline.
+  double baselineLift;
+};
+
+PrinterFont loadPrinterFont(HaruDocument& document, const std::filesystem::path& fontFile) {
+  HPDF_UseUTFEncodings(document.get());
+  HPDF_SetCurrentEncoder(document.get(), "UTF-8");
+  const char* name = HPDF_LoadTTFontFromFile(document.get(), fontFile.c_str(), HPDF_TRUE);
+  document.check("load the font " + fontFile.string());
+  HPDF_Font font = HPDF_GetFont(document.get(), name, "UTF-8");
+  document.check("use the font " + fontFile.string());
+  // The advance is measured in the widths the PDF itself carries (1/1000 em),
+  // so viewers step exactly one column per character.
+  const HPDF_INT advance = HPDF_Font_GetUnicodeWidth(font, 'M');
+  if (advance <= 0) throw PdfError("cannot measure the width of the font " + fontFile.string());
+  const double size = kCharacterPitch * 1000 / advance;
+  // Lifting the baseline by the font's descent keeps every glyph inside its
+  // line's band, so line 1 starts at the top edge and line 66 ends at the
+  // bottom edge, as on the paper.
+  return {font, size, -HPDF_Font_GetDescent(font) * size / 1000};
+}
+
+void drawSheet(HaruDocument& document, const PrinterFont& font, const PrintedSheet& sheet) {
+  HPDF_Page page = HPDF_AddPage(document.get());
+  document.check("add a page");
+  HPDF_Page_SetWidth(page, kPageWidth);
+  HPDF_Page_SetHeight(page, kPageHeight);
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetFontAndSize(page, font.font, font.size);
+  for (int line = 0; line < kLinesPerSheet; ++line) {
+    const std::string& printed = sheet.lines[line];
+    if (printed.empty()) continue;
+    const double baseline = kPageHeight - (line + 1) * kLinePitch + font.baselineLift;
+    HPDF_Page_TextOut(page, kLeftMargin, baseline, codePage437ToUtf8(printed).c_str());
+  }
+  HPDF_Page_EndText(page);
+  document.check("draw a page");
+}
+
+std::string savedBytes(HaruDocument& document) {
+  HPDF_SaveToStream(document.get());
+  document.check("lay out the PDF");
+  std::string bytes(HPDF_GetStreamSize(document.get()), '\0');
+  auto size = static_cast<HPDF_UINT32>(bytes.size());
+  HPDF_ReadFromStream(document.get(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+  document.check("read back the PDF");
+  bytes.resize(size);
+  return bytes;
+}
+
+}  // namespace
+
+std::string renderSheetsAsPdf(const std::vector<PrintedSheet>& sheets, const std::string& title,
+                              const std::filesystem::path& fontFile) {
+  HaruDocument document;
+  HPDF_SetCompressionMode(document.get(), HPDF_COMP_ALL);
+  const PrinterFont font = loadPrinterFont(document, fontFile);
+  HPDF_SetInfoAttr(document.get(), HPDF_INFO_TITLE, title.c_str());
+  HPDF_SetInfoAttr(document.get(), HPDF_INFO_CREATOR, "brambledge-pdf");
+  document.check("set the PDF's title");
+  for (const PrintedSheet& sheet : sheets) drawSheet(document, font, sheet);
+  return savedBytes(document);
+}
+
+}  // namespace brambledge
