@@ -1,0 +1,233 @@
+#include "services/piped_back_end.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "services/console.h"
+#include "services/fatal.h"
+#include "services/stop_signals.h"
+
+namespace brambledge {
+namespace {
+
+// A pipe whose ends are closed with the test.
+class Pipe {
+ public:
+  Pipe() {
+    int ends[2];
+    if (::pipe(ends) != 0) std::abort();
+    readEnd_ = ends[0];
+    writeEnd_ = ends[1];
+  }
+  ~Pipe() {
+    closeWriteEnd();
+    ::close(readEnd_);
+  }
+  int readEnd() const { return readEnd_; }
+  int writeEnd() const { return writeEnd_; }
+  void write(std::string_view bytes) const {
+    if (::write(writeEnd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      std::abort();
+    }
+  }
+  void closeWriteEnd() {
+    if (writeEnd_ >= 0) ::close(writeEnd_);
+    writeEnd_ = -1;
+  }
+
+ private:
+  int readEnd_ = -1;
+  int writeEnd_ = -1;
+};
+
+// Everything written to a pipe so far, waiting at most `patience` for
+// `expected` to appear in it.
+std::string readUntil(int fd, std::string_view expected, std::chrono::milliseconds patience) {
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (seen.find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    struct pollfd ready = {fd, POLLIN, 0};
+    if (::poll(&ready, 1, 10) <= 0) continue;
+    char buffer[256];
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(count));
+  }
+  return seen;
+}
+
+std::string describe(const Key& key) {
+  switch (key.code) {
+    case KeyCode::kCharacter:
+      return std::string(1, static_cast<char>(key.character));
+    case KeyCode::kEnter:
+      return "<Enter>";
+    case KeyCode::kBackspace:
+      return "<Backspace>";
+    case KeyCode::kBreak:
+      return "<Break>";
+    case KeyCode::kEndOfInput:
+      return "<End>";
+    default:
+      return "<Other>";
+  }
+}
+
+// The keys the back end gives for `input`, read until two ends of input.
+std::string keysFor(std::string_view input) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  console.setCapsLock(true);  // a pipe gives characters as written
+  in.write(input);
+  in.closeWriteEnd();
+  std::string keys;
+  int ends = 0;
+  while (ends < 2) {
+    const Key key = piped.waitForKey(console);
+    if (key.code == KeyCode::kEndOfInput) ++ends;
+    keys += describe(key);
+  }
+  return keys;
+}
+
+TEST(PipedBackEnd, KeysAreTheInputBytesWithEachLineEndOneEnter) {
+  const struct {
+    const char* label;
+    std::string_view input;
+    const char* keys;
+  } cases[] = {
+      {"carriage return, line feed, both", "A\rB\nC\r\nD", "A<Enter>B<Enter>C<Enter>D<End><End>"},
+      {"two carriage returns are two", "\r\r", "<Enter><Enter><End><End>"},
+      {"a line feed before a return is two", "\n\r", "<Enter><Enter><End><End>"},
+      {"an empty line after a pair", "\r\n\n", "<Enter><Enter><End><End>"},
+      {"letters are not swapped", "aB", "aB<End><End>"},
+      {"control bytes are their keys", "\x03\x08\x7f", "<Break><Backspace><Backspace><End><End>"},
+      {"no input at all", "", "<End><End>"},
+  };
+  for (const auto& script : cases) EXPECT_EQ(keysFor(script.input), script.keys) << script.label;
+}
+
+TEST(PipedBackEnd, AnEnterIsGivenWithoutWaitingForTheLineFeedAfterIt) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  in.write("X\r");
+  EXPECT_EQ(describe(piped.waitForKey(console)), "X");
+  EXPECT_EQ(describe(piped.waitForKey(console)), "<Enter>");
+  in.write("\nY");
+  in.closeWriteEnd();
+  EXPECT_EQ(describe(piped.waitForKey(console)), "Y");
+  EXPECT_EQ(describe(piped.waitForKey(console)), "<End>");
+}
+
+TEST(PipedBackEnd, TheTranscriptShowsPromptsAnswersAndGlyphsAsLines) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  console.screen().setObserver(&piped);
+  in.write("LEDGER\r\n 12\rE,\nE\n");
+  in.closeWriteEnd();
+
+  console.clearScreen();
+  console.beginStatement(Channel::kScreen);
+  console.printText("TITLE", ItemSeparator::kLineEnd);
+  EXPECT_EQ(console.askText("WHAT IS FILE NUMBER", true), "LEDGER");
+  EXPECT_EQ(console.askInteger("CHOICE ", false), 12);
+  EXPECT_EQ(console.askText("ANSWER", true), "E");
+  console.beginStatement(Channel::kScreen);
+  // A stored escape byte shows as its glyph and can never reach a terminal raw.
+  console.printText(std::string("\x81\x1b\x00Z", 4), ItemSeparator::kLineEnd);
+  console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
+  piped.flush();
+
+  EXPECT_EQ(readUntil(out.readEnd(), "\n\n", std::chrono::seconds(5)),
+            "\f\n"
+            "TITLE\n"
+            "WHAT IS FILE NUMBER? LEDGER\n"
+            "CHOICE  12\n"
+            "ANSWER? E,\n"
+            "?Redo from start\n"
+            "ANSWER? E\n"
+            "\u00fc\u2190 Z\n" +
+                std::string(80, '-') + "\n\n");
+}
+
+TEST(PipedBackEnd, ThePromptIsWrittenBeforeTheWaitForItsAnswer) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  console.screen().setObserver(&piped);
+  // A script that answers only once it has read the prompt.
+  std::string seenBeforeAnswer;
+  std::thread script([&] {
+    seenBeforeAnswer = readUntil(out.readEnd(), "NAME? ", std::chrono::seconds(5));
+    in.write("JONES\r");
+  });
+  const std::string answer = console.askText("NAME", true);
+  script.join();
+  EXPECT_EQ(seenBeforeAnswer, "NAME? ");
+  EXPECT_EQ(answer, "JONES");
+}
+
+TEST(PipedBackEnd, TheEndOfTheInputStopsAnAnswerAsABreak) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  in.write("AB");
+  in.closeWriteEnd();
+  try {
+    console.askText("NAME", true);
+    ADD_FAILURE() << "the answer was accepted";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.kind(), ProgramStop::Kind::kBreak);
+  }
+}
+
+TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
+  installStopSignals();
+  clearBreakRequest();
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  const pthread_t waiting = ::pthread_self();
+  std::atomic<bool> woken{false};
+  std::thread signaller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::pthread_kill(waiting, SIGTERM);
+    // Should the read sleep on through the signal, a key ends the test
+    // instead of a hang.
+    for (int tries = 0; tries < 200 && !woken; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!woken) in.write("Q");
+  });
+  const Key key = piped.waitForKey(console);
+  woken = true;
+  signaller.join();
+  EXPECT_EQ(describe(key), "<Break>");
+  clearBreakRequest();
+}
+
+}  // namespace
+}  // namespace brambledge

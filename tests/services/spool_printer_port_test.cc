@@ -1,0 +1,96 @@
+#include "services/spool_printer_port.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "services/fatal.h"
+#include "services/stop_signals.h"
+#include "support/program_driver.h"
+
+namespace brambledge {
+namespace {
+
+using testing::LedgerFolder;
+
+TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachLineEnd) {
+  LedgerFolder folder;
+  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  EXPECT_EQ(port.lineEnded(), 0);
+  EXPECT_FALSE(folder.exists("LPT1.PRN")) << "a run that prints nothing leaves no spool";
+
+  ASSERT_EQ(port.send("AB"), 0);
+  EXPECT_TRUE(folder.exists("LPT1.PRN"));
+  EXPECT_EQ(folder.read("LPT1.PRN"), "");
+  ASSERT_EQ(port.send("\r\n"), 0);
+  ASSERT_EQ(port.lineEnded(), 0);
+  EXPECT_EQ(folder.read("LPT1.PRN"), "AB\r\n") << "a line is in the file once it has ended";
+}
+
+TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
+  LedgerFolder folder;
+  folder.write("LPT1.PRN", "OLD\r\n");
+  {
+    SpoolPrinterPort port(folder.file("LPT1.PRN"));
+    ASSERT_EQ(port.send("NEW\r\n"), 0);
+    ASSERT_EQ(port.lineEnded(), 0);
+    ASSERT_EQ(port.send("UNFINISHED"), 0);
+  }
+  EXPECT_EQ(folder.read("LPT1.PRN"), "OLD\r\nNEW\r\nUNFINISHED");
+}
+
+TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
+  LedgerFolder folder;
+  ASSERT_EQ(::mkdir(folder.file("FOLDER").c_str(), 0755), 0);
+  // Opening a named pipe must neither wait for a reader nor feed one.
+  ASSERT_EQ(::mkfifo(folder.file("PIPE").c_str(), 0644), 0);
+  const struct {
+    const char* label;
+    std::string path;
+  } cases[] = {
+      {"a folder", folder.file("FOLDER")},
+      {"a missing folder", folder.file("MISSING/LPT1.PRN")},
+      {"a named pipe", folder.file("PIPE")},
+      {"a device", "/dev/null"},
+  };
+  for (const auto& spool : cases) {
+    SpoolPrinterPort port(spool.path);
+    EXPECT_EQ(port.send("X"), kDeviceUnavailable) << spool.label;
+  }
+}
+
+// Prints `line` to a spool under a file-size limit in a child process, with
+// the program's own signal settings; the child's exit status is the error
+// number of the line end.
+int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    installStopSignals();
+    const struct rlimit sizeLimit = {limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) ::_exit(100);
+    SpoolPrinterPort port(path);
+    if (port.send(line) != 0) ::_exit(101);
+    const int first = port.lineEnded();
+    // A second line end must not write the kept bytes twice.
+    const int second = port.lineEnded();
+    ::_exit(first == second ? first : 102);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(SpoolPrinterPort, AFileSizeLimitIsOutOfPaperAndKeepsWhatFitted) {
+  LedgerFolder folder;
+  EXPECT_EQ(lineEndUnderSizeLimit(folder.file("LPT1.PRN"), 10, "0123456789ABCDEFGHIJ\r\n"),
+            kOutOfPaper);
+  EXPECT_EQ(folder.read("LPT1.PRN"), "0123456789");
+}
+
+}  // namespace
+}  // namespace brambledge
