@@ -35,15 +35,30 @@ class MaskWalk {
   std::string formatNumber(double value, Precision precision, CallSite where = {});
 
  private:
+  // Checks the mask on the first item, then walks to the field that takes
+  // the item and returns the literals met on the way.
+  std::string literalsBeforeField(CallSite where);
+  // Prints literals from the current position up to the next field, which
+  // is then left waiting, or up to the mask's end.
+  std::string literalsToNextField();
+
   FieldMask mask_;
   std::size_t position_ = 0;
   bool fieldWaiting_ = false;
+  bool maskChecked_ = false;
 };
 
 // A numeric field of `digits` positions before the point and `decimals`
 // after it (`hasPoint` false: no point, decimals 0), as the mask walk prints
 // it: right-aligned, rounded halves away from zero, widened with "%" when the
-// integer part does not fit by 1 to 4 positions, "%" and exponent form beyond.
+// integer part and sign do not fit by 1 to 4 positions, "%" and exponent form
+// ("D" double, "E" single) beyond. A value below 1 prints a 0 before the point
+// when there is room; a negative value that rounds to zero keeps its "-".
+// The rounding works on the shortest decimal that reads back as the value in
+// its precision, which for a typed amount is the decimal typed: 999999.995
+// rounds up to 1000000.00 although its nearest double lies just below it.
+// In exponent form the mantissa has digits - 1 places before the point (at
+// least one place when the field would otherwise hold no digit at all).
 std::string formatNumericField(double value, Precision precision, int digits, int decimals,
                                bool hasPoint);
 

@@ -26,6 +26,12 @@ std::string numberText(double value, Precision precision);
 
 // The result of reading a number from the start of a text, without stopping
 // the program: what answer parsing needs.
+// `end` is the index just after the last character that belongs to the
+// number: blanks before and inside it belong to it, blanks after its last
+// digit or ending mark do not. An exponent letter belongs to it only when a
+// digit follows (in "1E" the number is "1"). A text without any digit has end
+// 0, so "only blanks may follow the number" holds for "" and "   " and fails
+// for "-" or "E".
 struct NumberScan {
   double value = 0;       // the double nearest to the decimal value read; 0 when no digits
   std::size_t end = 0;    // index just after the last character taken as part of the number
@@ -38,7 +44,7 @@ struct NumberScan {
 // octal give a 16-bit two's complement integer; otherwise an optional sign,
 // digits with at most one point, an optional E or D exponent, and an optional
 // "%", "#" or "!" that ends the number. The first character that does not fit
-// ends the number. No digits at all gives 0.
+// ends the number (the & forms take no ending mark). No digits at all gives 0.
 NumberScan scanNumber(std::string_view text);
 
 // The text-to-number rule. A value beyond the range is the fatal "Overflow".
@@ -48,8 +54,10 @@ double textToNumber(std::string_view text, CallSite where = {});
 // fatal "Overflow".
 std::int16_t roundToInteger(double value, CallSite where = {});
 
-// The nearest single-precision value (ties to even). Beyond the range is the
-// fatal "Overflow"; a non-zero magnitude below 2^-128 becomes 0.
+// The nearest single-precision value (ties to even). A result of 2^127 or
+// more is the fatal "Overflow"; a non-zero result below 2^-128 becomes 0.
+// Between 2^-128 and 2^-126 a float holds fewer than 24 bits, and the result
+// is the nearest float there.
 float roundToSingle(double value, CallSite where = {});
 
 // Holds the result of an arithmetic step to the range: the fatal "Overflow"

@@ -1,0 +1,263 @@
+#include "services/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "services/decimal_digits.h"
+#include "services/fatal.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr double kRangeLimit = 0x1p127;
+constexpr double kSmallestKept = 0x1p-128;
+
+enum class RangeClass { kInside, kOverflow, kUnderflow };
+
+RangeClass rangeClass(double value) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude < kRangeLimit)) return RangeClass::kOverflow;  // also NaN
+  if (magnitude != 0 && magnitude < kSmallestKept) return RangeClass::kUnderflow;
+  return RangeClass::kInside;
+}
+
+// ---- Plain number text ----
+
+struct TextForm {
+  int significantDigits;
+  int fixedLimit;  // fixed form while the last digit's power is >= -limit and k + e <= limit
+  char exponentLetter;
+};
+
+TextForm textForm(Precision precision) {
+  if (precision == Precision::kSingle) return {7, 7, 'E'};
+  return {16, 16, 'D'};
+}
+
+// ---- Text-to-number rule ----
+
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Walks a text character by character, skipping blanks, tabs and line feeds
+// and folding lower case to upper case. `end` is the index just after the
+// last character taken.
+class NumberReader {
+ public:
+  explicit NumberReader(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+
+  // The next character that is not skipped, in upper case; 0 at the end.
+  char peek() {
+    while (position_ < text_.size() && isSkipped(text_[position_])) ++position_;
+    if (position_ == text_.size()) return 0;
+    char c = text_[position_];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+
+  void take() {
+    peek();
+    if (position_ < text_.size()) end_ = ++position_;
+  }
+
+  std::size_t end() const { return end_; }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+};
+
+int digitValue(char c) {
+  if (isDecimalDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// "&H" hexadecimal, "&O" or "&" octal: a 16-bit two's complement integer.
+NumberScan scanRadixInteger(NumberReader& reader) {
+  reader.take();  // the '&'
+  int radix = 8;
+  if (reader.peek() == 'H') {
+    radix = 16;
+    reader.take();
+  } else if (reader.peek() == 'O') {
+    reader.take();
+  }
+  std::uint32_t value = 0;
+  bool anyDigit = false;
+  bool overflow = false;
+  while (digitValue(reader.peek()) < radix) {
+    anyDigit = true;
+    if (!overflow) {
+      value = value * radix + digitValue(reader.peek());
+      overflow = value > 0xFFFF;
+    }
+    reader.take();
+  }
+  if (!anyDigit) return NumberScan{};
+  if (overflow) return NumberScan{0, reader.end(), true};
+  double signedValue = value >= 0x8000 ? static_cast<double>(value) - 0x10000 : value;
+  return NumberScan{signedValue, reader.end(), false};
+}
+
+// Far beyond the range whatever the digits, and far from overflowing when a
+// text's digit count is added.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+
+// Reads "E" or "D", an optional sign and at least one digit. Without a digit
+// the letter is not part of the number and the reader stays where it was.
+std::int64_t scanExponent(NumberReader& reader) {
+  char letter = reader.peek();
+  if (letter != 'E' && letter != 'D') return 0;
+  NumberReader attempt = reader;
+  attempt.take();
+  bool negative = false;
+  if (attempt.peek() == '+' || attempt.peek() == '-') {
+    negative = attempt.peek() == '-';
+    attempt.take();
+  }
+  if (!isDecimalDigit(attempt.peek())) return 0;
+  std::int64_t exponent = 0;
+  while (isDecimalDigit(attempt.peek())) {
+    exponent = std::min<std::int64_t>(exponent * 10 + (attempt.peek() - '0'), kExponentCap);
+    attempt.take();
+  }
+  reader = attempt;
+  return negative ? -exponent : exponent;
+}
+
+// The double nearest to 0.digits x 10^pointPosition, digits without leading
+// zeros, held to the range.
+NumberScan nearestDouble(const std::string& digits, std::int64_t pointPosition, bool negative,
+                         std::size_t end) {
+  // Far outside the range either way (2^127 is about 1.7E38, 2^-128 about
+  // 2.9E-39); the cut keeps the exponent handed to from_chars small.
+  if (pointPosition > 40) return NumberScan{0, end, true};
+  if (pointPosition < -45) return NumberScan{0, end, false};
+  std::string clean = "0.";
+  clean += digits;
+  clean += 'e';
+  clean += std::to_string(pointPosition);
+  double value = 0;
+  // from_chars is correctly rounded and, unlike strtod, ignores the locale.
+  std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  switch (rangeClass(value)) {
+    case RangeClass::kOverflow:
+      return NumberScan{0, end, true};
+    case RangeClass::kUnderflow:
+      return NumberScan{0, end, false};
+    case RangeClass::kInside:
+      break;
+  }
+  return NumberScan{negative ? -value : value, end, false};
+}
+
+}  // namespace
+
+std::string numberText(double value, Precision precision) {
+  TextForm form = textForm(precision);
+  DecimalDigits rounded = roundDigits(exactDigits(value), form.significantDigits);
+  std::string text(1, value < 0 ? '-' : ' ');
+  if (rounded.isZero()) return text + "0";
+
+  int digitCount = static_cast<int>(rounded.digits.size());
+  int lastPower = rounded.pointPosition - digitCount;  // value = digits x 10^lastPower
+  if (lastPower >= -form.fixedLimit && rounded.pointPosition <= form.fixedLimit) {
+    // Fixed form; a value below 1 has no 0 before the point.
+    text += rounded.digitRun(rounded.pointPosition - 1, 0);
+    if (lastPower < 0) {
+      text += '.';
+      text += rounded.digitRun(-1, lastPower);
+    }
+    return text;
+  }
+  text += rounded.digits.front();
+  if (digitCount > 1) {
+    text += '.';
+    text += rounded.digits.substr(1);
+  }
+  return text + form.exponentLetter + exponentText(rounded.pointPosition - 1);
+}
+
+NumberScan scanNumber(std::string_view text) {
+  NumberReader reader(text);
+  if (reader.peek() == '&') return scanRadixInteger(reader);
+
+  bool negative = false;
+  if (reader.peek() == '+' || reader.peek() == '-') {
+    negative = reader.peek() == '-';
+    reader.take();
+  }
+  std::string digits;
+  std::int64_t pointPosition = 0;  // of the digits kept: value = 0.digits x 10^pointPosition
+  bool pointSeen = false;
+  bool anyDigit = false;
+  for (char c = reader.peek();; c = reader.peek()) {
+    if (isDecimalDigit(c)) {
+      anyDigit = true;
+      // Leading zeros only move the point.
+      if (c != '0' || !digits.empty()) digits += c;
+      if (!pointSeen && !digits.empty()) ++pointPosition;
+      if (pointSeen && digits.empty()) --pointPosition;
+    } else if (c == '.' && !pointSeen) {
+      pointSeen = true;
+    } else {
+      break;
+    }
+    reader.take();
+  }
+  if (!anyDigit) return NumberScan{};
+
+  std::int64_t exponent = scanExponent(reader);
+  char ending = reader.peek();
+  if (ending == '%' || ending == '#' || ending == '!') reader.take();
+
+  std::size_t last = digits.find_last_not_of('0');
+  if (last == std::string::npos) return NumberScan{0, reader.end(), false};
+  digits.resize(last + 1);
+  return nearestDouble(digits, pointPosition + exponent, negative, reader.end());
+}
+
+double textToNumber(std::string_view text, CallSite where) {
+  NumberScan scan = scanNumber(text);
+  if (scan.overflow) fatalError(kOverflow, where);
+  return scan.value;
+}
+
+std::int16_t roundToInteger(double value, CallSite where) {
+  // Half a unit or more outside -32768 to 32767 is outside; NaN fails both.
+  if (!(value > -32768.5 && value < 32767.5)) fatalError(kOverflow, where);
+  return static_cast<std::int16_t>(std::round(value));
+}
+
+float roundToSingle(double value, CallSite where) {
+  // Checked before the conversion, which is undefined beyond float's range.
+  if (rangeClass(value) == RangeClass::kOverflow) fatalError(kOverflow, where);
+  float single = static_cast<float>(value);  // nearest, ties to even
+  switch (rangeClass(single)) {
+    case RangeClass::kOverflow:
+      fatalError(kOverflow, where);
+    case RangeClass::kUnderflow:
+      return 0;
+    case RangeClass::kInside:
+      break;
+  }
+  return single;
+}
+
+double checkRange(double value, CallSite where) {
+  switch (rangeClass(value)) {
+    case RangeClass::kOverflow:
+      fatalError(kOverflow, where);
+    case RangeClass::kUnderflow:
+      return 0;
+    case RangeClass::kInside:
+      break;
+  }
+  return value;
+}
+
+}  // namespace brambledge

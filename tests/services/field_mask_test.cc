@@ -1,0 +1,189 @@
+#include "services/field_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "services/fatal.h"
+
+namespace brambledge {
+namespace {
+
+template <typename Action>
+int fatalErrorOf(Action action) {
+  try {
+    action();
+  } catch (const ProgramStop& stop) {
+    return stop.errorNumber();
+  }
+  return 0;
+}
+
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+struct FieldCase {
+  const char* label;
+  double value;
+  Precision precision;
+  const char* printed;
+};
+
+void expectField(const FieldCase& c, int digits, int decimals, bool hasPoint) {
+  SCOPED_TRACE(c.label);
+  EXPECT_EQ(formatNumericField(c.value, c.precision, digits, decimals, hasPoint), c.printed);
+}
+
+TEST(NumericField, WorkedValuesOfSixDigitsAndTwoDecimals) {
+  const Precision d = Precision::kDouble;
+  const FieldCase cases[] = {
+      {"234.5", 234.5, d, "   234.50"},
+      {"-234.5", -234.5, d, "  -234.50"},
+      {"below 1 prints a 0", 0.5, d, "     0.50"},
+      {"zero", 0, d, "     0.00"},
+      {"six digits and three decimals", 123456.785, d, "123456.79"},
+      {"minus six digits widens", -123456.78, d, "%-123456.78"},
+      {"six nines and .995 carries", 999999.995, d, "%1000000.00"},
+      {"ten digits widen", 1234567890, d, "%1234567890.00"},
+      {"eleven digits in exponent form", 12345678901, d, "% 12345.68D+06"},
+      {"negative exponent form", -12345678901, d, "%-12345.68D+06"},
+      {"single exponent form", 12345678901, Precision::kSingle, "% 12345.68E+06"},
+      {"exponent form carries", 99999999999.999, d, "% 10000.00D+07"},
+      {"a negative half cent", -0.005, d, "    -0.01"},
+      {"a negative that rounds to zero", -0.004, d, "    -0.00"},
+      {"an exact binary tie", 0.125, d, "     0.13"},
+      {"a negative exact tie", -0.125, d, "    -0.13"},
+      {"a typed half cent rounds up", 2.675, d, "     2.68"},
+      {"single cents above 2^16", 65536.01f, Precision::kSingle, " 65536.01"},
+  };
+  for (const FieldCase& c : cases) expectField(c, 6, 2, true);
+}
+
+TEST(NumericField, ThreeDigitsWithoutPoint) {
+  const Precision s = Precision::kSingle;
+  const FieldCase cases[] = {
+      {"5", 5, s, "  5"},
+      {"-1", -1, s, " -1"},
+      {"999", 999, s, "999"},
+      {"1000", 1000, s, "%1000"},
+      {"rounds a half", 2.5, s, "  3"},
+      {"-0.4", -0.4, s, " -0"},
+  };
+  for (const FieldCase& c : cases) expectField(c, 3, 0, false);
+}
+
+TEST(NumericField, NarrowFields) {
+  // One position: a minus leaves no room for the 0 before the point.
+  expectField({"minus a half", -0.5, Precision::kDouble, "-.50"}, 1, 2, true);
+  expectField({"a half", 0.5, Precision::kDouble, "0.50"}, 1, 2, true);
+  expectField({"no room for any digit", 123456, Precision::kDouble, "% 1D+05"}, 1, 0, false);
+}
+
+// One formatted output statement: the items in order, numbers in double
+// precision.
+using Item = std::variant<std::string, double>;
+
+std::vector<std::string> formatStatement(const FieldMask& mask, const std::vector<Item>& items) {
+  MaskWalk walk(mask);
+  std::vector<std::string> printed;
+  for (const Item& item : items) {
+    if (const std::string* text = std::get_if<std::string>(&item)) {
+      printed.push_back(walk.formatText(*text));
+    } else {
+      printed.push_back(walk.formatNumber(std::get<double>(item), Precision::kDouble));
+    }
+  }
+  return printed;
+}
+
+TEST(MaskWalk, TheSystemsMasks) {
+  const struct {
+    const char* mask;
+    Item item;
+    std::string printed;
+  } cases[] = {
+      {"###    ", 12.0, " 12" + blanks(4)},
+      {"###     ", 7.0, "  7" + blanks(5)},
+      {"##         ", 5.0, " 5" + blanks(9)},
+      {"\\       \\", std::string("01/02/85"), "01/02/85 "},
+      {"\\        \\", std::string("01/02/85"), "01/02/85  "},
+      {"\\                   \\", std::string("OFFICE RENT"), "OFFICE RENT" + blanks(10)},
+      {"\\                     \\", std::string("OFFICE RENT"), "OFFICE RENT" + blanks(12)},
+      {"######.##     ", 12.5, blanks(4) + "12.50" + blanks(5)},
+      {"              #######.##     ", 1234.5, blanks(14) + "   1234.50" + blanks(5)},
+      {"#######.##   ", -50.0, "    -50.00   "},
+      {"######.##", 100.0, "   100.00"},
+      {"#######.##", 1234567.891, "1234567.89"},
+      {"             ######.##", 7.25, blanks(13) + "     7.25"},
+      {"      ######.##", -7.25, blanks(6) + "    -7.25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    EXPECT_EQ(formatStatement(c.mask, {c.item}), std::vector<std::string>{c.printed});
+  }
+}
+
+TEST(MaskWalk, AmountPrintsFourteenCharacters) {
+  std::vector<std::string> printed = formatStatement("######.##     ", {12.5});
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].size(), 14u);
+}
+
+TEST(MaskWalk, ThousandThroughThreeDigitsIsTwoWider) {
+  EXPECT_EQ(formatStatement("###", {1000.0}), std::vector<std::string>{"%1000"});
+}
+
+TEST(MaskWalk, MoreItemsThanFieldsStartTheMaskAgain) {
+  EXPECT_EQ(formatStatement("\\       \\", {std::string("12"), std::string("40")}),
+            (std::vector<std::string>{"12" + blanks(7), "40" + blanks(7)}));
+}
+
+TEST(MaskWalk, LiteralsBeforeAFieldAreHeldForTheNextItem) {
+  // After the first item the walk stops at the text field; its leading
+  // literals went out with the first item, the trailing ones go with the
+  // second, and the third item starts the mask again.
+  EXPECT_EQ(formatStatement("NO. ## \\  \\ END", {7.0, std::string("AB"), 8.0}),
+            (std::vector<std::string>{"NO.  7 ", "AB   END", "NO.  8 "}));
+}
+
+TEST(MaskWalk, PointRules) {
+  // A point followed by no '#' and after no '#' is a literal.
+  EXPECT_EQ(formatStatement("TOTAL. ###", {5.0}), std::vector<std::string>{"TOTAL.   5"});
+  // A point after a run of '#' belongs to the field even with no decimals.
+  EXPECT_EQ(formatStatement("##.", {5.0}), std::vector<std::string>{" 5."});
+}
+
+TEST(MaskWalk, TextFields) {
+  EXPECT_EQ(formatStatement("\\ \\", {std::string("ABCDE")}), std::vector<std::string>{"ABC"});
+  EXPECT_EQ(formatStatement("\\\\", {std::string("ABC")}), std::vector<std::string>{"AB"});
+  // Zero bytes of a record field print as they are.
+  std::string zeros(2, '\0');
+  EXPECT_EQ(formatStatement("\\  \\", {zeros}), std::vector<std::string>{zeros + "  "});
+}
+
+TEST(MaskWalk, Errors) {
+  const struct {
+    const char* label;
+    const char* mask;
+    Item item;
+    int error;
+  } cases[] = {
+      {"number in a text field", "\\  \\", 1.0, kTypeMismatch},
+      {"text in a numeric field", "###", std::string("A"), kTypeMismatch},
+      {"mask without a field", "TOTAL ", 1.0, kIllegalFunctionCall},
+      {"empty mask", "", std::string("A"), kIllegalFunctionCall},
+      {"a lone backslash is no field", "\\ A", std::string("A"), kIllegalFunctionCall},
+      {"numeric field of 25 positions", "#####################.###", 1.0, kIllegalFunctionCall},
+      {"too long a field later in the mask", "\\ \\ #########################", std::string("A"),
+       kIllegalFunctionCall},
+      {"24 positions are fine", "#####################.##", 1.0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(fatalErrorOf([&] { formatStatement(c.mask, {c.item}); }), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace brambledge
