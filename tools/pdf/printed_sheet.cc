@@ -1,6 +1,8 @@
 #include "printed_sheet.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace brambledge {
 namespace {
