@@ -48,6 +48,12 @@ char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::string cp437ToUtf8(std::uint8_t byte) { return utf8(kGlyphs[byte]); }
 
+std::string cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char byte : bytes) out += utf8(kGlyphs[static_cast<std::uint8_t>(byte)]);
+  return out;
+}
+
 std::string utf8(char32_t codePoint) {
   std::string out;
   if (codePoint < 0x80) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brambledge {
 
@@ -13,6 +14,9 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 
 // The same glyph encoded in UTF-8.
 std::string cp437ToUtf8(std::uint8_t byte);
+
+// A text of such bytes in UTF-8, each byte as its glyph.
+std::string cp437ToUtf8(std::string_view bytes);
 
 // A code point (below 0x10000) encoded in UTF-8.
 std::string utf8(char32_t codePoint);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "code_page_437.h"
+#include "services/cp437.h"
 
 namespace brambledge {
 namespace {
@@ -183,8 +183,8 @@ TEST_F(BrambledgePdf, ShowsThePcCharacterSetAndPrintsNoControlBytes) {
   EXPECT_EQ(info("chars.pdf", "Title"), "╔══╗ BOX ░▒▓█ ⌂");
   EXPECT_EQ(pages("chars.pdf"),
             (std::vector<PageText>{page({{1, "╔══╗ BOX ░▒▓█ ⌂"},
-                                         {2, codePage437ToUtf8(upperHalf.substr(0, 80))},
-                                         {3, codePage437ToUtf8(upperHalf.substr(80))},
+                                         {2, cp437ToUtf8(upperHalf.substr(0, 80))},
+                                         {3, cp437ToUtf8(upperHalf.substr(80))},
                                          {4, "NET__"},
                                          {5, "NO LINE END"}})}));
 }

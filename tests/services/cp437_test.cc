@@ -1,13 +1,14 @@
-#include "code_page_437.h"
+#include "services/cp437.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 namespace brambledge {
 namespace {
 
-TEST(CodePage437, LandmarksOfEachPartOfTheSet) {
+TEST(Cp437, LandmarksOfEachPartOfTheSet) {
   struct Case {
     int byte;
     char32_t expected;
@@ -20,23 +21,23 @@ TEST(CodePage437, LandmarksOfEachPartOfTheSet) {
       {249, U'∙'}, {250, U'·'}, {254, U'■'}, {255, U'\u00A0'},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(codePage437ToUnicode(static_cast<unsigned char>(c.byte)), c.expected) << c.byte;
+    EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(c.byte)), c.expected) << c.byte;
   }
 }
 
-TEST(CodePage437, EveryByteHasAGlyphOfItsOwn) {
+TEST(Cp437, EveryByteHasAGlyphOfItsOwn) {
   std::set<char32_t> glyphs;
   for (int byte = 1; byte < 256; ++byte) {
-    const char32_t glyph = codePage437ToUnicode(static_cast<unsigned char>(byte));
+    const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(byte));
     EXPECT_TRUE(byte == 32 || (glyph > U' ' && glyph != 0x7F)) << byte;
     glyphs.insert(glyph);
   }
   EXPECT_EQ(glyphs.size(), 255u);
 }
 
-TEST(CodePage437, Utf8HasOneToThreeBytesPerCharacter) {
-  EXPECT_EQ(codePage437ToUtf8("A\x9C\xC9\x01"), "A\xC2\xA3\xE2\x95\x94\xE2\x98\xBA");
-  EXPECT_EQ(codePage437ToUtf8(""), "");
+TEST(Cp437, Utf8HasOneToThreeBytesPerCharacter) {
+  EXPECT_EQ(cp437ToUtf8("A\x9C\xC9\x01"), "A\xC2\xA3\xE2\x95\x94\xE2\x98\xBA");
+  EXPECT_EQ(cp437ToUtf8(""), "");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "code_page_437.h"
+#include "services/cp437.h"
 #include "font_file.h"
 #include "pdf_error.h"
 #include "pdf_writer.h"
@@ -66,7 +66,7 @@ void convertSpoolToPdf(const PdfOptions& options) {
   }
   const auto firstLine = firstPrintedLine(sheets);
   const std::string title =
-      firstLine ? codePage437ToUtf8(*firstLine) : options.spool.filename().string();
+      firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();
   writePdf(options.output, renderSheetsAsPdf(sheets, title, findPrinterFont()));
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "code_page_437.h"
+#include "services/cp437.h"
 #include "pdf_error.h"
 
 namespace brambledge {
@@ -86,7 +86,7 @@ void drawSheet(HaruDocument& document, const PrinterFont& font, const PrintedShe
     const std::string& printed = sheet.lines[line];
     if (printed.empty()) continue;
     const double baseline = kPageHeight - (line + 1) * kLinePitch + font.baselineLift;
-    HPDF_Page_TextOut(page, kLeftMargin, baseline, codePage437ToUtf8(printed).c_str());
+    HPDF_Page_TextOut(page, kLeftMargin, baseline, cp437ToUtf8(printed).c_str());
   }
   HPDF_Page_EndText(page);
   document.check("draw a page");
