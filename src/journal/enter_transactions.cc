@@ -1,8 +1,161 @@
+// Journal entry: the last transaction, then date, description, amount and the
+// two account numbers, checked for length only, a confirmation with the
+// accounts' names, and on "Y" the company record and the new journal record.
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "journal/journal.h"
+#include "journal/transaction_lines.h"
+#include "services/numbers.h"
+#include "services/output_lines.h"
+#include "shell/account_table.h"
 
 namespace brambledge {
 
-// Not built yet: the choice goes back to the menu.
-CycleStep enterTransactions(Ledger&) { return CycleStep::kShowMenu; }
+namespace {
+
+constexpr std::string_view kExit = "E";
+constexpr std::string_view kWrongAccountMessage = "WRONG ACCOUNT NUMBER.  TRY AGAIN";
+constexpr std::string_view kJournalFullMessage =
+    "THE JOURNAL IS FULL.  NO MORE TRANSACTIONS CAN BE ENTERED";
+constexpr std::size_t kConfirmationRuleLength = 57;
+
+void showLastTransaction(Ledger& ledger, float lastNumber) {
+  Console& console = ledger.console;
+  const RecordFiles& files = ledger.files;
+  console.clearScreen();
+  console.beginStatement(Channel::kScreen);
+  console.printText("LAST TRANSACTION NUMBER WAS NUMBER      ", ItemSeparator::kAdjacent);
+  console.printNumber(lastNumber, Precision::kSingle, ItemSeparator::kLineEnd);
+  showItems(console, {"TRANSACTION              ", files.fieldValue(ledger.journal.description)});
+  showItems(console, {"AMOUNT                   ", files.fieldValue(ledger.journal.amount)});
+  showItems(console, {"ACCOUNT DEBITED          ", files.fieldValue(ledger.journal.debitAccount)});
+  showItems(console, {"ACCOUNT CREDITED         ", files.fieldValue(ledger.journal.creditAccount)});
+}
+
+// Asks until the answer is at most `width` characters, showing the refusal
+// after each longer one.
+std::string askWithin(Console& console, std::string_view prompt, std::size_t width,
+                      std::string_view refusal) {
+  for (;;) {
+    std::string answer = console.askText(prompt, false);
+    if (answer.size() <= width) return answer;
+    showLine(console, Channel::kScreen, refusal);
+  }
+}
+
+// The date prompt. An empty answer keeps the working date; a date that is
+// too long is refused but stays the working date. False for "E".
+bool askTransactionDate(Ledger& ledger) {
+  Console& console = ledger.console;
+  for (;;) {
+    std::string answer = console.askText("ENTER TRANSACTION DATE (EXIT=E)      ", false);
+    if (answer == kExit) return false;
+    if (!answer.empty()) ledger.currentDate = std::move(answer);
+    if (ledger.currentDate.size() <= kDateField.width) return true;
+    showLine(console, Channel::kScreen, "LENGTH OF DATE TOO LONG.  TRY AGAIN");
+  }
+}
+
+std::string askAmount(Console& console) {
+  for (;;) {
+    std::string amount = askWithin(console, "ENTER AMOUNT                     ", kAmountField.width,
+                                   "TOO MUCH MONEY.  TRY AGAIN");
+    if (!amountBeyondRange(amount)) return amount;
+    showLine(console, Channel::kScreen, kAmountTooLargeMessage);
+  }
+}
+
+// "ACCOUNT DEBITED    " and the number, then the name from the next print
+// zone, which is column 29 for any number of up to two characters.
+void showAccountWithName(Console& console, std::string_view label, std::string_view number,
+                         std::string_view name) {
+  console.beginStatement(Channel::kScreen);
+  console.printText(label, ItemSeparator::kAdjacent);
+  console.printText(number, ItemSeparator::kNextZone);
+  console.printText(name, ItemSeparator::kLineEnd);
+}
+
+// The confirmation below the prompts; true for "Y".
+bool confirmTransaction(Ledger& ledger) {
+  Console& console = ledger.console;
+  const JournalWorkingValues& working = ledger.working;
+  showLine(console, Channel::kScreen, " ");
+  showLine(console, Channel::kScreen, std::string(kConfirmationRuleLength, '-'));
+  showLine(console, Channel::kScreen, " ");
+  showItems(console, {"DATE               ", ledger.currentDate});
+  showItems(console, {"TRANSACTION        ", working.descriptionText});
+  findDebitCreditAccounts(ledger);
+  showItems(console, {"AMOUNT             ", working.amountText});
+  showAccountWithName(console, "ACCOUNT DEBITED    ", working.debitAccountText,
+                      working.debitAccountName);
+  showAccountWithName(console, "ACCOUNT CREDITED   ", working.creditAccountText,
+                      working.creditAccountName);
+  showLine(console, Channel::kScreen, " ");
+  showLine(console, Channel::kScreen, "IS ALL OF THE ABOVE CORRECT (Y OR N)?");
+  return console.askText("", true) == "Y";
+}
+
+// Stores the transaction as number lastNumber + 1: the company record with
+// the new number first, then the journal record. A number the company
+// record cannot hold (1000) is refused with nothing written.
+void saveTransaction(Ledger& ledger, float& lastNumber) {
+  Console& console = ledger.console;
+  RecordFiles& files = ledger.files;
+  const JournalWorkingValues& working = ledger.working;
+  const float nextNumber = roundToSingle(static_cast<double>(lastNumber) + 1);
+  if (nextNumber > kMaxLastTransaction) {
+    showLine(console, Channel::kScreen, kJournalFullMessage);
+    return;
+  }
+  files.storeLeft(ledger.journal.date, ledger.currentDate);
+  files.storeLeft(ledger.journal.description, working.descriptionText);
+  files.storeLeft(ledger.journal.amount, working.amountText);
+  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
+  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+  lastNumber = nextNumber;
+  files.storeLeft(ledger.company.lastTransaction, numberText(lastNumber, Precision::kSingle));
+  files.writeRecord(kCompanyFile, 1);
+  files.writeRecord(kJournalFile, roundToInteger(lastNumber));
+  showLine(console, Channel::kScreen, " ");
+  showLine(console, Channel::kScreen, " ");
+}
+
+}  // namespace
+
+CycleStep enterTransactions(Ledger& ledger) {
+  Console& console = ledger.console;
+  RecordFiles& files = ledger.files;
+  JournalWorkingValues& working = ledger.working;
+
+  files.readRecord(kCompanyFile, 1);
+  float lastNumber = roundToSingle(textToNumber(files.fieldValue(ledger.company.lastTransaction)));
+  // A new ledger has no last transaction: the buffer keeps its zero bytes.
+  if (lastNumber != 0) files.readRecord(kJournalFile, roundToInteger(lastNumber));
+  showLastTransaction(ledger, lastNumber);
+
+  for (;;) {
+    if (!askTransactionDate(ledger)) {
+      console.clearScreen();
+      files.closeAll();
+      return CycleStep::kOpenLedger;
+    }
+    working.descriptionText =
+        askWithin(console, "ENTER TRANSACTION (E = EXIT )    ", kDescriptionField.width,
+                  "LENGTH OF TRANSACTION TOO LONG. TRY AGAIN");
+    if (working.descriptionText == kExit) {
+      // The screen stays: the menu follows below it.
+      files.closeAll();
+      return CycleStep::kOpenLedger;
+    }
+    working.amountText = askAmount(console);
+    working.debitAccountText = askWithin(console, "ENTER ACCOUNT DEBITED            ",
+                                         kDebitAccountField.width, kWrongAccountMessage);
+    working.creditAccountText = askWithin(console, "ACCOUNT CREDITED                 ",
+                                          kCreditAccountField.width, kWrongAccountMessage);
+    if (confirmTransaction(ledger)) saveTransaction(ledger, lastNumber);
+  }
+}
 
 }  // namespace brambledge

@@ -1,0 +1,25 @@
+// Screen lines shared by journal entry and journal correction: a label with
+// the values it names, and the amount check both apply to what is typed.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "services/console.h"
+
+namespace brambledge {
+
+// One screen statement: the items directly one after another, the last one
+// ending the line. Each item keeps the console's fit rule.
+void showItems(Console& console, std::initializer_list<std::string_view> items);
+
+// Shown when an amount is refused by amountBeyondRange.
+inline constexpr std::string_view kAmountTooLargeMessage = "AMOUNT TOO LARGE.  TRY AGAIN";
+
+// True when the amount, as far as the journal's amount field holds it, reads
+// as a number beyond the number range (1E99, or &H with more than 16 bits).
+// Such a text would stop every listing and report with "Overflow"; any other
+// text, numeric or not, is a valid amount.
+bool amountBeyondRange(std::string_view amountText);
+
+}  // namespace brambledge
