@@ -1,0 +1,24 @@
+// Writes a sample ledger's three files through the ledger's record layouts
+// and the record file service, as the program itself would have written
+// them: the chart from record 1, the journal from record 1, and the company
+// record with the number of the last transaction.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sample_source.h"
+
+namespace brambledge::sample {
+
+// Writes the ledger under baseName (the journal file baseName, the chart
+// baseName + "A", the company file baseName + "N") and returns nothing.
+// Refuses, writing nothing and returning the reason, when any of the three
+// files exists already (or cannot be looked for): a ledger is never written
+// over. A failure of the record file service (a folder that does not exist,
+// a full disk) removes the files made so far and is thrown as its
+// ProgramStop.
+std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName);
+
+}  // namespace brambledge::sample
