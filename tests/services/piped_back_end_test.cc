@@ -1,19 +1,23 @@
 #include "services/piped_back_end.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "services/console.h"
 #include "services/fatal.h"
 #include "services/stop_signals.h"
+#include "support/program_driver.h"
 
 namespace brambledge {
 namespace {
@@ -227,6 +231,68 @@ TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
   signaller.join();
   EXPECT_EQ(describe(key), "<Break>");
   clearBreakRequest();
+}
+
+struct BinaryRun {
+  int exitStatus = -1;  // -1: it did not end by itself within ten seconds
+  std::string transcript;
+};
+
+// Runs the real program in `folder` with `keys` on a pipe as its standard
+// input and a file as its standard output.
+BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folder,
+                          std::string_view keys) {
+  Pipe in;
+  const std::string transcriptPath = folder.file("transcript");
+  const int transcript = ::open(transcriptPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (transcript < 0) std::abort();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
+    ::dup2(in.readEnd(), STDIN_FILENO);
+    ::dup2(transcript, STDOUT_FILENO);
+    ::close(in.writeEnd());
+    ::execl(binary, binary, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(transcript);
+  in.write(keys);
+  in.closeWriteEnd();
+  BinaryRun run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      run.transcript = folder.read("transcript");
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  run.transcript = folder.read("transcript");
+  return run;
+}
+
+TEST(PipedBackEnd, TheProgramStopsAtTheEndOfItsInputWithTheFilesClosed) {
+  const char* binary = std::getenv("BRAMBLEDGE_BINARY");
+  if (binary == nullptr) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
+  testing::LedgerFolder folder;
+  // The title screen, the base name and the date; then no menu choice.
+  BinaryRun run = runBinaryOnPipe(binary, folder, "\r\nledger\n01/01/83\r\n");
+  EXPECT_EQ(run.exitStatus, 1) << run.transcript;
+  EXPECT_NE(run.transcript.find("WHAT IS FILE NUMBER? ledger\nENTER TODAY'S DATE  01/01/83\n"),
+            std::string::npos)
+      << run.transcript;
+  const std::string ending = "? \n*Break*\n";
+  EXPECT_TRUE(run.transcript.ends_with(ending)) << run.transcript;
+  for (const char* file : {"ledger", "ledgerA", "ledgerN"}) {
+    EXPECT_TRUE(folder.exists(file)) << file;
+  }
+  // The same ledger opens again, and choice 10 ends with a zero status.
+  run = runBinaryOnPipe(binary, folder, "\rledger\r01/01/83\r10\r");
+  EXPECT_EQ(run.exitStatus, 0) << run.transcript;
 }
 
 }  // namespace
