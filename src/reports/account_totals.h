@@ -1,9 +1,13 @@
 // The per-account debit and credit totals on which the accounts summary,
 // the income statement and the balance sheet rest, indexed by account
-// number 0 to 110.
+// number 0 to 110, and the plain steps that fill and read them.
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string_view>
+
+#include "services/call_site.h"
 
 namespace brambledge {
 
@@ -20,5 +24,30 @@ struct IncomeStatementTotals {
   double totalRevenues = 0;
   double totalExpenses = 0;
 };
+
+// The index of an account number text as stored (two characters, padding
+// included): its value by the text-to-number rule, rounded to the nearest
+// integer, halves away from zero. So "5", "05", "5 " and " 5" are index 5,
+// and an empty or non-numeric text is index 0. A number outside 0 to 110
+// (a stored "-5") has no place in the totals: nullopt.
+std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where = {});
+
+// Sets every debit and credit total, index 0 included, to zero; the
+// balances keep their values.
+void clearTotals(AccountTotals& totals);
+
+// Adds one journal record's amount text, by the text-to-number rule (a text
+// that does not begin with a number adds 0), to the debit total of its debit
+// account and the credit total of its credit account. A side whose account
+// number has no index is left out; the other side is still counted.
+// Fatal: an amount beyond the number range, or a total pushed beyond it,
+// "Overflow".
+void addToTotals(AccountTotals& totals, std::string_view amountText,
+                 std::string_view debitAccountText, std::string_view creditAccountText,
+                 CallSite where = {});
+
+// Sets the balance at an index to its debit total minus its credit total and
+// returns it. Fatal: a difference beyond the number range "Overflow".
+double settleBalance(AccountTotals& totals, int index, CallSite where = {});
 
 }  // namespace brambledge

@@ -1,0 +1,55 @@
+#include "reports/account_totals.h"
+
+#include "reports/report_steps.h"
+#include "services/numbers.h"
+
+namespace brambledge {
+
+std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where) {
+  const int index = roundToInteger(textToNumber(accountNumberText, where), where);
+  if (index < 0 || index > kMaxAccountIndex) return std::nullopt;
+  return index;
+}
+
+void clearTotals(AccountTotals& totals) {
+  totals.debitTotal.fill(0);
+  totals.creditTotal.fill(0);
+}
+
+void addToTotals(AccountTotals& totals, std::string_view amountText,
+                 std::string_view debitAccountText, std::string_view creditAccountText,
+                 CallSite where) {
+  const std::optional<int> creditIndex = accountIndex(creditAccountText, where);
+  const std::optional<int> debitIndex = accountIndex(debitAccountText, where);
+  const double amount = textToNumber(amountText, where);
+  if (creditIndex) {
+    double& total = totals.creditTotal[*creditIndex];
+    total = checkRange(total + amount, where);
+  }
+  if (debitIndex) {
+    double& total = totals.debitTotal[*debitIndex];
+    total = checkRange(total + amount, where);
+  }
+}
+
+double settleBalance(AccountTotals& totals, int index, CallSite where) {
+  double& balance = totals.balance[index];
+  balance = checkRange(totals.debitTotal[index] - totals.creditTotal[index], where);
+  return balance;
+}
+
+CycleStep accumulateTotals(Ledger& ledger) {
+  RecordFiles& files = ledger.files;
+  clearTotals(ledger.totals);
+  for (int record = 1; record <= kMaxJournalRecords; ++record) {
+    files.readRecord(kJournalFile, record);
+    if (files.atEndOfFile(kJournalFile)) break;
+    addToTotals(ledger.totals, files.fieldValue(ledger.journal.amount),
+                files.fieldValue(ledger.journal.debitAccount),
+                files.fieldValue(ledger.journal.creditAccount));
+  }
+  return ledger.incomeStatementPending ? showIncomeStatementBody(ledger)
+                                       : listAccountsSummary(ledger);
+}
+
+}  // namespace brambledge

@@ -1,0 +1,51 @@
+// Output shapes shared by the accounts summary, the income statement and the
+// balance sheet: a block written to the screen and then, when printing, to
+// the printer; a run of amounts through a field mask ending a line; the
+// closing form feed of a printed report.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "services/console.h"
+#include "services/output_lines.h"
+
+namespace brambledge {
+
+// Calls writeBlock(Channel::kScreen), then writeBlock(Channel::kPrinter)
+// when printing.
+template <typename WriteBlock>
+void toScreenAndPaper(bool printing, WriteBlock writeBlock) {
+  writeBlock(Channel::kScreen);
+  if (printing) writeBlock(Channel::kPrinter);
+}
+
+// Continues the current statement on `channel` with the double-precision
+// values laid out by the mask, one after another, and ends the line.
+inline void printAmounts(Console& console, Channel channel, std::string_view mask,
+                         std::initializer_list<double> values) {
+  console.useMask(channel, FieldMask(mask));
+  std::size_t left = values.size();
+  for (double value : values) {
+    --left;
+    console.printNumber(value, Precision::kDouble,
+                        left == 0 ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent);
+  }
+}
+
+// A statement on `channel`: a tab to labelColumn, the label, a tab to
+// amountColumn, then the values through the mask, ending the line.
+inline void printLabelledAmounts(Console& console, Channel channel, int labelColumn,
+                                 std::string_view label, int amountColumn, std::string_view mask,
+                                 std::initializer_list<double> values) {
+  console.beginStatement(channel);
+  console.tabTo(labelColumn);
+  console.printText(label, ItemSeparator::kAdjacent);
+  console.tabTo(amountColumn);
+  printAmounts(console, channel, mask, values);
+}
+
+// One line holding the form-feed character: the end of a printed report.
+inline void sendFormFeed(Console& console) { showLine(console, Channel::kPrinter, "\f"); }
+
+}  // namespace brambledge
