@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,14 @@ int bindSequence(const std::string& sequence, int code) {
   if (known > 0) return known;
   if (known == 0) ::define_key(sequence.c_str(), code);
   return code;
+}
+
+// True when the terminal has gone away (hung up without a signal, as when
+// the program is not in the terminal's session): every read then fails at
+// once, and waiting for a key would spin for ever.
+bool terminalGone() {
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -242,8 +251,10 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
     if (breakRequested()) return Key::of(KeyCode::kBreak);
     wint_t code = 0;
     const int status = ::wget_wch(stdscr, &code);
-    // A time-out or a signal: look at the break request again.
-    if (status == ERR) continue;
+    if (status == ERR) {
+      if (terminalGone()) return Key::of(KeyCode::kEndOfInput);
+      continue;  // a time-out or a signal: look at the break request again
+    }
     if (status == KEY_CODE_YES && code == KEY_RESIZE) {
       forgetShownScreen();
       showScreen = true;

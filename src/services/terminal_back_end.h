@@ -41,9 +41,10 @@ class TerminalBackEnd : public ConsoleBackEnd {
   // Paints the screen model, puts the cursor where the model has it (larger
   // while the line editor is in insert mode, where the terminal can), and
   // waits for a key. A break request (a stop signal) returns a Break key
-  // within a tenth of a second. A terminal smaller than 80x25 shows a message
-  // instead of the screen and ignores keys other than Ctrl-C until it is
-  // made large enough; then the screen is painted again.
+  // within a tenth of a second; a terminal that has gone away (hung up)
+  // gives End of input, which stops the program. A terminal smaller than
+  // 80x25 shows a message instead of the screen and ignores keys other than
+  // Ctrl-C until it is made large enough; then the screen is painted again.
   Key waitForKey(const Console& console) override;
 
   // Rings the terminal bell.

@@ -243,9 +243,34 @@ run_suite() {
   tmux -L "$socket" kill-server 2>/dev/null
 }
 
+# A terminal that goes away without a hang-up signal (the program is not in
+# the terminal's session) must end the program, not leave it spinning.
+run_terminal_gone() {
+  local folder=$work/gone
+  mkdir "$folder"
+  echo "terminal gone"
+  tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
+    env -i PATH="$PATH" LANG=C.UTF-8 TERM=screen-256color setsid -w "$binary"
+  expect_screen "title screen" "$title_screen" "1,18"
+  local starter_pid program_pid state
+  starter_pid=$(tmux -L "$socket" display-message -p -t test '#{pane_pid}')
+  program_pid=$(pgrep -P "$starter_pid")
+  tmux -L "$socket" kill-server
+  local deadline=$((SECONDS + patience_seconds))
+  while state=$(ps -o stat= -p "$program_pid") && [[ $state != Z* ]]; do
+    if ((SECONDS >= deadline)); then
+      fail "terminal gone: the program did not end (state $state)"
+      kill -KILL "$program_pid"
+      return
+    fi
+    sleep 0.05
+  done
+}
+
 for terminal_type in screen-256color tmux-256color; do
   run_suite "$terminal_type"
 done
+run_terminal_gone
 
 if ((failures > 0)); then
   echo "$failures terminal check(s) failed" >&2
