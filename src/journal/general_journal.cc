@@ -1,8 +1,127 @@
+// The general journal listing: every journal record up to the end of the
+// file, one line each, on the screen and, unless the answer was "N", on the
+// printer from column 8 with a form feed before every 50th printed line.
+#include <string>
+#include <string_view>
+
 #include "journal/journal.h"
+#include "services/numbers.h"
+#include "services/output_lines.h"
 
 namespace brambledge {
 
-// Not built yet: the choice goes back to the menu.
-CycleStep readGeneralJournal(Ledger&) { return CycleStep::kShowMenu; }
+namespace {
+
+constexpr std::string_view kTitle = "GENERAL JOURNAL";
+constexpr std::string_view kColumnHeadings =
+    "NUMBR   DATE    TRANSACTION            AMOUNT     DEBIT   CREDIT";
+constexpr std::string_view kFormFeed = "\f";
+constexpr int kScreenTitleColumn = 25;
+constexpr int kScreenDateColumn = 28;
+constexpr int kPrinterTitleColumn = 33;
+constexpr int kPrinterMargin = 8;
+constexpr std::size_t kPrinterRuleLength = 80;
+// The form feed comes before this printed line of a page; the first page
+// also holds the heading, so it has one transaction line fewer.
+constexpr int kFormFeedLine = 50;
+
+void showScreenHeading(Ledger& ledger, std::string_view companyName) {
+  Console& console = ledger.console;
+  console.clearScreen();
+  showLineAt(console, Channel::kScreen, kScreenTitleColumn, companyName);
+  showLineAt(console, Channel::kScreen, kScreenTitleColumn, kTitle);
+  showLine(console, Channel::kScreen, " ");
+  showLineAt(console, Channel::kScreen, kScreenDateColumn, ledger.currentDate);
+  showLine(console, Channel::kScreen, " ");
+}
+
+void printHeading(Ledger& ledger, std::string_view companyName) {
+  Console& console = ledger.console;
+  showLineAt(console, Channel::kPrinter, kPrinterTitleColumn, companyName);
+  showLine(console, Channel::kPrinter, " ");
+  showLineAt(console, Channel::kPrinter, kPrinterTitleColumn, kTitle);
+  showLine(console, Channel::kPrinter, " ");
+  showLineAt(console, Channel::kPrinter, kPrinterMargin, ledger.currentDate);
+  showLine(console, Channel::kPrinter, " ");
+  // Too long for the rest of the line after the margin: the fit rule puts
+  // it on a line of its own, and its 80th character ends that line.
+  showLineAt(console, Channel::kPrinter, kPrinterMargin, std::string(kPrinterRuleLength, '-'));
+  showLineAt(console, Channel::kPrinter, kPrinterMargin, kColumnHeadings);
+}
+
+struct TransactionLine {
+  int number;
+  std::string date, description;
+  double amount;
+  std::string debitAccount, creditAccount;
+};
+
+TransactionLine transactionLine(Ledger& ledger, int number) {
+  const RecordFiles& files = ledger.files;
+  const JournalRecord& journal = ledger.journal;
+  return {number,
+          files.fieldValue(journal.date),
+          files.fieldValue(journal.description),
+          textToNumber(files.fieldValue(journal.amount)),
+          files.fieldValue(journal.debitAccount),
+          files.fieldValue(journal.creditAccount)};
+}
+
+// The line's items through their masks, on the statement already begun.
+// Both account numbers go through the one account mask, used again from its
+// start for the second.
+void writeTransactionItems(Console& console, Channel channel, const TransactionLine& line) {
+  console.useMask(channel, "###    ");
+  console.printNumber(line.number, Precision::kSingle, ItemSeparator::kAdjacent);
+  console.useMask(channel, "\\       \\");
+  console.printText(line.date, ItemSeparator::kAdjacent);
+  console.useMask(channel, "\\                   \\");
+  console.printText(line.description, ItemSeparator::kAdjacent);
+  console.useMask(channel, "######.##     ");
+  console.printNumber(line.amount, Precision::kDouble, ItemSeparator::kAdjacent);
+  console.useMask(channel, "\\       \\");
+  console.printText(line.debitAccount, ItemSeparator::kAdjacent);
+  console.printText(line.creditAccount, ItemSeparator::kLineEnd);
+}
+
+}  // namespace
+
+CycleStep readGeneralJournal(Ledger& ledger) {
+  Console& console = ledger.console;
+  RecordFiles& files = ledger.files;
+
+  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY (Y OR N)  (E=EXIT)", false);
+  const std::string companyName = files.fieldValue(ledger.company.companyName);
+  showScreenHeading(ledger, companyName);
+  // "E" leaves with the files open; the menu follows below the heading.
+  if (ledger.hardCopyAnswer == "E") return CycleStep::kShowMenu;
+  const bool printing = ledger.hardCopyAnswer != "N";
+  if (printing) printHeading(ledger, companyName);
+  showLine(console, Channel::kScreen, kColumnHeadings);
+
+  int printedLines = 0;
+  for (int number = 1; number <= kMaxJournalRecords; ++number) {
+    files.readRecord(kJournalFile, number);
+    if (files.atEndOfFile(kJournalFile)) break;
+    const TransactionLine line = transactionLine(ledger, number);
+    if (printing) {
+      if (++printedLines >= kFormFeedLine) {
+        printedLines = 0;
+        showLine(console, Channel::kPrinter, kFormFeed);
+      }
+      console.beginStatement(Channel::kPrinter);
+      console.tabTo(kPrinterMargin);
+      writeTransactionItems(console, Channel::kPrinter, line);
+    }
+    console.beginStatement(Channel::kScreen);
+    writeTransactionItems(console, Channel::kScreen, line);
+  }
+
+  files.closeAll();
+  if (printing) showLine(console, Channel::kPrinter, kFormFeed);
+  console.askText("PRESS ENTER TO CONTINUE", false);
+  console.clearScreen();
+  return CycleStep::kOpenLedger;
+}
 
 }  // namespace brambledge
