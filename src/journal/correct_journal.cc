@@ -1,8 +1,173 @@
+// Journal correction: a transaction asked for by number is shown as stored
+// with its accounts' names, each field may be kept ("*") or replaced, and
+// the confirmed record is rewritten in place under the same number.
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "journal/journal.h"
+#include "journal/transaction_lines.h"
+#include "services/numbers.h"
+#include "services/output_lines.h"
+#include "shell/account_table.h"
 
 namespace brambledge {
 
-// Not built yet: the choice goes back to the menu.
-CycleStep correctGeneralJournal(Ledger&) { return CycleStep::kShowMenu; }
+namespace {
+
+constexpr std::string_view kKeep = "*";
+constexpr std::string_view kHeading = "PRESENTLY THIS TRANSACTION IS ENTERED AS";
+constexpr std::string_view kNoSuchTransactionMessage = "NO SUCH TRANSACTION.  TRY AGAIN";
+// Its first 80 characters fill a screen line; the answer is typed after
+// "FOR NO CHANGE TYPE * " on the next.
+constexpr std::string_view kChangePrompt =
+    "IF ONE OR MORE OF THESE VALUES IS TO BE CHANGED ENTER Y (EXIT = E),             "
+    "   FOR NO CHANGE TYPE * ";
+
+// Asks until the number names a transaction of the ledger: from 1 to the
+// company record's last transaction number. A record written beyond it
+// would be overwritten without a word by the next transaction entered; 0,
+// negative numbers and numbers past 32767 name no record at all.
+int askTransactionNumber(Ledger& ledger) {
+  Console& console = ledger.console;
+  const double lastNumber = textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
+  for (;;) {
+    const float answer = console.askSingle("TRANSACTION NUMBER TO CORRECT ", false);
+    // Outside these bounds the number rounds to 0 or below, or past 32767.
+    if (answer >= 0.5f && answer < 32767.5f) {
+      const int number = roundToInteger(answer);
+      if (number <= lastNumber) return number;
+    }
+    showLine(console, Channel::kScreen, kNoSuchTransactionMessage);
+  }
+}
+
+void copyRecordToWorkingValues(Ledger& ledger) {
+  const RecordFiles& files = ledger.files;
+  JournalWorkingValues& working = ledger.working;
+  ledger.currentDate = files.fieldValue(ledger.journal.date);
+  working.descriptionText = files.fieldValue(ledger.journal.description);
+  working.amountText = files.fieldValue(ledger.journal.amount);
+  working.debitAccountText = files.fieldValue(ledger.journal.debitAccount);
+  working.creditAccountText = files.fieldValue(ledger.journal.creditAccount);
+}
+
+// The record as read, each account number run together with its name.
+void showStoredTransaction(Ledger& ledger) {
+  Console& console = ledger.console;
+  const RecordFiles& files = ledger.files;
+  const JournalWorkingValues& working = ledger.working;
+  showLine(console, Channel::kScreen, kHeading);
+  showItems(console, {"DATE                 ", files.fieldValue(ledger.journal.date)});
+  showItems(console, {"TRANSACTION          ", files.fieldValue(ledger.journal.description)});
+  showItems(console, {"AMOUNT               ", files.fieldValue(ledger.journal.amount)});
+  showItems(console, {"ACCOUNT DEBITED      ", files.fieldValue(ledger.journal.debitAccount),
+                      working.debitAccountName});
+  showItems(console, {"ACCOUNT CREDITED     ", files.fieldValue(ledger.journal.creditAccount),
+                      working.creditAccountName});
+}
+
+// "*" keeps the working value; any other answer, the empty one included,
+// replaces it.
+void askReplacement(Console& console, std::string_view prompt, std::string& value) {
+  std::string answer = console.askText(prompt, false);
+  if (answer != kKeep) value = std::move(answer);
+}
+
+void askAmountReplacement(Console& console, std::string& amount) {
+  for (;;) {
+    std::string answer = console.askText("ENTER NEW AMOUNT                  ", false);
+    if (answer == kKeep) return;
+    if (!amountBeyondRange(answer)) {
+      amount = std::move(answer);
+      return;
+    }
+    showLine(console, Channel::kScreen, kAmountTooLargeMessage);
+  }
+}
+
+void askReplacements(Ledger& ledger) {
+  Console& console = ledger.console;
+  JournalWorkingValues& working = ledger.working;
+  askReplacement(console, "ENTER NEW DATE                    ", ledger.currentDate);
+  askReplacement(console, "ENTER NEW TRANSACTION             ", working.descriptionText);
+  askAmountReplacement(console, working.amountText);
+  askReplacement(console, "ENTER NEW ACCOUNT TO BE DEBITED   ", working.debitAccountText);
+  askReplacement(console, "ENTER NEW ACCOUNT TO BE CREDITED  ", working.creditAccountText);
+}
+
+// The working values after the replacements, with the names of the new
+// accounts, each a blank after its number.
+void showRevisedTransaction(Ledger& ledger) {
+  Console& console = ledger.console;
+  const JournalWorkingValues& working = ledger.working;
+  showLine(console, Channel::kScreen, " ");
+  showLine(console, Channel::kScreen, kHeading);
+  showItems(console, {"DATE                 ", ledger.currentDate});
+  showItems(console, {"TRANSACTION          ", working.descriptionText});
+  showItems(console, {"AMOUNT               ", working.amountText});
+  findDebitCreditAccounts(ledger);
+  showItems(console,
+            {"ACCOUNT DEBITED      ", working.debitAccountText, " ", working.debitAccountName});
+  showItems(console,
+            {"ACCOUNT CREDITED     ", working.creditAccountText, " ", working.creditAccountName});
+}
+
+// Back to the stored accounts and their names after a change that was not
+// confirmed; the other working values keep the replaced texts.
+void restoreStoredAccounts(Ledger& ledger) {
+  const RecordFiles& files = ledger.files;
+  JournalWorkingValues& working = ledger.working;
+  working.debitAccountText = files.fieldValue(ledger.journal.debitAccount);
+  working.creditAccountText = files.fieldValue(ledger.journal.creditAccount);
+  findDebitCreditAccounts(ledger);
+}
+
+void storeWorkingValues(Ledger& ledger) {
+  RecordFiles& files = ledger.files;
+  const JournalWorkingValues& working = ledger.working;
+  files.storeLeft(ledger.journal.date, ledger.currentDate);
+  files.storeLeft(ledger.journal.description, working.descriptionText);
+  files.storeLeft(ledger.journal.amount, working.amountText);
+  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
+  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+}
+
+CycleStep leaveCorrection(Ledger& ledger) {
+  ledger.files.closeAll();
+  ledger.console.clearScreen();
+  return CycleStep::kOpenLedger;
+}
+
+}  // namespace
+
+CycleStep correctGeneralJournal(Ledger& ledger) {
+  Console& console = ledger.console;
+  RecordFiles& files = ledger.files;
+
+  console.clearScreen();
+  for (;;) {
+    const int number = askTransactionNumber(ledger);
+    files.readRecord(kJournalFile, number);
+    copyRecordToWorkingValues(ledger);
+    findDebitCreditAccounts(ledger);
+    for (;;) {
+      showStoredTransaction(ledger);
+      if (console.askText(kChangePrompt, false) != "Y") return leaveCorrection(ledger);
+      // Every pass of changes starts from the stored values.
+      copyRecordToWorkingValues(ledger);
+      askReplacements(ledger);
+      showRevisedTransaction(ledger);
+      if (console.askText("IS ALL OF THE ABOVE CORRECT (Y OR N) ", true) == "Y") break;
+      restoreStoredAccounts(ledger);
+    }
+    storeWorkingValues(ledger);
+    files.writeRecord(kJournalFile, number);
+    const std::string more =
+        console.askText("ARE THERE MORE TRANSACTIONS TO CORRECT (Y OR N)", true);
+    console.clearScreen();
+    if (more != "Y") return leaveCorrection(ledger);
+  }
+}
 
 }  // namespace brambledge
