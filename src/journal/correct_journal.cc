@@ -18,6 +18,7 @@ namespace {
 constexpr std::string_view kKeep = "*";
 constexpr std::string_view kHeading = "PRESENTLY THIS TRANSACTION IS ENTERED AS";
 constexpr std::string_view kNoSuchTransactionMessage = "NO SUCH TRANSACTION.  TRY AGAIN";
+constexpr std::string_view kNoTransactionsMessage = "THERE ARE NO TRANSACTIONS TO CORRECT";
 // Its first 80 characters fill a screen line; the answer is typed after
 // "FOR NO CHANGE TYPE * " on the next.
 constexpr std::string_view kChangePrompt =
@@ -28,9 +29,13 @@ constexpr std::string_view kChangePrompt =
 // company record's last transaction number. A record written beyond it
 // would be overwritten without a word by the next transaction entered; 0,
 // negative numbers and numbers past 32767 name no record at all.
+double lastTransactionNumber(const Ledger& ledger) {
+  return textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
+}
+
 int askTransactionNumber(Ledger& ledger) {
   Console& console = ledger.console;
-  const double lastNumber = textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
+  const double lastNumber = lastTransactionNumber(ledger);
   for (;;) {
     const float answer = console.askSingle("TRANSACTION NUMBER TO CORRECT ", false);
     // Outside these bounds the number rounds to 0 or below, or past 32767.
@@ -146,6 +151,13 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
   RecordFiles& files = ledger.files;
 
   console.clearScreen();
+  // With no transaction every number would be refused, and the number
+  // prompt has no exit: say so and leave, the menu following below.
+  if (lastTransactionNumber(ledger) < 1) {
+    showLine(console, Channel::kScreen, kNoTransactionsMessage);
+    files.closeAll();
+    return CycleStep::kOpenLedger;
+  }
   for (;;) {
     const int number = askTransactionNumber(ledger);
     files.readRecord(kJournalFile, number);

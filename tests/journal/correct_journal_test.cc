@@ -149,5 +149,16 @@ TEST(JournalCorrection, ANumberThatIsNoTransactionOfTheLedgerIsAskedAgain) {
   EXPECT_EQ(ledger.folder.read("L"), ledger.journal);
 }
 
+TEST(JournalCorrection, ALedgerWithoutTransactionsSaysSoAndGoesBackToTheMenu) {
+  LedgerFolder folder;
+  folder.write("LN", companyRecord("ACME SUPPLY", ""));
+  ProgramRun run = runProgramWith(startUpKeys(folder.base(), "01/01/83") + "3\n10\n");
+  expectNormalEnd(run);
+  // No number is asked for; the menu follows the message at once.
+  EXPECT_TRUE(
+      hasLines(run, {"THERE ARE NO TRANSACTIONS TO CORRECT", "MENU:        1 TO INPUT DATA"}));
+  EXPECT_EQ(run.transcriptText().find(kNumberPrompt), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brambledge::testing
