@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reports/reports.h"
 #include "services/numbers.h"
@@ -113,25 +114,47 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   showLine(console, channel, label);
 }
 
-void showAccount(Ledger& ledger, bool printing) {
+// The debit and credit account numbers of one journal record.
+struct Posting {
+  std::int16_t debitAccount;
+  std::int16_t creditAccount;
+};
+
+// The account numbers of journal records 1 to 1000, up to the end of the
+// file, by record number from 0. Converted once for the whole report rather
+// than once per account: nothing writes the journal while the report runs,
+// so each account meets the same records as a scan of its own would.
+std::vector<Posting> readPostings(Ledger& ledger) {
+  RecordFiles& files = ledger.files;
+  std::vector<Posting> postings;
+  for (int recordNumber = 1; recordNumber <= kMaxJournalRecords; ++recordNumber) {
+    files.readRecord(kJournalFile, recordNumber);
+    if (files.atEndOfFile(kJournalFile)) break;
+    postings.push_back({accountIndex(files, ledger.journal.debitAccount),
+                        accountIndex(files, ledger.journal.creditAccount)});
+  }
+  return postings;
+}
+
+void showAccount(Ledger& ledger, bool printing, const std::vector<Posting>& postings) {
   RecordFiles& files = ledger.files;
   showAccountHeadings(ledger, printing);
 
   const std::int16_t account = accountIndex(files, ledger.account.accountNumber);
   double debitSum = 0;
   double creditSum = 0;
-  for (int recordNumber = 1; recordNumber <= kMaxJournalRecords; ++recordNumber) {
-    files.readRecord(kJournalFile, recordNumber);
-    if (files.atEndOfFile(kJournalFile)) break;
+  for (std::size_t index = 0; index < postings.size(); ++index) {
     // A transaction on both sides of this account is listed once, as a debit.
     Side side;
-    if (accountIndex(files, ledger.journal.debitAccount) == account) {
+    if (postings[index].debitAccount == account) {
       side = Side::kDebit;
-    } else if (accountIndex(files, ledger.journal.creditAccount) == account) {
+    } else if (postings[index].creditAccount == account) {
       side = Side::kCredit;
     } else {
       continue;
     }
+    const int recordNumber = static_cast<int>(index) + 1;
+    files.readRecord(kJournalFile, recordNumber);
     const double amount = textToNumber(files.fieldValue(ledger.journal.amount));
     showTransaction(ledger, printing, recordNumber, amount, side);
     if (side == Side::kDebit) {
@@ -170,10 +193,11 @@ CycleStep showAccountActivity(Ledger& ledger) {
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
 
+  const std::vector<Posting> postings = readPostings(ledger);
   for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
     files.readRecord(kChartFile, sequence);
     if (files.atEndOfFile(kChartFile)) break;
-    showAccount(ledger, printing);
+    showAccount(ledger, printing, postings);
   }
 
   console.askText("PRESS ENTER TO CONTINUE", false);
