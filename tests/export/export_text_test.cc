@@ -1,0 +1,169 @@
+// The pure parts of brambledge-export: dates, amounts, account names and the
+// command line.
+#include "export_text.h"
+
+#include <gtest/gtest.h>
+
+#include "account_names.h"
+#include "export_error.h"
+#include "export_options.h"
+#include "ledger_date.h"
+
+namespace brambledge {
+namespace {
+
+TEST(LedgerDate, CommonFormsAndTheCenturyWindow) {
+  struct Case {
+    std::string text;
+    const char* iso;  // nullptr: cannot be read
+  } cases[] = {
+      {"01/05/83", "1983-01-05"},
+      {"1/5/83", "1983-01-05"},
+      {"12-31-99", "1999-12-31"},
+      {"1/5/1983", "1983-01-05"},
+      {"1-5-2001", "2001-01-05"},
+      {"01/01/69", "1969-01-01"},
+      {"12/31/68", "2068-12-31"},
+      {"01/01/00", "2000-01-01"},
+      {" 3/4/85 ", "1985-03-04"},
+      {std::string("3/4/85\0\0", 8), "1985-03-04"},
+      {"02/29/84", "1984-02-29"},
+      {"02/29/00", "2000-02-29"},
+      {"02/29/83", nullptr},
+      {"04/31/84", nullptr},
+      {"13/01/84", nullptr},
+      {"00/10/84", nullptr},
+      {"10/00/84", nullptr},
+      {"1/5/831", nullptr},
+      {"1/5/8", nullptr},
+      {"01/05-83", nullptr},
+      {"01.05.83", nullptr},
+      {"010583", nullptr},
+      {"1/5/1899", nullptr},
+      {"1/ 5/83", nullptr},
+      {"", nullptr},
+      {"JAN 5 83", nullptr},
+      {"1/5/83/", nullptr},
+      {"123/5/83", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto date = readLedgerDate(c.text);
+    if (c.iso == nullptr) {
+      EXPECT_FALSE(date) << "\"" << c.text << "\" read as " << isoDate(*date);
+    } else {
+      ASSERT_TRUE(date) << c.text;
+      EXPECT_EQ(isoDate(*date), c.iso) << c.text;
+    }
+  }
+}
+
+TEST(LedgerDate, ZeroBytesOnlyOrInsideAreNoDate) {
+  EXPECT_FALSE(readLedgerDate(std::string(8, '\0')));
+  EXPECT_FALSE(
+      readLedgerDate(std::string("1/\0"
+                                 "5/83",
+                                 7)));
+}
+
+TEST(DecimalAmount, TwoPlacesAtLeastAndNoDigitLost) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {125.5, "125.50"},
+      {-7, "-7.00"},
+      {0, "0.00"},
+      {-0.0, "0.00"},
+      {0.25, "0.25"},
+      {1e9, "1000000000.00"},
+      {0.005, "0.005"},
+      {12.345, "12.345"},
+      {9999999999.0, "9999999999.00"},
+      {1e30, "1000000000000000019884624838656.00"},
+      {-0.1, "-0.10"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decimalAmount(c.value), c.text) << c.value;
+}
+
+TEST(FieldText, PaddingGoesAndThePcCharacterSetBecomesUtf8) {
+  EXPECT_EQ(fieldText(std::string("  CASH  \0\0", 10)), "CASH");
+  EXPECT_EQ(fieldText("CAF\x82"), "CAF\xC3\xA9");  // é
+  // A control byte is shown as its glyph and a zero byte inside as a blank,
+  // so no text can break a line of the output.
+  EXPECT_EQ(fieldText(std::string("A\nB\0C", 5)),
+            "A\xE2\x97\x99"
+            "B C");
+  EXPECT_EQ(oneLineText("L\nX\t"), "L?X?");
+}
+
+BookAccount account(AccountGroup group, int number, std::string name, int sequence = 1) {
+  return BookAccount{group, number, std::move(name), sequence, {}};
+}
+
+TEST(AccountNames, TopLevelNumberAndNameInEachFormat) {
+  const std::vector<BookAccount> accounts = {
+      account(AccountGroup::kAssets, 1, "CASH IN BANK"),
+      account(AccountGroup::kLiabilities, 20, "A/P: TRADE"),
+      account(AccountGroup::kEquity, 30, "OWNER'S  CAPITAL"),
+      account(AccountGroup::kRevenue, 40, "SALES & FEES"),
+      account(AccountGroup::kExpenses, 50, "CAF\xC3\xA9 R.E.N.T."),
+      account(AccountGroup::kUnknown, 77, "", 0),
+      account(AccountGroup::kUnknown, -5, "ODD"),
+  };
+  EXPECT_EQ(ledgerAccountNames(accounts),
+            (std::vector<std::string>{"Assets:01 CASH IN BANK", "Liabilities:20 A/P- TRADE",
+                                      "Equity:30 OWNER'S CAPITAL", "Revenue:40 SALES & FEES",
+                                      "Expenses:50 CAF\xC3\xA9 R.E.N.T.", "Unknown:77",
+                                      "Unknown:-05 ODD"}));
+  EXPECT_EQ(beancountAccountNames(accounts),
+            (std::vector<std::string>{"Assets:01-CASH-IN-BANK", "Liabilities:20-A-P-TRADE",
+                                      "Equity:30-OWNER-S-CAPITAL", "Income:40-SALES-FEES",
+                                      "Expenses:50-CAF-R-E-N-T", "Equity:Unknown:77",
+                                      "Equity:Unknown:Minus05-ODD"}));
+}
+
+TEST(AccountNames, AnAccountEnteredTwiceIsToldApartBySequenceNumber) {
+  const std::vector<BookAccount> accounts = {account(AccountGroup::kAssets, 10, "CASH", 1),
+                                             account(AccountGroup::kAssets, 10, "CASH", 4),
+                                             account(AccountGroup::kAssets, 10, "CASH!", 6)};
+  EXPECT_EQ(
+      ledgerAccountNames(accounts),
+      (std::vector<std::string>{"Assets:10 CASH", "Assets:10 CASH seq 4", "Assets:10 CASH!"}));
+  EXPECT_EQ(
+      beancountAccountNames(accounts),
+      (std::vector<std::string>{"Assets:10-CASH", "Assets:10-CASH-Seq4", "Assets:10-CASH-Seq6"}));
+}
+
+TEST(ExportArguments, BaseNameFormatAndOutput) {
+  ExportOptions options = parseExportArguments({"DEMO"});
+  EXPECT_EQ(options.baseName, "DEMO");
+  EXPECT_EQ(options.format, ExportFormat::kLedger);
+  EXPECT_FALSE(options.output);
+
+  options = parseExportArguments({"--format", "beancount", "-o", "books.beancount", "DEMO"});
+  EXPECT_EQ(options.format, ExportFormat::kBeancount);
+  EXPECT_EQ(options.output, "books.beancount");
+  EXPECT_EQ(parseExportArguments({"DEMO", "--format=csv"}).format, ExportFormat::kCsv);
+  EXPECT_TRUE(parseExportArguments({"--bogus", "-h"}).showHelp);
+}
+
+TEST(ExportArguments, MistakesAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--format", "ledger"},
+      {"DEMO", "OTHER"},
+      {"DEMO", "--format"},
+      {"DEMO", "--format", "qif"},
+      {"DEMO", "--format", "csv", "--format=ledger"},
+      {"DEMO", "-o"},
+      {"DEMO", "-o", "a", "-o", "b"},
+      {"DEMO", "--output=x"},
+  };
+  for (const auto& arguments : cases) {
+    EXPECT_THROW(parseExportArguments(arguments), ExportError)
+        << ::testing::PrintToString(arguments);
+  }
+}
+
+}  // namespace
+}  // namespace brambledge

@@ -1,0 +1,37 @@
+// The names the accounts go by in the exported books: a top level for the
+// account type, then the account number (two digits) and the account's name.
+//
+//   type  ledger and hledger           beancount
+//   A     Assets:10 CASH IN BANK       Assets:10-CASH-IN-BANK
+//   L     Liabilities:...              Liabilities:...
+//   C     Equity:...                   Equity:...
+//   R     Revenue:...                  Income:...
+//   E     Expenses:...                 Expenses:...
+//   none  Unknown:07                   Equity:Unknown:07
+//
+// The same books give the same names on every export. Two accounts that
+// would get the same name (the same number and name, entered twice) are told
+// apart by the later one's sequence number: "... seq 12", "...-Seq12".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exported_books.h"
+
+namespace brambledge {
+
+// For ledger and hledger: the name as stored, its runs of blanks made one
+// blank (two blanks would end the account name in a posting) and ":" made
+// "-" (":" would start a level). A negative number keeps its sign: "-05".
+// One name per account, in the order of the accounts.
+std::vector<std::string> ledgerAccountNames(const std::vector<BookAccount>& accounts);
+
+// For beancount, whose account names take only letters, digits and dashes
+// and no other top level than the five: the name's letters and digits, every
+// other run of characters one "-"; the accounts of no type under
+// "Equity:Unknown"; a negative number as "Minus05". The name as stored goes
+// with the account's declaration, see the beancount writer.
+std::vector<std::string> beancountAccountNames(const std::vector<BookAccount>& accounts);
+
+}  // namespace brambledge

@@ -1,0 +1,76 @@
+#include "export_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "book_writers.h"
+#include "export_error.h"
+#include "exported_books.h"
+#include "ledger_reader.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+namespace {
+
+std::string booksText(const ExportedBooks& books, const ExportOptions& options) {
+  switch (options.format) {
+    case ExportFormat::kBeancount:
+      return beancountFile(books, options.baseName);
+    case ExportFormat::kCsv:
+      return csvTable(books);
+    case ExportFormat::kLedger:
+      break;
+  }
+  return ledgerJournal(books, options.baseName);
+}
+
+void refuseLedgerFileAsOutput(const std::string& output, const std::string& baseName) {
+  std::error_code error;
+  for (const std::string& ledgerFile :
+       {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)}) {
+    if (std::filesystem::equivalent(output, ledgerFile, error)) {
+      throw ExportError("the output \"" + output + "\" is the ledger's own file \"" + ledgerFile +
+                        "\"");
+    }
+  }
+}
+
+std::string systemError(int error) { return std::strerror(error); }
+
+void writeToFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw ExportError("cannot write \"" + path + "\": " + systemError(errno));
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    const int error = written ? errno : writeError;
+    std::remove(path.c_str());
+    throw ExportError("cannot write \"" + path + "\": " + systemError(error));
+  }
+}
+
+void writeToStandardOutput(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    throw ExportError("cannot write to standard output: " + systemError(errno));
+  }
+}
+
+}  // namespace
+
+std::string exportLedger(const ExportOptions& options) {
+  if (options.output) refuseLedgerFileAsOutput(*options.output, options.baseName);
+  const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName));
+  const std::string text = booksText(books, options);
+  if (options.output) {
+    writeToFile(*options.output, text);
+  } else {
+    writeToStandardOutput(text);
+  }
+  return oddRecordSummary(books);
+}
+
+}  // namespace brambledge

@@ -1,0 +1,21 @@
+// The work of brambledge-export: the ledger read, its books built and
+// written in the chosen format.
+#pragma once
+
+#include <string>
+
+#include "export_options.h"
+
+namespace brambledge {
+
+// Reads the ledger options.baseName and writes its books in options.format
+// to options.output, replacing any file there, or to standard output.
+// Returns the summary line (see oddRecordSummary).
+// Throws ExportError, having written nothing, when the ledger cannot be
+// exported (see readStoredLedger and buildExportedBooks) or when the output
+// would replace one of the ledger's own files; throws ExportError, leaving no
+// partial file, when the output cannot be written. A failing read of the
+// ledger stops with the record file service's ProgramStop.
+std::string exportLedger(const ExportOptions& options);
+
+}  // namespace brambledge

@@ -1,0 +1,33 @@
+// Texts and numbers as brambledge-export writes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brambledge {
+
+// A stored field as text: without the blanks and zero bytes around it, and
+// in UTF-8, each byte of the PC character set as its glyph (so no control
+// character reaches the output; a zero byte inside the text is a blank).
+std::string fieldText(std::string_view stored);
+
+// An amount in plain decimals with at least two places: 125.5 -> "125.50",
+// -7 -> "-7.00", 0 and -0 -> "0.00". A value that two places do not hold
+// keeps the shortest decimals that give back the same double (0.005 ->
+// "0.005"), so the sums the accounting tools form are the program's own.
+std::string decimalAmount(double value);
+
+// The text in double quotes, for a comment: fieldText of the stored bytes.
+std::string quotedField(std::string_view stored);
+
+// A text from outside the ledger (the base name as given) made fit for one
+// line: each control character becomes "?".
+std::string oneLineText(std::string_view text);
+
+// One posting line: the indent, the account, the amount with its end in
+// column 60 where the account name leaves room (two blanks at least before
+// it), then "  ; NOTE" when there is a note. No line end.
+std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
+                        std::string_view note);
+
+}  // namespace brambledge

@@ -1,0 +1,81 @@
+#include "ledger_reader.h"
+
+#include <sys/stat.h>
+
+#include "export_error.h"
+#include "read_only_seam.h"
+#include "services/record_file.h"
+#include "shell/ledger_layout.h"
+#include "shell/ledger_lock.h"
+
+namespace brambledge {
+
+namespace {
+
+// The size of an existing regular file; throws ExportError naming the
+// ledger and the file otherwise.
+off_t requireLedgerFile(const std::string& baseName, const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    throw ExportError("no ledger \"" + baseName + "\": the file \"" + path + "\" is missing");
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw ExportError("no ledger \"" + baseName + "\": \"" + path + "\" is not a regular file");
+  }
+  return status.st_size;
+}
+
+int recordsBeyond(off_t fileSize, int limit) {
+  const off_t records = (fileSize + kRecordLength - 1) / kRecordLength;
+  return records > limit ? static_cast<int>(records - limit) : 0;
+}
+
+void openLedgerReadOnly(RecordFiles& files, const std::string& baseName) {
+  files.openRecordFile(kJournalFile, journalFileName(baseName), kRecordLength);
+  files.openRecordFile(kChartFile, chartFileName(baseName), kRecordLength);
+  files.openRecordFile(kCompanyFile, companyFileName(baseName), kRecordLength);
+}
+
+}  // namespace
+
+StoredLedger readStoredLedger(const std::string& baseName) {
+  const std::string journalPath = journalFileName(baseName);
+  const off_t journalSize = requireLedgerFile(baseName, journalPath);
+  const off_t chartSize = requireLedgerFile(baseName, chartFileName(baseName));
+  requireLedgerFile(baseName, companyFileName(baseName));
+  if (ledgerInUse(journalPath)) {
+    throw ExportError("the ledger \"" + baseName +
+                      "\" is open in Brambledge: export it once the program has ended");
+  }
+
+  RecordFiles files(readOnlyFileSeam());
+  openLedgerReadOnly(files, baseName);
+  const JournalRecord journal = bindJournalRecord(files);
+  const AccountRecord account = bindAccountRecord(files);
+  const CompanyRecord company = bindCompanyRecord(files);
+
+  StoredLedger ledger;
+  files.readRecord(kCompanyFile, 1);
+  ledger.companyName = files.fieldValue(company.companyName);
+  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
+    files.readRecord(kChartFile, sequence);
+    if (files.atEndOfFile(kChartFile)) break;
+    ledger.chart.push_back({files.fieldValue(account.accountNumber),
+                            files.fieldValue(account.accountName),
+                            files.fieldValue(account.accountType)});
+  }
+  for (int record = 1; record <= kMaxJournalRecords; ++record) {
+    files.readRecord(kJournalFile, record);
+    if (files.atEndOfFile(kJournalFile)) break;
+    ledger.journal.push_back({files.fieldValue(journal.date), files.fieldValue(journal.description),
+                              files.fieldValue(journal.amount),
+                              files.fieldValue(journal.debitAccount),
+                              files.fieldValue(journal.creditAccount)});
+  }
+  ledger.chartRecordsLeftOut = recordsBeyond(chartSize, kMaxAccounts);
+  ledger.journalRecordsLeftOut = recordsBeyond(journalSize, kMaxJournalRecords);
+  files.closeAll();
+  return ledger;
+}
+
+}  // namespace brambledge

@@ -1,0 +1,54 @@
+// The journal for ledger and hledger.
+#include <algorithm>
+
+#include "account_names.h"
+#include "book_writers.h"
+#include "export_text.h"
+
+namespace brambledge {
+
+namespace {
+
+std::string heading(const ExportedBooks& books, std::string_view baseName) {
+  std::string text = "; The books of the Brambledge ledger " + oneLineText(baseName);
+  if (!books.companyName.empty()) text += ": " + books.companyName;
+  return text + "\n; Written by brambledge-export for ledger and hledger.\n\n";
+}
+
+std::string transactionText(const BookTransaction& transaction,
+                            const std::vector<std::string>& names) {
+  std::vector<std::string> notes = transaction.notes;
+  std::string description = transaction.description;
+  if (description.find(';') != std::string::npos) {
+    std::replace(description.begin(), description.end(), ';', ',');
+    notes.push_back("description \"" + transaction.description + "\" as typed");
+  }
+  std::string text = isoDate(transaction.date) + " (" + std::to_string(transaction.number) + ")";
+  if (!description.empty()) text += " " + description;
+  text += "\n";
+  for (const std::string& note : notes) text += "    ; " + note + "\n";
+  text += postingLine("    ", names[transaction.debit.account], decimalAmount(transaction.amount),
+                      transaction.debit.note) +
+          "\n";
+  text += postingLine("    ", names[transaction.credit.account], decimalAmount(-transaction.amount),
+                      transaction.credit.note) +
+          "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string ledgerJournal(const ExportedBooks& books, std::string_view baseName) {
+  const std::vector<std::string> names = ledgerAccountNames(books.accounts);
+  std::string text = heading(books, baseName);
+  for (std::size_t i = 0; i < books.accounts.size(); ++i) {
+    for (const std::string& note : books.accounts[i].notes) text += "; " + note + "\n";
+    text += "account " + names[i] + "\n";
+  }
+  for (const BookTransaction& transaction : books.transactions) {
+    text += "\n" + transactionText(transaction, names);
+  }
+  return text;
+}
+
+}  // namespace brambledge

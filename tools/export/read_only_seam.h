@@ -1,0 +1,16 @@
+// A file seam that opens existing files for reading only: it creates
+// nothing and writes nothing, whatever the record file service asks for.
+// The ledger's files are read through it so that an export cannot change
+// them, and read-only files can be exported.
+#pragma once
+
+#include "services/file_seam.h"
+
+namespace brambledge {
+
+// Delegates to the operating system's own calls, but for three: open always
+// opens for reading only and fails with EROFS when asked to create; pwrite
+// and fdatasync fail with EROFS.
+FileSeam& readOnlyFileSeam();
+
+}  // namespace brambledge
