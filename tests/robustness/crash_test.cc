@@ -1,0 +1,166 @@
+// The real program killed with SIGKILL at random moments while it enters a
+// stream of transactions. Nothing whose save had completed may be lost, no
+// record may be torn, and the next run must work on what the kill left.
+//
+// A handful of trials by default; the long run sets the number:
+//   BRAMBLEDGE_CRASH_TRIALS=200 BRAMBLEDGE_BINARY=build/brambledge
+//   build/tests/robustness_tests --gtest_filter=Crash.*
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "robustness/ledger_fixture.h"
+#include "robustness/program_process.h"
+#include "services/numbers.h"
+
+namespace brambledge::testing {
+namespace {
+
+constexpr int kTransactionsPerRun = 12;
+constexpr int kRecordLength = 128;
+const std::string kDatePrompt = "ENTER TRANSACTION DATE (EXIT=E)      ";
+
+int trialCount() {
+  const char* text = std::getenv("BRAMBLEDGE_CRASH_TRIALS");
+  return text == nullptr ? 5 : std::max(1, std::atoi(text));
+}
+
+struct Transaction {
+  std::string date, description, amount, debit, credit;
+  std::string keys() const {
+    return date + "\n" + description + "\n" + amount + "\n" + debit + "\n" + credit + "\nY\n";
+  }
+  std::string record() const { return journalRecord(date, description, amount, debit, credit); }
+};
+
+Transaction transaction(int trial, int n) {
+  return {"02/" + std::to_string(n % 28 + 1) + "/83",
+          "TRIAL " + std::to_string(trial) + " ITEM " + std::to_string(n),
+          std::to_string(n * 7 % 500) + "." + std::to_string(n % 10) + "5", n % 2 ? "10" : "30",
+          n % 2 ? "20" : "10"};
+}
+
+std::string lastTransactionField(int number) {
+  std::string field = numberText(number, Precision::kSingle);
+  field.resize(4, ' ');
+  return field;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The transactions' keys, from the start-up to the last confirmation; the
+// input stays open, so the program waits at the next date prompt.
+std::string streamKeys(const LedgerFolder& folder, int trial) {
+  std::string keys = startUpKeys(folder.base()) + "1\n";
+  for (int n = 1; n <= kTransactionsPerRun; ++n) keys += transaction(trial, n).keys();
+  return keys;
+}
+
+// How long a whole stream takes, so that the kills fall across all of it.
+std::chrono::microseconds streamDuration() {
+  LedgerFolder folder;
+  writeSmallLedger(folder);
+  ProgramProcess program(folder.path());
+  const auto start = std::chrono::steady_clock::now();
+  program.type(streamKeys(folder, 0));
+  while (occurrences(program.output(), kDatePrompt) <= kTransactionsPerRun &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// Failures recorded so far in the running test.
+int failuresSoFar() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
+  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
+  const int trials = trialCount();
+  const auto duration = streamDuration();
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<long long> killAfter(0, duration.count());
+  const int base = 3;  // the transactions already in the small ledger
+  int survived = 0;
+  int betweenTheTwoWrites = 0;
+
+  for (int trial = 1; trial <= trials; ++trial) {
+    LedgerFolder folder;
+    writeSmallLedger(folder);
+    ProgramProcess program(folder.path());
+    program.type(streamKeys(folder, trial));
+    std::this_thread::sleep_for(std::chrono::microseconds(killAfter(random)));
+    program.signal(SIGKILL);
+    program.wait();
+    const std::string label = "trial " + std::to_string(trial);
+    const int failuresBefore = failuresSoFar();
+
+    // The first date prompt comes before any save; each later one only
+    // after the save before it had completed.
+    const int completed = std::max(0, occurrences(program.output(), kDatePrompt) - 1);
+    std::string expected = smallJournal();
+    for (int n = 1; n <= completed; ++n) expected += transaction(trial, n).record();
+    const std::string journal = folder.read("L");
+    const std::string company = folder.read("LN");
+    ASSERT_EQ(journal.size() % kRecordLength, 0u) << label << ": a torn journal record";
+    ASSERT_EQ(company.size(), std::size_t{kRecordLength}) << label;
+    EXPECT_EQ(folder.read("LA"), smallChart()) << label;
+    EXPECT_EQ(company.substr(0, 40), smallCompany().substr(0, 40)) << label;
+    EXPECT_EQ(company.substr(44), smallCompany().substr(44)) << label;
+
+    // Every completed save byte for byte, and at most the one under way.
+    ASSERT_GE(journal.size(), expected.size()) << label << ": a completed save was lost";
+    EXPECT_EQ(journal.substr(0, expected.size()), expected) << label;
+    const int inJournal = static_cast<int>(journal.size() / kRecordLength);
+    ASSERT_LE(inJournal, base + completed + 1) << label;
+    if (inJournal == base + completed + 1) {
+      EXPECT_EQ(journal.substr(expected.size()), transaction(trial, completed + 1).record())
+          << label << ": a torn record";
+    }
+    const std::string lastField = company.substr(40, 4);
+    const bool companyAhead = lastField == lastTransactionField(inJournal + 1);
+    EXPECT_TRUE(lastField == lastTransactionField(inJournal) || companyAhead)
+        << label << ": last transaction '" << lastField << "' beside " << inJournal << " records";
+    EXPECT_GE(inJournal, base + completed) << label;
+
+    // The next run enters a transaction after what the kill left and the
+    // reports run on the result.
+    const Transaction next = transaction(trial, 99);
+    ProgramProcess again(folder.path());
+    again.type(startUpKeys(folder.base()) + "1\n" + next.keys() + "E\n5\nN\n\n9\nN\n\n\n10\n");
+    again.closeInput();
+    EXPECT_EQ(again.exitStatus(), 0) << label << ": the next run\n" << again.output();
+    const int lastNumber = companyAhead ? inJournal + 1 : inJournal;
+    const std::string after = folder.read("L");
+    EXPECT_EQ(after.substr(0, journal.size()), journal) << label;
+    EXPECT_EQ(after.size(), std::size_t(lastNumber + 1) * kRecordLength) << label;
+    EXPECT_EQ(after.substr(after.size() - kRecordLength), next.record()) << label;
+    EXPECT_EQ(folder.read("LN").substr(40, 4), lastTransactionField(lastNumber + 1)) << label;
+    if (companyAhead) {
+      // The save the kill cut between its two writes left its number used
+      // and its journal record missing: that record reads as zero bytes.
+      ++betweenTheTwoWrites;
+      EXPECT_EQ(after.substr(journal.size(), kRecordLength), std::string(kRecordLength, '\0'))
+          << label;
+    }
+    if (failuresSoFar() == failuresBefore) ++survived;
+  }
+  std::printf("kills: %d, survived with nothing lost: %d, between the two writes of a save: %d\n",
+              trials, survived, betweenTheTwoWrites);
+}
+
+}  // namespace
+}  // namespace brambledge::testing

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Stop signals and a fatal disk error with the real program in a real
+# terminal: a shell in a tmux pane of 80x25 runs the brambledge binary, the
+# program is stopped by SIGTERM, SIGHUP or SIGINT at a prompt and while a
+# report runs, and by "Disk full" in the middle of a save. Each time the
+# pane must show the stop's last words, the exit status must be 1, the
+# terminal settings must be as they were, and the ledger must open again.
+#
+# Usage: signals_tmux.sh path/to/brambledge
+# Exits 0 when every check passes, 1 otherwise (and when tmux is missing).
+set -u
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+  echo "usage: $0 path/to/brambledge" >&2
+  exit 1
+fi
+binary=$(realpath "$1")
+if ! command -v tmux >/dev/null; then
+  echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)" >&2
+  exit 1
+fi
+
+socket="brambledge-signals-$$"
+work=$(mktemp -d)
+failures=0
+patience_seconds=10
+
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+keys() { tmux -L "$socket" send-keys -t test "$@"; }
+pane() { tmux -L "$socket" capture-pane -p -t test; }
+cursor_x() { tmux -L "$socket" display-message -p -t test '#{cursor_x}'; }
+
+# Waits until some row of the pane, trailing blanks dropped, is `text`
+# (a grep pattern when `how` is -E, else a fixed text).
+expect_row() {
+  local what=$1 text=$2 how=${3:--F}
+  local deadline=$((SECONDS + patience_seconds))
+  while ! pane | sed 's/ *$//' | grep -qx "$how" -- "$text"; do
+    if ((SECONDS >= deadline)); then
+      fail "$what: no row reads '$text'"
+      pane >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Clears the pane, runs `command` (the binary, perhaps under a limit) and
+# prints its exit status as rc=N when it ends.
+start_program() {
+  local command=$1
+  keys "clear; $command; echo rc=\$?" Enter
+  expect_row "title screen" "$(printf '%26s' '')PRESS ENTER TO CONTINUE"
+}
+
+# Passes the title screen and the two prompts with the base name LEDGER and
+# waits for the menu's answer prompt.
+reach_menu() {
+  keys Enter
+  expect_row "base name prompt" "WHAT IS FILE NUMBER?"
+  keys ledger Enter
+  expect_row "date prompt" "ENTER TODAY'S DATE"
+  keys 01/01/83 Enter
+  expect_row "menu" "            10 TO EXIT"
+  local deadline=$((SECONDS + patience_seconds))
+  until [[ $(cursor_x) == 2 ]]; do
+    ((SECONDS < deadline)) || { fail "menu: no answer prompt"; return 1; }
+    sleep 0.05
+  done
+}
+
+program_pid() {
+  local shell_pid
+  shell_pid=$(tmux -L "$socket" display-message -p -t test '#{pane_pid}')
+  pgrep -P "$shell_pid" | head -1
+}
+
+# The stop's last words, exit status 1, the terminal as it was before, and
+# the ledger opens again (its files were closed, its lock let go).
+expect_stopped() {
+  local what=$1 last_words=$2 how=${3:--F}
+  expect_row "$what" "$last_words" "$how"
+  expect_row "$what: exit status" "rc=1"
+  keys "clear; stty -g > stty.after; cmp -s stty.before stty.after && echo TERMINAL \"AS BEFORE\"" Enter
+  expect_row "$what: terminal restored" "TERMINAL AS BEFORE"
+  start_program "\"$binary\""
+  reach_menu
+  keys 10 Enter
+  expect_row "$what: the ledger opens again" "rc=0"
+}
+
+# A 128-byte journal record: the fields padded with blanks, then zero bytes.
+journal_record() {
+  printf '%-8s%-20s%-10s%-2s%-2s' "$1" "$2" "$3" "$4" "$5"
+  head -c 86 /dev/zero
+}
+
+company_record() {
+  printf '%-40s%-4s' "$1" "$2"
+  head -c 84 /dev/zero
+}
+
+# A ledger LEDGER of `count` transactions with a two-account chart.
+write_ledger() {
+  local count=$1 n
+  for ((n = 1; n <= count; n++)); do
+    journal_record 01/02/83 "ITEM $n" 12.50 10 20
+  done >LEDGER
+  { printf '%-2s%-20s%-1s' 10 CASH A; head -c 105 /dev/zero
+    printf '%-2s%-20s%-1s' 20 CAPITAL C; head -c 105 /dev/zero; } >LEDGERA
+  company_record "ACME SUPPLY" " $count" >LEDGERN
+}
+
+folder=$work/pane
+mkdir "$folder"
+cd "$folder" || exit 1
+tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
+  env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM=tmux-256color PS1='$ ' \
+  bash --norc --noprofile +o history -i
+tmux -L "$socket" set-option -g status off >/dev/null
+expect_row "shell" '$'
+keys "stty -g > stty.before" Enter
+
+# 1. Each stop signal at the menu prompt.
+write_ledger 3
+for signal in TERM HUP INT; do
+  start_program "\"$binary\""
+  reach_menu
+  pid=$(program_pid)
+  if [[ -z $pid ]]; then
+    fail "SIG$signal at the menu: the program's process was not found"
+    continue
+  fi
+  kill "-$signal" "$pid"
+  expect_stopped "SIG$signal at the menu" "*Break*"
+done
+
+# 2. Each stop signal sent as the journal listing of 1000 transactions
+#    starts on the screen. A listing runs on to its prompt and the break
+#    comes there; here it takes a few milliseconds, so the signal may land
+#    before, during or after it, and the program must stop in the same way
+#    each time. (The robustness suite delivers one at a chosen printed line.)
+write_ledger 1000
+for signal in TERM HUP INT; do
+  start_program "\"$binary\""
+  reach_menu
+  pid=$(program_pid)
+  keys 2 Enter n Enter
+  kill "-$signal" "$pid"
+  expect_stopped "SIG$signal during the listing" "*Break*"
+done
+
+# 3. A save on a full disk: the journal may grow to 1024 bytes, so the ninth
+#    transaction's company record is written and its journal record is not.
+write_ledger 8
+start_program "(ulimit -f 1; exec \"$binary\")"
+reach_menu
+keys 1 Enter 02/02/83 Enter full Enter 5 Enter 10 Enter 20 Enter y Enter
+expect_stopped "a save on a full disk" "Disk full at address [0-9A-F]{4}:[0-9A-F]{4}" -E
+[[ $(stat -c %s LEDGER) == 1024 ]] || fail "a save on a full disk: the journal changed"
+[[ $(head -c 44 LEDGERN | tail -c 4) == " 9  " ]] ||
+  fail "a save on a full disk: the company record does not hold the ninth number"
+
+if ((failures > 0)); then
+  echo "$failures signal check(s) failed" >&2
+  exit 1
+fi
+echo "all signal checks passed"
