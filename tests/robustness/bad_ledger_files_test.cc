@@ -161,6 +161,16 @@ const std::vector<Damage>& damages() {
                              journalRecord("01/02/83", "HUGE ACCOUNTS", "1", "&H", "9E"));
        },
        {kOverflow}},
+      {"account numbers below zero and odd number texts",
+       [](const LedgerFolder& f) {
+         f.write("L", journalRecord("01/02/83", "NEGATIVE", "10", "-5", "-9") +
+                          journalRecord("01/02/83", "ODD", "20", "9E", ".5") +
+                          journalRecord("01/02/83", "HEX", "30", "&7", "&H"));
+         f.write("LA", accountRecord("-5", "MINUS FIVE", "A") +
+                           accountRecord("-9", "MINUS NINE", "L") +
+                           accountRecord("9E", "NINE", "R") + accountRecord(".5", "HALF", "E"));
+         f.write("LN", companyRecord("ACME SUPPLY", " 3"));
+       }},
       {"a folder where the journal should be",
        [](const LedgerFolder& f) {
          writeSmallLedger(f);
