@@ -130,8 +130,13 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
       EXPECT_EQ(journal.substr(expected.size()), transaction(trial, completed + 1).record())
           << label << ": a torn record";
     }
+    // The company record holds the last completed save's number or the one
+    // under way; the journal has that record, or lacks only the one under way.
     const std::string lastField = company.substr(40, 4);
     const bool companyAhead = lastField == lastTransactionField(inJournal + 1);
+    EXPECT_TRUE(lastField == lastTransactionField(base + completed) ||
+                lastField == lastTransactionField(base + completed + 1))
+        << label << ": last transaction '" << lastField << "' after " << completed << " saves";
     EXPECT_TRUE(lastField == lastTransactionField(inJournal) || companyAhead)
         << label << ": last transaction '" << lastField << "' beside " << inJournal << " records";
     EXPECT_GE(inJournal, base + completed) << label;

@@ -135,6 +135,7 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
 }
 
 TEST(FileFaults, AFailingCloseLosesNothing) {
+  int faultsInjected = 0;
   for (const Scenario& scenario : kScenarios) {
     LedgerFolder cleanFolder;
     writeSmallLedger(cleanFolder);
@@ -148,12 +149,14 @@ TEST(FileFaults, AFailingCloseLosesNothing) {
       writeSmallLedger(folder);
       LoggingSeam seam;
       seam.failNthCall(SeamCall::kClose, nth, EIO);
+      ++faultsInjected;
       ProgramRun run = runProgramOnSeam(startUpKeys(folder.base()) + scenario.keys, seam);
       EXPECT_EQ(run.outcome.exitStatus, 0) << label << "\n" << run.transcriptText();
       EXPECT_EQ(ledgerOnDisk(folder), expected) << label;
       EXPECT_EQ(seam.openDescriptors(), 0u) << label;
     }
   }
+  std::printf("failing closes injected: %d\n", faultsInjected);
 }
 
 }  // namespace
