@@ -63,13 +63,13 @@ enum class Side { kDebit, kCredit };
 void printTransaction(Ledger& ledger, Channel channel, int recordNumber, double amount, Side side) {
   Console& console = ledger.console;
   const JournalRecord& journal = ledger.journal;
-  console.useMask(channel, FieldMask(kTransactionNumberMask));
+  console.useMask(channel, kTransactionNumberMask);
   console.printNumber(recordNumber, Precision::kSingle, ItemSeparator::kAdjacent);
-  console.useMask(channel, FieldMask(kDateMask));
+  console.useMask(channel, kDateMask);
   console.printText(ledger.files.fieldValue(journal.date), ItemSeparator::kAdjacent);
-  console.useMask(channel, FieldMask(kDescriptionMask));
+  console.useMask(channel, kDescriptionMask);
   console.printText(ledger.files.fieldValue(journal.description), ItemSeparator::kAdjacent);
-  console.useMask(channel, FieldMask(side == Side::kDebit ? kDebitAmountMask : kCreditAmountMask));
+  console.useMask(channel, side == Side::kDebit ? kDebitAmountMask : kCreditAmountMask);
   console.printNumber(amount, Precision::kDouble, ItemSeparator::kLineEnd);
 }
 
@@ -109,7 +109,7 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   console.beginStatement(channel);
   console.tabTo(kTotalColumn);
   console.printText("ACCOUNT TOTAL IS ", ItemSeparator::kAdjacent);
-  console.useMask(channel, FieldMask(kTotalMask));
+  console.useMask(channel, kTotalMask);
   console.printNumber(total, Precision::kDouble, ItemSeparator::kAdjacent);
   showLine(console, channel, label);
 }

@@ -21,24 +21,43 @@ void Console::locate(int row, int column, CallSite where) {
 void Console::beginStatement(Channel channel, CallSite where) {
   channel_ = channel;
   statementSite_ = where;
-  mask_.reset();
+  mask_ = nullptr;
 }
 
-void Console::useMask(Channel channel, FieldMask mask) {
+void Console::useMask(Channel channel, std::string_view mask) {
   channel_ = channel;
-  mask_.emplace(std::move(mask));
+  for (MaskWalk& walk : maskWalks_) {
+    if (walk.mask() == mask) {
+      walk.rewind();
+      mask_ = &walk;
+      return;
+    }
+  }
+  mask_ = &maskWalks_[nextMaskSlot_];
+  nextMaskSlot_ = (nextMaskSlot_ + 1) % maskWalks_.size();
+  mask_->restart(mask);
 }
 
 int Console::channelColumn() const {
   return channel_ == Channel::kScreen ? screen_.column() - 1 : printer_.column();
 }
 
-void Console::writeCharacter(std::uint8_t character) {
+void Console::writeCharacters(std::string_view characters) {
   if (channel_ == Channel::kScreen) {
-    screen_.writeCharacter(character);
+    screen_.writeCharacters(characters);
   } else {
-    printer_.writeCharacter(character, statementSite_);
+    for (char character : characters) {
+      printer_.writeCharacter(static_cast<std::uint8_t>(character), statementSite_);
+    }
   }
+}
+
+// Never more than a line's worth: callers stop short of the end of the line.
+void Console::writeBlanks(int count) {
+  static constexpr std::string_view kBlankLine =
+      "                                                                                ";
+  static_assert(kBlankLine.size() == kScreenColumns && kBlankLine.size() == kPrinterWidth);
+  if (count > 0) writeCharacters(kBlankLine.substr(0, static_cast<std::size_t>(count)));
 }
 
 void Console::writeLineEnd() {
@@ -55,7 +74,7 @@ void Console::writeItem(std::string_view characters, bool fitRule, ItemSeparator
     int column = channelColumn();
     if (column != 0 && static_cast<int>(characters.size()) > width - column) writeLineEnd();
   }
-  for (char character : characters) writeCharacter(static_cast<std::uint8_t>(character));
+  writeCharacters(characters);
   switch (separator) {
     case ItemSeparator::kAdjacent:
       break;
@@ -68,7 +87,7 @@ void Console::writeItem(std::string_view characters, bool fitRule, ItemSeparator
       if (column + blanks + kZoneWidth > width) {
         writeLineEnd();
       } else {
-        for (int i = 0; i < blanks; ++i) writeCharacter(' ');
+        writeBlanks(blanks);
       }
       break;
     }
@@ -76,16 +95,20 @@ void Console::writeItem(std::string_view characters, bool fitRule, ItemSeparator
 }
 
 void Console::printText(std::string_view text, ItemSeparator separator) {
-  if (mask_) {
-    writeItem(mask_->formatText(text, statementSite_), false, separator);
+  if (mask_ != nullptr) {
+    maskedItem_.clear();
+    mask_->appendText(maskedItem_, text, statementSite_);
+    writeItem(maskedItem_, false, separator);
   } else {
     writeItem(text, true, separator);
   }
 }
 
 void Console::printNumber(double value, Precision precision, ItemSeparator separator) {
-  if (mask_) {
-    writeItem(mask_->formatNumber(value, precision, statementSite_), false, separator);
+  if (mask_ != nullptr) {
+    maskedItem_.clear();
+    mask_->appendNumber(maskedItem_, value, precision, statementSite_);
+    writeItem(maskedItem_, false, separator);
   } else {
     writeItem(numberText(value, precision) + " ", true, separator);
   }
@@ -94,18 +117,11 @@ void Console::printNumber(double value, Precision precision, ItemSeparator separ
 void Console::tabTo(int column) {
   const int target = (column - 1) % kScreenColumns;
   if (channelColumn() > target) writeLineEnd();
-  while (channelColumn() < target) writeCharacter(' ');
+  writeBlanks(target - channelColumn());
 }
 
-void Console::showOnScreen(std::string_view text) {
-  for (char character : text) {
-    if (character == '\n') {
-      screen_.newLine();
-    } else {
-      screen_.writeCharacter(static_cast<std::uint8_t>(character));
-    }
-  }
-}
+// "\n" is code 10, which the screen takes as a line end.
+void Console::showOnScreen(std::string_view text) { screen_.writeCharacters(text); }
 
 Key Console::nextKey() {
   if (breakRequested()) throw ProgramStop::breakRequest();
@@ -166,9 +182,7 @@ std::string Console::readLine() {
   std::size_t linear = static_cast<std::size_t>(startColumn - 1) + line.size();
   screen_.setCursor(std::min(startRow + static_cast<int>(linear / kScreenColumns), kScrollingRows),
                     static_cast<int>(linear % kScreenColumns) + 1);
-  if (ScreenObserver* observer = screen_.observer()) {
-    for (char character : line) observer->characterShown(static_cast<std::uint8_t>(character));
-  }
+  if (ScreenObserver* observer = screen_.observer()) observer->charactersShown(line);
   editor_.reset();
   screen_.newLine();
   return line;

@@ -6,6 +6,8 @@
 // and supplies the keys; a PrinterPort takes the printer's bytes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ class Console {
  public:
   Console(ConsoleBackEnd& backEnd, PrinterPort& printerPort);
 
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
   // Blanks the screen and homes the cursor.
   void clearScreen();
 
@@ -62,7 +67,7 @@ class Console {
   void tabTo(int column);
 
   // Lays out the following items of the statement by the mask, on `channel`.
-  void useMask(Channel channel, FieldMask mask);
+  void useMask(Channel channel, std::string_view mask);
 
   // Shows the prompt (and "? " when showQuestionMark), reads a line with the
   // line editor, ends the line and converts it. A line of the wrong form
@@ -90,7 +95,8 @@ class Console {
 
  private:
   int channelColumn() const;  // 0-based
-  void writeCharacter(std::uint8_t character);
+  void writeCharacters(std::string_view characters);
+  void writeBlanks(int count);
   void writeLineEnd();
   void writeItem(std::string_view characters, bool fitRule, ItemSeparator separator);
   std::string readLine();
@@ -102,7 +108,12 @@ class Console {
   Printer printer_;
   Channel channel_ = Channel::kScreen;
   CallSite statementSite_;
-  std::optional<MaskWalk> mask_;
+  // The walks of the masks used last, each of which has found its fields
+  // once: a report prints line after line through the same few masks.
+  std::array<MaskWalk, 8> maskWalks_;
+  std::size_t nextMaskSlot_ = 0;  // the slot a mask not among them takes
+  MaskWalk* mask_ = nullptr;      // the statement's, while a mask is in use
+  std::string maskedItem_;        // the characters of the item being printed
   std::optional<LineEditor> editor_;
   bool capsLock_ = false;
 };

@@ -1,6 +1,11 @@
 #include "services/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "services/byte_words.h"
 
 namespace brambledge {
 
@@ -42,31 +47,89 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// A code point below 0x10000 in UTF-8: one to three bytes.
+struct Utf8Glyph {
+  std::array<char, 3> bytes{};
+  std::uint8_t length = 0;
+};
+
+constexpr Utf8Glyph encodeUtf8(char32_t codePoint) {
+  Utf8Glyph glyph;
+  if (codePoint < 0x80) {
+    glyph.bytes[0] = static_cast<char>(codePoint);
+    glyph.length = 1;
+  } else if (codePoint < 0x800) {
+    glyph.bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+    glyph.bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    glyph.length = 2;
+  } else {
+    glyph.bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    glyph.bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    glyph.bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    glyph.length = 3;
+  }
+  return glyph;
+}
+
+// Every glyph encoded once, when the program is compiled: the piped transcript
+// converts every character written on the screen.
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
+  std::array<Utf8Glyph, 256> table;
+  for (std::size_t byte = 0; byte < table.size(); ++byte) table[byte] = encodeUtf8(kGlyphs[byte]);
+  return table;
+}();
+
+// Bytes 32 to 126 are their own glyphs, one byte each in UTF-8.
+constexpr bool isPlainAscii(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
-std::string cp437ToUtf8(std::uint8_t byte) { return utf8(kGlyphs[byte]); }
+std::string_view cp437GlyphUtf8(std::uint8_t byte) {
+  const Utf8Glyph& glyph = kUtf8Glyphs[byte];
+  return std::string_view(glyph.bytes.data(), glyph.length);
+}
+
+std::string cp437ToUtf8(std::uint8_t byte) { return std::string(cp437GlyphUtf8(byte)); }
 
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
-  for (char byte : bytes) out += utf8(kGlyphs[static_cast<std::uint8_t>(byte)]);
+  appendCp437AsUtf8(out, bytes);
   return out;
 }
 
-std::string utf8(char32_t codePoint) {
-  std::string out;
-  if (codePoint < 0x80) {
-    out.push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + 3 * bytes.size());
+  out.resize(start + writeCp437AsUtf8(bytes, out.data() + start));
+}
+
+std::size_t writeCp437AsUtf8(std::string_view bytes, char* out) {
+  // Most texts are plain bytes only, and go as they stand.
+  if (noWordHasOne(bytes, [](std::uint64_t word) {
+        return anyByteBelow(word, 0x20) || anyByteAbove(word, 0x7E);
+      })) {
+    std::copy(bytes.begin(), bytes.end(), out);
+    return bytes.size();
   }
-  return out;
+  char* const start = out;
+  for (char byte : bytes) {
+    if (isPlainAscii(byte)) {
+      *out++ = byte;
+    } else {
+      // All three bytes go, the room allows it; only the glyph's own count.
+      const Utf8Glyph& glyph = kUtf8Glyphs[static_cast<std::uint8_t>(byte)];
+      std::memcpy(out, glyph.bytes.data(), glyph.bytes.size());
+      out += glyph.length;
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+std::string utf8(char32_t codePoint) {
+  const Utf8Glyph glyph = encodeUtf8(codePoint);
+  return std::string(glyph.bytes.data(), glyph.length);
 }
 
 int unicodeToCp437(char32_t codePoint) {

@@ -8,7 +8,10 @@
 // depend on the C locale.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace brambledge {
 
@@ -27,6 +30,8 @@ struct DecimalDigits {
   // The digits from 10^highPower down to 10^lowPower, zeros included; empty
   // when highPower < lowPower.
   std::string digitRun(int highPower, int lowPower) const;
+  // The same digits, appended to `out`.
+  void appendDigitRun(std::string& out, int highPower, int lowPower) const;
 };
 
 // The exact decimal expansion of |value|. `value` must be finite.
@@ -37,6 +42,21 @@ DecimalDigits exactDigits(double value);
 // The value must be finite.
 DecimalDigits shortestDoubleDigits(double value);
 DecimalDigits shortestSingleDigits(float single);
+
+// The count of hundredths in |value| when the value is a whole number of
+// them and the count has no more digits than the precision always keeps (15
+// for a double, 6 for a float): two decimals of that few digits never read
+// back as one value, so the digits of the count are then the shortest that
+// read back as it. Amounts and record numbers are such values. Nothing for
+// any other value. The value must be finite.
+std::optional<std::uint64_t> wholeHundredths(double value);
+std::optional<std::uint64_t> wholeHundredths(float single);
+
+// The digits from 10^highPower down to 10^lowPower of the number
+// 0.digits x 10^pointPosition, zeros included, appended to `out`: what
+// DecimalDigits::appendDigitRun does, for digits held elsewhere.
+void appendDigitRun(std::string& out, std::string_view digits, int pointPosition, int highPower,
+                    int lowPower);
 
 // `number` rounded to `keptDigits` significant digits, halves away from
 // zero, trailing zeros dropped. keptDigits may be 0 or negative: rounding

@@ -1,8 +1,11 @@
 #include "services/field_mask.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "services/decimal_digits.h"
@@ -15,19 +18,18 @@ namespace {
 // A numeric field of this many characters or more cannot be printed.
 constexpr std::size_t kNumericFieldLimit = 25;
 
-struct MaskField {
-  bool numeric = false;
-  std::size_t length = 0;  // characters of the mask the field takes
-  int digits = 0;          // numeric: positions before the point
-  int decimals = 0;
-  bool hasPoint = false;
-};
+// Only a backslash, a '#' or a point can start a field.
+bool mayStartField(char character) {
+  return character == '\\' || character == '#' || character == '.';
+}
 
 // The field starting at `position`, if one does: a backslash, blanks and a
 // backslash; or a run of '#' with an optional point and a further run. A
 // point starts a field only when a '#' follows it.
 std::optional<MaskField> fieldAt(std::string_view mask, std::size_t position) {
+  if (!mayStartField(mask[position])) return std::nullopt;
   MaskField field;
+  field.start = position;
   if (mask[position] == '\\') {
     std::size_t close = mask.find_first_not_of(' ', position + 1);
     if (close == mask.npos || mask[close] != '\\') return std::nullopt;
@@ -58,106 +60,195 @@ DecimalDigits itemDigits(double value, Precision precision) {
   return shortestDoubleDigits(value);
 }
 
-std::string exponentForm(const DecimalDigits& value, bool negative, Precision precision, int digits,
-                         int decimals, bool hasPoint) {
+// The item's count of hundredths, in its precision as itemDigits takes it.
+std::optional<std::uint64_t> itemHundredths(double value, Precision precision) {
+  if (precision == Precision::kSingle && std::fabs(value) <= FLT_MAX) {
+    return wholeHundredths(static_cast<float>(value));
+  }
+  return wholeHundredths(value);
+}
+
+// The digits of a count of hundredths, trailing zeros kept, with the point
+// before the last two: for whole hundredths the same digits DecimalDigits
+// would hold, without a string of their own.
+class CountedHundredths {
+ public:
+  explicit CountedHundredths(std::uint64_t count) : zero_(count == 0) {
+    const char* end = std::to_chars(text_.data(), text_.data() + text_.size(), count).ptr;
+    length_ = static_cast<std::size_t>(end - text_.data());
+    pointPosition = static_cast<int>(length_) - 2;
+  }
+
+  bool isZero() const { return zero_; }
+  void appendDigitRun(std::string& out, int highPower, int lowPower) const {
+    brambledge::appendDigitRun(out, std::string_view(text_.data(), length_), pointPosition,
+                               highPower, lowPower);
+  }
+
+  int pointPosition = 0;
+
+ private:
+  std::array<char, 20> text_;  // the digits of 2^64 - 1
+  std::size_t length_ = 0;
+  bool zero_;
+};
+
+// The fixed form, from digits rounded at the field's last place. False, with
+// nothing appended, when the integer part and sign need 5 or more positions
+// beyond the field's: that takes the exponent form.
+template <typename Digits>
+bool appendFixedForm(std::string& out, const Digits& rounded, bool negative, int digits,
+                     int decimals, bool hasPoint) {
+  const int sign = negative ? 1 : 0;
+  const int integerDigits = rounded.isZero() ? 0 : std::max(rounded.pointPosition, 0);
+  const int excess = integerDigits + sign - digits;
+  if (excess >= 5) return false;
+
+  // Values below 1 print as 0.50, never .50, when the field has room.
+  const bool zeroBeforePoint = excess <= 0 && integerDigits == 0 && sign < digits;
+  const int integerLength = zeroBeforePoint ? 1 : integerDigits;
+  if (excess > 0) {
+    out += '%';
+  } else {
+    out.append(static_cast<std::size_t>(digits - sign - integerLength), ' ');
+  }
+  if (negative) out += '-';
+  if (zeroBeforePoint) {
+    out += '0';
+  } else {
+    rounded.appendDigitRun(out, integerDigits - 1, 0);
+  }
+  if (hasPoint) {
+    out += '.';
+    rounded.appendDigitRun(out, -1, -decimals);
+  }
+  return true;
+}
+
+void appendExponentForm(std::string& out, const DecimalDigits& value, bool negative,
+                        Precision precision, int digits, int decimals, bool hasPoint) {
   int placesBefore = std::max(digits - 1, 0);
   if (placesBefore + decimals == 0) placesBefore = 1;
   DecimalDigits mantissa = roundDigits(value, placesBefore + decimals);
   int lowestBefore = mantissa.pointPosition - placesBefore;  // the power the scaling removes
 
-  std::string text = negative ? "%-" : "% ";
-  text += mantissa.digitRun(mantissa.pointPosition - 1, lowestBefore);
+  out += negative ? "%-" : "% ";
+  mantissa.appendDigitRun(out, mantissa.pointPosition - 1, lowestBefore);
   if (hasPoint) {
-    text += '.';
-    text += mantissa.digitRun(lowestBefore - 1, lowestBefore - decimals);
+    out += '.';
+    mantissa.appendDigitRun(out, lowestBefore - 1, lowestBefore - decimals);
   }
-  text += precision == Precision::kSingle ? 'E' : 'D';
-  text += exponentText(lowestBefore);
-  return text;
+  out += precision == Precision::kSingle ? 'E' : 'D';
+  out += exponentText(lowestBefore);
 }
 
 }  // namespace
 
 std::string formatNumericField(double value, Precision precision, int digits, int decimals,
                                bool hasPoint) {
-  if (!hasPoint) decimals = 0;
-  bool negative = value < 0;
-  int sign = negative ? 1 : 0;
-  DecimalDigits exact = itemDigits(value, precision);
-  DecimalDigits rounded = roundAtPower(exact, -decimals);
-  int integerDigits = rounded.isZero() ? 0 : std::max(rounded.pointPosition, 0);
-  int excess = integerDigits + sign - digits;
-  if (excess >= 5) return exponentForm(exact, negative, precision, digits, decimals, hasPoint);
-
-  std::string integerPart = rounded.digitRun(integerDigits - 1, 0);
-  // Values below 1 print as 0.50, never .50, when the field has room.
-  if (excess <= 0 && integerDigits == 0 && sign < digits) integerPart.assign(1, '0');
-
   std::string text;
-  if (excess > 0) {
-    text = '%';
-  } else {
-    text.assign(digits - sign - integerPart.size(), ' ');
-  }
-  if (negative) text += '-';
-  text += integerPart;
-  if (hasPoint) {
-    text += '.';
-    text += rounded.digitRun(-1, -decimals);
-  }
+  appendNumericField(text, value, precision, digits, decimals, hasPoint);
   return text;
 }
 
-std::string MaskWalk::formatText(std::string_view text, CallSite where) {
-  std::string printed = literalsBeforeField(where);
-  MaskField field = *fieldAt(mask_, position_);
-  if (field.numeric) fatalError(kTypeMismatch, where);
-  std::string shown(text.substr(0, field.length));
-  shown.resize(field.length, ' ');
-  position_ += field.length;
+void appendNumericField(std::string& out, double value, Precision precision, int digits,
+                        int decimals, bool hasPoint) {
+  if (!hasPoint) decimals = 0;
+  const bool negative = value < 0;
+  // Whole hundredths that the field need not round (it has two decimals or
+  // more, or the digits it drops are zeros) are laid out straight from their
+  // count: there are no digits to work out.
+  const std::uint64_t droppedUnit = decimals >= 2 ? 1 : decimals == 1 ? 10 : 100;
+  if (const std::optional<std::uint64_t> count = itemHundredths(value, precision);
+      count && *count % droppedUnit == 0 &&
+      appendFixedForm(out, CountedHundredths(*count), negative, digits, decimals, hasPoint)) {
+    return;
+  }
+  const DecimalDigits exact = itemDigits(value, precision);
+  if (!appendFixedForm(out, roundAtPower(exact, -decimals), negative, digits, decimals, hasPoint)) {
+    appendExponentForm(out, exact, negative, precision, digits, decimals, hasPoint);
+  }
+}
+
+void MaskWalk::restart(std::string_view mask) {
+  mask_.assign(mask);
+  fields_.clear();
+  fieldsFound_ = false;
+  rewind();
+}
+
+void MaskWalk::rewind() {
+  position_ = 0;
+  nextField_ = 0;
   fieldWaiting_ = false;
-  return printed + shown + literalsToNextField();
+}
+
+std::string MaskWalk::formatText(std::string_view text, CallSite where) {
+  std::string printed;
+  appendText(printed, text, where);
+  return printed;
 }
 
 std::string MaskWalk::formatNumber(double value, Precision precision, CallSite where) {
-  std::string printed = literalsBeforeField(where);
-  MaskField field = *fieldAt(mask_, position_);
+  std::string printed;
+  appendNumber(printed, value, precision, where);
+  return printed;
+}
+
+void MaskWalk::appendText(std::string& out, std::string_view text, CallSite where) {
+  const MaskField& field = takeField(out, where);
+  if (field.numeric) fatalError(kTypeMismatch, where);
+  const std::string_view shown = text.substr(0, field.length);
+  out += shown;
+  out.append(field.length - shown.size(), ' ');
+  appendLiteralsToNextField(out);
+}
+
+void MaskWalk::appendNumber(std::string& out, double value, Precision precision, CallSite where) {
+  const MaskField& field = takeField(out, where);
   if (!field.numeric) fatalError(kTypeMismatch, where);
+  appendNumericField(out, value, precision, field.digits, field.decimals, field.hasPoint);
+  appendLiteralsToNextField(out);
+}
+
+// The walk meets the fields where this scan does: both start at the mask's
+// first character and go on just after each field.
+void MaskWalk::findFields(CallSite where) {
+  fields_.clear();
+  for (std::size_t position = 0; position < mask_.size(); ++position) {
+    std::optional<MaskField> field = fieldAt(mask_, position);
+    if (!field) continue;
+    if (field->numeric && field->length >= kNumericFieldLimit) {
+      fatalError(kIllegalFunctionCall, where);
+    }
+    fields_.push_back(*field);
+    position += field->length - 1;
+  }
+  if (fields_.empty()) fatalError(kIllegalFunctionCall, where);
+  fieldsFound_ = true;
+}
+
+const MaskField& MaskWalk::takeField(std::string& out, CallSite where) {
+  if (!fieldsFound_) findFields(where);
+  while (!fieldWaiting_) {
+    if (position_ == mask_.size()) {
+      position_ = 0;
+      nextField_ = 0;
+    }
+    appendLiteralsToNextField(out);
+  }
+  const MaskField& field = fields_[nextField_++];
   position_ += field.length;
   fieldWaiting_ = false;
-  return printed +
-         formatNumericField(value, precision, field.digits, field.decimals, field.hasPoint) +
-         literalsToNextField();
+  return field;
 }
 
-std::string MaskWalk::literalsBeforeField(CallSite where) {
-  if (!maskChecked_) {
-    bool anyField = false;
-    for (std::size_t position = 0; position < mask_.size(); ++position) {
-      std::optional<MaskField> field = fieldAt(mask_, position);
-      if (!field) continue;
-      anyField = true;
-      if (field->numeric && field->length >= kNumericFieldLimit) {
-        fatalError(kIllegalFunctionCall, where);
-      }
-      position += field->length - 1;
-    }
-    if (!anyField) fatalError(kIllegalFunctionCall, where);
-    maskChecked_ = true;
-  }
-  std::string literals;
-  while (!fieldWaiting_) {
-    if (position_ == mask_.size()) position_ = 0;
-    literals += literalsToNextField();
-  }
-  return literals;
-}
-
-std::string MaskWalk::literalsToNextField() {
-  std::string literals;
-  while (position_ < mask_.size() && !fieldAt(mask_, position_)) literals += mask_[position_++];
-  fieldWaiting_ = position_ < mask_.size();
-  return literals;
+void MaskWalk::appendLiteralsToNextField(std::string& out) {
+  fieldWaiting_ = nextField_ < fields_.size();
+  const std::size_t end = fieldWaiting_ ? fields_[nextField_].start : mask_.size();
+  // Most fields have no literal before them.
+  if (end > position_) out.append(mask_, position_, end - position_);
+  position_ = end;
 }
 
 }  // namespace brambledge

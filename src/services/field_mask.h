@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/call_site.h"
 #include "services/numbers.h"
@@ -18,12 +19,35 @@ namespace brambledge {
 
 using FieldMask = std::string;
 
+// A field of a mask: where it starts, the characters of the mask it takes,
+// and the layout of a numeric field.
+struct MaskField {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  bool numeric = false;
+  int digits = 0;  // positions before the point
+  int decimals = 0;
+  bool hasPoint = false;
+};
+
 class MaskWalk {
  public:
   // A mask without any field, or with a numeric field of 25 or more
   // positions, is the fatal "Illegal function call" (raised when the first
   // item is formatted).
   explicit MaskWalk(FieldMask mask) : mask_(std::move(mask)) {}
+  MaskWalk() = default;  // an empty mask
+
+  // Starts a new walk, over `mask`, as a new MaskWalk would; the walk keeps
+  // its storage, so a console that changes masks item by item allocates
+  // nothing.
+  void restart(std::string_view mask);
+
+  // Starts the walk again from the mask's first character, as a new walk
+  // over the same mask would, but keeps the fields the first item found.
+  void rewind();
+
+  const FieldMask& mask() const { return mask_; }
 
   // The characters for the next item: the literals before its field when no
   // field is waiting (starting the mask again from its first character when
@@ -34,18 +58,26 @@ class MaskWalk {
   std::string formatText(std::string_view text, CallSite where = {});
   std::string formatNumber(double value, Precision precision, CallSite where = {});
 
+  // The same characters, appended to `out`.
+  void appendText(std::string& out, std::string_view text, CallSite where = {});
+  void appendNumber(std::string& out, double value, Precision precision, CallSite where = {});
+
  private:
+  // On the first item: finds the mask's fields and checks them.
+  void findFields(CallSite where);
   // Checks the mask on the first item, then walks to the field that takes
-  // the item and returns the literals met on the way.
-  std::string literalsBeforeField(CallSite where);
-  // Prints literals from the current position up to the next field, which
+  // the item, appending the literals met on the way, and moves past it.
+  const MaskField& takeField(std::string& out, CallSite where);
+  // Appends literals from the current position up to the next field, which
   // is then left waiting, or up to the mask's end.
-  std::string literalsToNextField();
+  void appendLiteralsToNextField(std::string& out);
 
   FieldMask mask_;
+  std::vector<MaskField> fields_;  // in mask order, once the first item found them
+  bool fieldsFound_ = false;
   std::size_t position_ = 0;
+  std::size_t nextField_ = 0;  // the first of fields_ at or after position_
   bool fieldWaiting_ = false;
-  bool maskChecked_ = false;
 };
 
 // A numeric field of `digits` positions before the point and `decimals`
@@ -61,5 +93,9 @@ class MaskWalk {
 // least one place when the field would otherwise hold no digit at all).
 std::string formatNumericField(double value, Precision precision, int digits, int decimals,
                                bool hasPoint);
+
+// The same field, appended to `out`.
+void appendNumericField(std::string& out, double value, Precision precision, int digits,
+                        int decimals, bool hasPoint);
 
 }  // namespace brambledge

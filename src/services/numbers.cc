@@ -1,6 +1,7 @@
 #include "services/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,18 +52,26 @@ class NumberReader {
 
   // The next character that is not skipped, in upper case; 0 at the end.
   char peek() {
-    while (position_ < text_.size() && isSkipped(text_[position_])) ++position_;
-    if (position_ == text_.size()) return 0;
-    char c = text_[position_];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    for (; position_ < text_.size(); ++position_) {
+      const char c = text_[position_];
+      // Digits and letters lie above the blank, and nothing skipped does.
+      if (c > ' ') return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      if (!isSkipped(c)) return c;
+    }
+    return 0;
   }
 
+  // Takes the character the last peek() gave; every caller peeks first, so
+  // the blanks before it are already skipped.
   void take() {
-    peek();
     if (position_ < text_.size()) end_ = ++position_;
   }
 
   std::size_t end() const { return end_; }
+  // The index of the character the last peek() gave.
+  std::size_t position() const { return position_; }
+  // The text read, up to its first zero byte.
+  std::string_view text() const { return text_; }
 
  private:
   std::string_view text_;
@@ -129,21 +138,75 @@ std::int64_t scanExponent(NumberReader& reader) {
   return negative ? -exponent : exponent;
 }
 
-// The double nearest to 0.digits x 10^pointPosition, digits without leading
-// zeros, held to the range.
-NumberScan nearestDouble(const std::string& digits, std::int64_t pointPosition, bool negative,
-                         std::size_t end) {
-  // Far outside the range either way (2^127 is about 1.7E38, 2^-128 about
-  // 2.9E-39); the cut keeps the exponent handed to from_chars small.
-  if (pointPosition > 40) return NumberScan{0, end, true};
-  if (pointPosition < -45) return NumberScan{0, end, false};
+// The significant digits of a decimal number: those from its first digit
+// other than 0 to its last digit, as a reader meets them.
+struct Significand {
+  static constexpr std::size_t kHeldDigits = 19;  // all that 64 bits always hold
+
+  std::uint64_t leading = 0;  // the first kHeldDigits of them as an integer
+  std::size_t count = 0;
+  std::size_t first = 0;  // where they stand in the text: the first
+  std::size_t end = 0;    // and just after the last
+
+  void add(char digit) {
+    if (count < kHeldDigits) leading = leading * 10 + static_cast<std::uint64_t>(digit - '0');
+    ++count;
+  }
+};
+
+// 10^0 to 10^22: the powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// The double nearest to 0.digits x 10^pointPosition when an integer of the
+// digits and a power of ten that a double both hold exactly make it: one
+// multiplication or division then rounds once, to the value from_chars would
+// give, at a fraction of the cost. Typed amounts take this way.
+bool nearestByExactOperands(Significand significand, std::int64_t pointPosition, double& value) {
+  if (significand.count > Significand::kHeldDigits) return false;
+  std::uint64_t integer = significand.leading;
+  std::int64_t power = pointPosition - static_cast<std::int64_t>(significand.count);
+  while (integer % 10 == 0) {
+    integer /= 10;
+    ++power;
+  }
+  const std::int64_t powerLimit = static_cast<std::int64_t>(kExactPowersOfTen.size()) - 1;
+  if (integer > (std::uint64_t{1} << 53) || power < -powerLimit || power > powerLimit) return false;
+  const auto exact = static_cast<double>(integer);
+  value = power < 0 ? exact / kExactPowersOfTen[-power] : exact * kExactPowersOfTen[power];
+  return true;
+}
+
+// The double nearest to 0.digits x 10^pointPosition, for the digits of the
+// significand however many there are.
+double nearestByConversion(std::string_view text, Significand significand,
+                           std::int64_t pointPosition) {
   std::string clean = "0.";
-  clean += digits;
+  for (char c : text.substr(significand.first, significand.end - significand.first)) {
+    if (isDecimalDigit(c)) clean += c;
+  }
   clean += 'e';
   clean += std::to_string(pointPosition);
   double value = 0;
   // from_chars is correctly rounded and, unlike strtod, ignores the locale.
   std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  return value;
+}
+
+// The double nearest to 0.digits x 10^pointPosition, digits of a non-zero
+// significand, held to the range.
+NumberScan nearestDouble(std::string_view text, Significand significand, std::int64_t pointPosition,
+                         bool negative, std::size_t end) {
+  // Far outside the range either way (2^127 is about 1.7E38, 2^-128 about
+  // 2.9E-39); the cut keeps the exponent handed to from_chars small.
+  if (pointPosition > 40) return NumberScan{0, end, true};
+  if (pointPosition < -45) return NumberScan{0, end, false};
+  double value = 0;
+  if (!nearestByExactOperands(significand, pointPosition, value)) {
+    value = nearestByConversion(text, significand, pointPosition);
+  }
   switch (rangeClass(value)) {
     case RangeClass::kOverflow:
       return NumberScan{0, end, true};
@@ -191,23 +254,28 @@ NumberScan scanNumber(std::string_view text) {
     negative = reader.peek() == '-';
     reader.take();
   }
-  std::string digits;
-  std::int64_t pointPosition = 0;  // of the digits kept: value = 0.digits x 10^pointPosition
+  Significand significand;
+  std::int64_t pointPosition = 0;  // value = 0.significand x 10^pointPosition
   bool pointSeen = false;
   bool anyDigit = false;
   for (char c = reader.peek();; c = reader.peek()) {
     if (isDecimalDigit(c)) {
       anyDigit = true;
       // Leading zeros only move the point.
-      if (c != '0' || !digits.empty()) digits += c;
-      if (!pointSeen && !digits.empty()) ++pointPosition;
-      if (pointSeen && digits.empty()) --pointPosition;
+      if (c != '0' || significand.count > 0) {
+        if (significand.count == 0) significand.first = reader.position();
+        significand.add(c);
+      }
+      if (!pointSeen && significand.count > 0) ++pointPosition;
+      if (pointSeen && significand.count == 0) --pointPosition;
+      reader.take();
+      significand.end = reader.end();
     } else if (c == '.' && !pointSeen) {
       pointSeen = true;
+      reader.take();
     } else {
       break;
     }
-    reader.take();
   }
   if (!anyDigit) return NumberScan{};
 
@@ -215,10 +283,9 @@ NumberScan scanNumber(std::string_view text) {
   char ending = reader.peek();
   if (ending == '%' || ending == '#' || ending == '!') reader.take();
 
-  std::size_t last = digits.find_last_not_of('0');
-  if (last == std::string::npos) return NumberScan{0, reader.end(), false};
-  digits.resize(last + 1);
-  return nearestDouble(digits, pointPosition + exponent, negative, reader.end());
+  if (significand.count == 0) return NumberScan{0, reader.end(), false};
+  return nearestDouble(reader.text(), significand, pointPosition + exponent, negative,
+                       reader.end());
 }
 
 double textToNumber(std::string_view text, CallSite where) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "services/cp437.h"
 
@@ -14,9 +15,20 @@ namespace {
 // no wait in it goes out in pieces of about this size.
 constexpr std::size_t kTranscriptFlushSize = 1 << 16;
 
+// The buffer holds that much and a piece more: it is written as soon as it
+// holds kTranscriptFlushSize bytes, so the piece that gets it there always
+// fits. Characters shown come in pieces of a third of this, three bytes being
+// the longest glyph.
+constexpr std::size_t kTranscriptSlack = 768;
+constexpr std::size_t kTranscriptCapacity = kTranscriptFlushSize + kTranscriptSlack;
+constexpr std::size_t kCharactersPerPiece = kTranscriptSlack / 3;
+
 }  // namespace
 
-PipedBackEnd::PipedBackEnd(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
+PipedBackEnd::PipedBackEnd(int inputFd, int outputFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      transcript_(std::make_unique_for_overwrite<char[]>(kTranscriptCapacity)) {}
 
 PipedBackEnd::~PipedBackEnd() { flush(); }
 
@@ -53,25 +65,35 @@ Key PipedBackEnd::waitForKey(const Console&) {
 }
 
 void PipedBackEnd::bufferText(std::string_view text) {
-  transcript_.append(text);
-  if (transcript_.size() >= kTranscriptFlushSize) flush();
+  std::memcpy(transcript_.get() + transcriptLength_, text.data(), text.size());
+  transcriptLength_ += text.size();
+  if (transcriptLength_ >= kTranscriptFlushSize) flush();
 }
 
-void PipedBackEnd::characterShown(std::uint8_t character) { bufferText(cp437ToUtf8(character)); }
+void PipedBackEnd::characterShown(std::uint8_t character) { bufferText(cp437GlyphUtf8(character)); }
+
+void PipedBackEnd::charactersShown(std::string_view characters) {
+  while (!characters.empty()) {
+    const std::string_view piece = characters.substr(0, kCharactersPerPiece);
+    transcriptLength_ += writeCp437AsUtf8(piece, transcript_.get() + transcriptLength_);
+    if (transcriptLength_ >= kTranscriptFlushSize) flush();
+    characters.remove_prefix(piece.size());
+  }
+}
 
 void PipedBackEnd::rowEnded() { bufferText("\n"); }
 
 void PipedBackEnd::screenCleared() { bufferText("\f\n"); }
 
 void PipedBackEnd::flush() {
-  std::string_view rest = transcript_;
+  std::string_view rest(transcript_.get(), transcriptLength_);
   while (!rest.empty()) {
     const ssize_t written = ::write(outputFd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  transcript_.clear();
+  transcriptLength_ = 0;
 }
 
 }  // namespace brambledge

@@ -18,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "services/keys.h"
 #include "services/screen.h"
@@ -49,6 +51,7 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   void beep() override {}
 
   void characterShown(std::uint8_t character) override;
+  void charactersShown(std::string_view characters) override;
   void rowEnded() override;
   void screenCleared() override;
 
@@ -60,11 +63,14 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   // Reads more input into the buffer. False when nothing came: the read was
   // interrupted by a signal, or the input ended (inputEnded_ is then set).
   bool fillInput();
+  // A few bytes: a glyph or a line end.
   void bufferText(std::string_view text);
 
   int inputFd_;
   int outputFd_;
-  std::string transcript_;
+  // The transcript not written yet: the first transcriptLength_ bytes.
+  std::unique_ptr<char[]> transcript_;
+  std::size_t transcriptLength_ = 0;
   char input_[4096];
   std::size_t inputStart_ = 0;
   std::size_t inputEnd_ = 0;

@@ -1,19 +1,52 @@
 #include "services/screen.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "services/byte_words.h"
+
 namespace brambledge {
+
+namespace {
+
+// Copies characters into cells up to the first line end, code 0 as a blank;
+// returns how many it copied.
+std::size_t copyRun(std::string_view characters, std::uint8_t* cells) {
+  // Most runs hold neither a line end nor a code 0, and go as they stand. One
+  // test for bytes below 14 finds both (and a few other control bytes, rare
+  // enough to go the long way too).
+  if (noWordHasOne(characters, [](std::uint64_t word) { return anyByteBelow(word, 14); })) {
+    std::memcpy(cells, characters.data(), characters.size());
+    return characters.size();
+  }
+  std::size_t length = 0;
+  for (; length < characters.size(); ++length) {
+    const auto character = static_cast<std::uint8_t>(characters[length]);
+    if (character == '\r' || character == '\n') break;
+    cells[length] = character == 0 ? ' ' : character;
+  }
+  return length;
+}
+
+}  // namespace
+
+void ScreenObserver::charactersShown(std::string_view characters) {
+  for (char character : characters) characterShown(static_cast<std::uint8_t>(character));
+}
 
 Screen::Screen() { clear(); }
 
 void Screen::clear() {
   for (auto& row : cells_) row.fill(' ');
+  firstRow_ = 0;
   row_ = 1;
   column_ = 1;
   if (observer_ != nullptr) observer_->screenCleared();
 }
 
 void Screen::scrollUp() {
-  for (int r = 0; r + 1 < kScrollingRows; ++r) cells_[r] = cells_[r + 1];
-  cells_[kScrollingRows - 1].fill(' ');
+  rowCells(1).fill(' ');
+  firstRow_ = firstRow_ + 1 < kScrollingRows ? firstRow_ + 1 : 0;
   ++scrollCount_;
 }
 
@@ -29,17 +62,32 @@ void Screen::newLine() {
 }
 
 void Screen::writeCharacter(std::uint8_t character) {
-  if (character == 13 || character == 10) {
-    newLine();
-    return;
-  }
-  if (character == 0) character = ' ';
-  cells_[row_ - 1][column_ - 1] = character;
-  if (observer_ != nullptr) observer_->characterShown(character);
-  if (column_ == kScreenColumns) {
-    newLine();
-  } else {
-    ++column_;
+  const char byte = static_cast<char>(character);
+  writeCharacters(std::string_view(&byte, 1));
+}
+
+// Writes the text a run at a time: the characters up to a line end or the
+// end of the row go into the row together and reach the observer together.
+void Screen::writeCharacters(std::string_view characters) {
+  while (!characters.empty()) {
+    if (characters.front() == '\r' || characters.front() == '\n') {
+      newLine();
+      characters.remove_prefix(1);
+      continue;
+    }
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+    std::uint8_t* cells = &rowCells(row_)[column_ - 1];
+    const std::size_t length = copyRun(characters.substr(0, room), cells);
+    // The observer reads the run back from the row, where code 0 is a blank.
+    if (observer_ != nullptr) {
+      observer_->charactersShown(std::string_view(reinterpret_cast<const char*>(cells), length));
+    }
+    characters.remove_prefix(length);
+    if (length == room) {
+      newLine();
+    } else {
+      column_ += static_cast<int>(length);
+    }
   }
 }
 
@@ -49,11 +97,11 @@ void Screen::setCursor(int row, int column) {
 }
 
 void Screen::putCell(int row, int column, std::uint8_t character) {
-  cells_[row - 1][column - 1] = character == 0 ? ' ' : character;
+  rowCells(row)[column - 1] = character == 0 ? ' ' : character;
 }
 
 std::string Screen::rowText(int row) const {
-  const auto& cells = cells_[row - 1];
+  const Row& cells = rowCells(row);
   return std::string(cells.begin(), cells.end());
 }
 

@@ -23,7 +23,10 @@ class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
   virtual void characterShown(std::uint8_t character) = 0;  // code 0 comes as a blank
-  virtual void rowEnded() = 0;                               // a line end or a wrap
+  // Characters shown one after another, as characterShown would be told of
+  // them one at a time (which is what this default does).
+  virtual void charactersShown(std::string_view characters);
+  virtual void rowEnded() = 0;  // a line end or a wrap
   virtual void screenCleared() = 0;
 };
 
@@ -37,6 +40,9 @@ class Screen {
   // Writes one character by the screen's rules: 13 and 10 start a new line;
   // code 0 shows as a blank; any other byte is shown as its glyph.
   void writeCharacter(std::uint8_t character);
+
+  // Writes each byte of the text by the same rules, in order.
+  void writeCharacters(std::string_view characters);
 
   // The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24.
   void newLine();
@@ -54,7 +60,7 @@ class Screen {
 
   int row() const { return row_; }
   int column() const { return column_; }
-  std::uint8_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  std::uint8_t cell(int row, int column) const { return rowCells(row)[column - 1]; }
 
   // The 80 bytes of a row, 1-based.
   std::string rowText(int row) const;
@@ -67,7 +73,20 @@ class Screen {
   ScreenObserver* observer() const { return observer_; }
 
  private:
-  std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> cells_;
+  using Row = std::array<std::uint8_t, kScreenColumns>;
+
+  // Rows 1 to 24 are a ring that starts at firstRow_, so a scroll blanks one
+  // row and moves the start instead of copying 23 rows; row 25 stands apart.
+  int rowIndex(int row) const {
+    if (row > kScrollingRows) return kScrollingRows;
+    const int index = firstRow_ + row - 1;
+    return index < kScrollingRows ? index : index - kScrollingRows;
+  }
+  Row& rowCells(int row) { return cells_[rowIndex(row)]; }
+  const Row& rowCells(int row) const { return cells_[rowIndex(row)]; }
+
+  std::array<Row, kScreenRows> cells_;
+  int firstRow_ = 0;
   int row_ = 1;
   int column_ = 1;
   std::uint64_t scrollCount_ = 0;

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "services/fatal.h"
@@ -35,28 +38,41 @@ int SpoolPrinterPort::open() {
 }
 
 int SpoolPrinterPort::send(std::string_view bytes) {
-  if (fd_ < 0) {
-    if (int error = open(); error != 0) return error;
+  if (fd_ < 0 || bytes.size() > kept_.size() - keptLength_) return sendOpeningOrGrowing(bytes);
+  // Mostly a single byte, which needs no call to copy.
+  if (bytes.size() == 1) {
+    kept_[keptLength_++] = bytes.front();
+  } else {
+    std::copy(bytes.begin(), bytes.end(), kept_.begin() + static_cast<std::ptrdiff_t>(keptLength_));
+    keptLength_ += bytes.size();
   }
-  kept_.append(bytes);
   return 0;
 }
 
+int SpoolPrinterPort::sendOpeningOrGrowing(std::string_view bytes) {
+  if (fd_ < 0) {
+    if (int error = open(); error != 0) return error;
+  }
+  if (bytes.size() > kept_.size() - keptLength_) kept_.resize(2 * (keptLength_ + bytes.size()));
+  return send(bytes);
+}
+
 int SpoolPrinterPort::writeKept() {
-  std::string_view rest = kept_;
+  std::string_view rest(kept_.data(), keptLength_);
   while (!rest.empty()) {
     const ssize_t written = ::write(fd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int osError = written == 0 ? ENOSPC : errno;
       // What was not written stays kept, so it is not written twice.
-      kept_.erase(0, kept_.size() - rest.size());
+      std::memmove(kept_.data(), rest.data(), rest.size());
+      keptLength_ = rest.size();
       return osError == ENOSPC || osError == EDQUOT || osError == EFBIG ? kOutOfPaper
                                                                         : kDeviceFault;
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  kept_.clear();
+  keptLength_ = 0;
   return 0;
 }
 

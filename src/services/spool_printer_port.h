@@ -8,8 +8,10 @@
 // a fatal error or a break is in the file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/printer.h"
 
@@ -38,12 +40,19 @@ class SpoolPrinterPort : public PrinterPort {
   int lineEnded() override;
 
  private:
+  // send's first call and the calls that need more room: kept out of the
+  // short path a byte takes.
+  [[gnu::cold]] int sendOpeningOrGrowing(std::string_view bytes);
   int open();
   int writeKept();
 
   std::string path_;
   int fd_ = -1;
-  std::string kept_;
+  // The bytes kept for the line end: the first keptLength_ of kept_, which
+  // grows to hold the longest line and no further. The printer sends a byte
+  // at a time, so keeping one must cost little.
+  std::vector<char> kept_;
+  std::size_t keptLength_ = 0;
 };
 
 }  // namespace brambledge

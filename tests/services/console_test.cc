@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "services/fatal.h"
 #include "support/scripted_back_end.h"
 
@@ -144,6 +147,50 @@ TEST_F(ConsoleTest, MaskedItemsFollowTheMaskAndSkipTheFitRule) {
   // No new line before the item: it wraps at column 80 instead.
   EXPECT_EQ(row(1).substr(74), "    12");
   EXPECT_EQ(row(2), padded(".50     "));
+}
+
+// The console keeps the walks of the masks it used last: a mask used again,
+// after others or within the same statement, must lay out as a new walk does.
+TEST_F(ConsoleTest, AMaskUsedAgainStartsFromItsFirstCharacter) {
+  std::vector<std::string> masks;
+  for (int i = 0; i < 10; ++i) {
+    masks.push_back("N" + std::string(static_cast<std::size_t>(i % 5 + 1), '#') + ".##" +
+                    std::string(static_cast<std::size_t>(i), '-'));
+  }
+  std::string expected;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+      const std::size_t other = (i + 3) % masks.size();
+      console.beginStatement(Channel::kPrinter);
+      console.useMask(Channel::kPrinter, masks[i]);
+      console.printNumber(round + 0.5, Precision::kDouble, ItemSeparator::kAdjacent);
+      console.useMask(Channel::kPrinter, masks[other]);
+      console.printNumber(7, Precision::kDouble, ItemSeparator::kAdjacent);
+      console.useMask(Channel::kPrinter, masks[i]);
+      console.printNumber(-1.25, Precision::kDouble, ItemSeparator::kAdjacent);
+      console.printNumber(static_cast<double>(i), Precision::kDouble, ItemSeparator::kLineEnd);
+
+      MaskWalk first(masks[i]);
+      MaskWalk second(masks[other]);
+      MaskWalk third(masks[i]);
+      expected += first.formatNumber(round + 0.5, Precision::kDouble) +
+                  second.formatNumber(7, Precision::kDouble) +
+                  third.formatNumber(-1.25, Precision::kDouble);
+      expected += third.formatNumber(static_cast<double>(i), Precision::kDouble) + "\r\n";
+    }
+  }
+  EXPECT_EQ(printer.bytes(), expected);
+
+  for (int use = 0; use < 2; ++use) {
+    console.beginStatement(Channel::kScreen);
+    console.useMask(Channel::kScreen, "TOTAL ");
+    try {
+      console.printNumber(1, Precision::kDouble, ItemSeparator::kLineEnd);
+      ADD_FAILURE() << "a mask without a field is refused at every use";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.errorNumber(), kIllegalFunctionCall);
+    }
+  }
 }
 
 TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 namespace brambledge {
 namespace {
@@ -38,6 +39,28 @@ TEST(Cp437, EveryByteHasAGlyphOfItsOwn) {
 TEST(Cp437, Utf8HasOneToThreeBytesPerCharacter) {
   EXPECT_EQ(cp437ToUtf8("A\x9C\xC9\x01"), "A\xC2\xA3\xE2\x95\x94\xE2\x98\xBA");
   EXPECT_EQ(cp437ToUtf8(""), "");
+}
+
+// Plain texts are copied eight bytes at a time: a glyph anywhere in a text
+// of any length must still be converted, and nothing else.
+TEST(Cp437, TextsOfEveryLengthConvertByteByByte) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (std::size_t position = 0; position <= length; ++position) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i);
+      if (position < length) text[position] = '\xC9';
+      std::string expected;
+      for (char byte : text) expected += cp437ToUtf8(static_cast<std::uint8_t>(byte));
+      EXPECT_EQ(cp437ToUtf8(text), expected) << length << " " << position;
+    }
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto glyph = static_cast<std::uint8_t>(byte);
+    EXPECT_EQ(cp437GlyphUtf8(glyph), utf8(cp437ToUnicode(glyph))) << byte;
+  }
+  std::string out = "kept ";
+  appendCp437AsUtf8(out, "\x01 and \x7F");
+  EXPECT_EQ(out, "kept \u263A and \u2302");
 }
 
 }  // namespace

@@ -142,6 +142,35 @@ TEST(TextToNumber, ReadsTheRule) {
   }
 }
 
+// Few digits times an exact power of ten are computed, the rest converted;
+// both must give the nearest double, on either side of the limits.
+TEST(TextToNumber, NearestDoubleOnBothSidesOfTheExactLimits) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12034.91", 12034.91},
+      {".07", 0.07},
+      {"9007199254740992", 9007199254740992.0},
+      {"18014398509481985", 18014398509481985.0},
+      {"1234567890123456789", 1234567890123456789.0},
+      {"1000000000000000000", 1e18},
+      {"99999999999999999999", 99999999999999999999.0},
+      {"12345678901234567890.5", 12345678901234567890.5},
+      {"1 234 567 890 123 456 789 012", 1234567890123456789012.0},
+      {"100000000000000000000000", 1e23},
+      {"1E22", 1e22},
+      {"1E23", 1e23},
+      {"123E20", 123e20},
+      {".0000000000000000000001", 1e-22},
+      {"4.35E-21", 4.35e-21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(textToNumber(c.text), c.value);
+  }
+}
+
 TEST(ScanNumber, EndIsJustAfterTheNumber) {
   const struct {
     const char* label;

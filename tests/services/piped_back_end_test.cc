@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "services/console.h"
+#include "services/cp437.h"
 #include "services/fatal.h"
 #include "services/stop_signals.h"
 #include "support/program_driver.h"
@@ -169,6 +170,33 @@ TEST(PipedBackEnd, TheTranscriptShowsPromptsAnswersAndGlyphsAsLines) {
             "ANSWER? E\n"
             "\u00fc\u2190 Z\n" +
                 std::string(80, '-') + "\n\n");
+}
+
+// A report with no wait in it goes out in pieces as the transcript grows:
+// every byte of it, in order.
+TEST(PipedBackEnd, ALongTranscriptReachesTheOutputWholeAndInOrder) {
+  testing::LedgerFolder folder;
+  const int output = ::open(folder.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(output, 0);
+  std::string expected = "\f\n";
+  {
+    Pipe in;
+    PipedBackEnd piped(in.readEnd(), output);
+    MemoryPrinterPort printer;
+    Console console(piped, printer);
+    console.screen().setObserver(&piped);
+    console.clearScreen();
+    for (int i = 0; i < 4000; ++i) {
+      const std::string line =
+          "LINE " + std::to_string(i) + " \xC9\xCD\xBB " + std::string(i % 60, '=');
+      console.beginStatement(Channel::kScreen);
+      console.printText(line, ItemSeparator::kLineEnd);
+      expected += cp437ToUtf8(line) + "\n";
+    }
+  }
+  ::close(output);
+  EXPECT_GT(expected.size(), 3u << 16) << "the transcript goes out in several pieces";
+  EXPECT_EQ(folder.read("out"), expected);
 }
 
 TEST(PipedBackEnd, ThePromptIsWrittenBeforeTheWaitForItsAnswer) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 
 #include "services/fatal.h"
 #include "services/stop_signals.h"
@@ -41,6 +42,19 @@ TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
     ASSERT_EQ(port.send("UNFINISHED"), 0);
   }
   EXPECT_EQ(folder.read("LPT1.PRN"), "OLD\r\nNEW\r\nUNFINISHED");
+}
+
+TEST(SpoolPrinterPort, ALongLineSentAByteAtATimeIsWrittenWhole) {
+  LedgerFolder folder;
+  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  std::string line;
+  for (int i = 0; i < 5000; ++i) line += static_cast<char>('A' + i % 26);
+  for (char byte : line) ASSERT_EQ(port.send(std::string_view(&byte, 1)), 0);
+  ASSERT_EQ(port.send("\r\n"), 0);
+  ASSERT_EQ(port.lineEnded(), 0);
+  ASSERT_EQ(port.send("SHORT\r\n"), 0);
+  ASSERT_EQ(port.lineEnded(), 0);
+  EXPECT_EQ(folder.read("LPT1.PRN"), line + "\r\nSHORT\r\n");
 }
 
 TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {

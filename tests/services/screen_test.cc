@@ -1,0 +1,82 @@
+#include "services/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/scripted_back_end.h"
+
+namespace brambledge::testing {
+namespace {
+
+std::string padded(std::string text) {
+  text.resize(kScreenColumns, ' ');
+  return text;
+}
+
+// A screen with its transcript, written from a given cursor position.
+struct WrittenScreen {
+  Screen screen;
+  Transcript transcript;
+
+  WrittenScreen(int row, int column) {
+    screen.setObserver(&transcript);
+    screen.setCursor(row, column);
+  }
+};
+
+TEST(Screen, ARunOfCharactersIsWrittenAsItsCharactersOneByOne) {
+  std::string hundredRows;
+  for (int i = 0; i < 100; ++i) hundredRows += "ROW " + std::to_string(i) + "\n";
+  const struct {
+    const char* label;
+    int row;
+    int column;
+    std::string text;
+  } cases[] = {
+      {"a plain run past the end of the row", 3, 70, std::string(30, 'P')},
+      {"line ends inside runs", 1, 1, "ABCDEFGHIJ\rKLMNOPQRS\nTUV\r\nW"},
+      {"a line end as the ninth byte", 1, 1, "12345678\nABCDEFGHIJKLMNOPQ"},
+      {"code 0 in a long run and a short one", 1, 1,
+       std::string("ABCDEFGHIJK\0MNOPQ", 17) + "\n" + std::string("AB\0D", 4)},
+      {"the bottom row wraps into a scroll", 24, 75, "0123456789"},
+      {"row 25 wraps into a scroll", 25, 78, "ABCDE"},
+      {"a hundred rows take the scroll round several times", 1, 1, hundredRows},
+      {"bytes above 127", 2, 2, "\x80\xC9\xFE\xFF\x7F\x01\x1B tail"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WrittenScreen whole(c.row, c.column);
+    WrittenScreen single(c.row, c.column);
+    whole.screen.writeCharacters(c.text);
+    for (char character : c.text)
+      single.screen.writeCharacter(static_cast<std::uint8_t>(character));
+    EXPECT_EQ(screenRows(whole.screen), screenRows(single.screen));
+    EXPECT_EQ(whole.screen.row(), single.screen.row());
+    EXPECT_EQ(whole.screen.column(), single.screen.column());
+    EXPECT_EQ(whole.screen.scrollCount(), single.screen.scrollCount());
+    EXPECT_EQ(whole.transcript.lines(), single.transcript.lines());
+  }
+}
+
+TEST(Screen, RowsReadBackInOrderAfterManyScrolls) {
+  Screen screen;
+  for (int i = 1; i <= 60; ++i) screen.writeCharacters("ROW " + std::to_string(i) + "\n");
+  screen.putCell(5, 1, 'X');
+  for (int row = 1; row <= 23; ++row) {
+    const std::string expected = "ROW " + std::to_string(37 + row);
+    EXPECT_EQ(screen.rowText(row), padded(row == 5 ? "X" + expected.substr(1) : expected)) << row;
+  }
+  EXPECT_EQ(screen.cell(5, 1), 'X');
+  EXPECT_EQ(screen.rowText(24), padded(""));
+  EXPECT_EQ(screen.rowText(25), padded(""));
+  EXPECT_EQ(screen.scrollCount(), 37u);
+
+  screen.clear();
+  screen.writeCharacters("AFTER");
+  EXPECT_EQ(screen.rowText(1), padded("AFTER"));
+  EXPECT_EQ(screen.rowText(2), padded(""));
+}
+
+}  // namespace
+}  // namespace brambledge::testing
