@@ -46,9 +46,7 @@ void Console::writeCharacters(std::string_view characters) {
   if (channel_ == Channel::kScreen) {
     screen_.writeCharacters(characters);
   } else {
-    for (char character : characters) {
-      printer_.writeCharacter(static_cast<std::uint8_t>(character), statementSite_);
-    }
+    printer_.writeCharacters(characters, statementSite_);
   }
 }
 

@@ -14,17 +14,23 @@ void Printer::endLine(CallSite where) {
   if (int error = port_.lineEnded(); error != 0) fatalError(error, where);
 }
 
-void Printer::writeCharacter(std::uint8_t character, CallSite where) {
-  if (character == '\r') {
-    endLine(where);
-    return;
+void Printer::writeCharacters(std::string_view characters, CallSite where) {
+  // The same rules as one character at a time, sent to the port in runs:
+  // a run ends at a carriage return or where the line fills up.
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const auto character = static_cast<std::uint8_t>(characters[i]);
+    if (character == '\r') {
+      if (i > runStart) send(characters.substr(runStart, i - runStart), where);
+      endLine(where);
+      runStart = i + 1;
+    } else if (character >= 32 && ++column_ >= kPrinterWidth) {
+      send(characters.substr(runStart, i + 1 - runStart), where);
+      endLine(where);
+      runStart = i + 1;
+    }
   }
-  const char byte = static_cast<char>(character);
-  send(std::string_view(&byte, 1), where);
-  if (character >= 32) {
-    ++column_;
-    if (column_ >= kPrinterWidth) endLine(where);
-  }
+  if (runStart < characters.size()) send(characters.substr(runStart), where);
 }
 
 void Printer::lineEnd(CallSite where) { endLine(where); }

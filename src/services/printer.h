@@ -41,11 +41,12 @@ class Printer {
  public:
   explicit Printer(PrinterPort& port) : port_(port) {}
 
-  // Sends one byte by the channel's rules: a carriage return is followed by
-  // a line feed and sets the column count to 0; codes 32 and above count one
+  // Sends bytes by the channel's rules: a carriage return is followed by a
+  // line feed and sets the column count to 0; codes 32 and above count one
   // column; when the count reaches 80 a carriage return and line feed follow
-  // at once. A port failure is fatal at `where`.
-  void writeCharacter(std::uint8_t character, CallSite where);
+  // at once. Bytes go to the port in runs, as few as the rules allow. A port
+  // failure is fatal at `where`.
+  void writeCharacters(std::string_view characters, CallSite where);
 
   // A statement's line end: carriage return and line feed.
   void lineEnd(CallSite where);
