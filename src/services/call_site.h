@@ -9,7 +9,8 @@ namespace brambledge {
 struct CallSite {
   // The defaults are evaluated where a function taking `CallSite where = {}`
   // is called, which is what makes the location the caller's.
-  constexpr CallSite(const char* fileName = __builtin_FILE(), unsigned lineNumber = __builtin_LINE())
+  constexpr CallSite(const char* fileName = __builtin_FILE(),
+                     unsigned lineNumber = __builtin_LINE())
       : file(fileName), line(lineNumber) {}
 
   const char* file;

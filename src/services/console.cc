@@ -164,8 +164,8 @@ std::string Console::readLine() {
     if (outcome == LineEditor::Outcome::kBeep) backEnd_.beep();
     // Keep the whole line and its cursor on the scrolling rows.
     std::size_t end = std::max(editor_->text().size(), editor_->cursor());
-    int lastRow =
-        startRow + static_cast<int>((static_cast<std::size_t>(startColumn - 1) + end) / kScreenColumns);
+    int lastRow = startRow + static_cast<int>((static_cast<std::size_t>(startColumn - 1) + end) /
+                                              kScreenColumns);
     while (lastRow > kScrollingRows) {
       screen_.scrollUp();
       --startRow;

@@ -9,16 +9,16 @@ namespace brambledge {
 class Console;
 
 enum class KeyCode {
-  kCharacter,     // a character key; `character` holds its code page 437 byte
+  kCharacter,  // a character key; `character` holds its code page 437 byte
   kEnter,
   kBackspace,
   kDelete,
   kLeft,
   kRight,
-  kEnd,           // End, Ctrl-N
-  kEraseToEnd,    // Ctrl-End, Ctrl-E
+  kEnd,         // End, Ctrl-N
+  kEraseToEnd,  // Ctrl-End, Ctrl-E
   kEscape,
-  kInsert,        // Ins, Ctrl-R
+  kInsert,  // Ins, Ctrl-R
   kTab,
   kBreak,         // Ctrl-C, Ctrl-Break
   kOtherSpecial,  // Up, Down, Home, PgUp, PgDn, function keys...: a beep

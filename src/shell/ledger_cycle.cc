@@ -14,7 +14,8 @@ namespace brambledge {
 namespace {
 
 constexpr std::string_view kMakersNotice = "(C) THE BRAMBLEDGE AUTHORS";
-constexpr std::string_view kInUseMessage = "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
+constexpr std::string_view kInUseMessage =
+    "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
 
 constexpr std::string_view kMenuLines[] = {
     "MENU:        1 TO INPUT DATA",
@@ -42,9 +43,10 @@ CycleStep exitProgram(Ledger& ledger) {
 using MenuFunction = CycleStep (*)(Ledger&);
 
 constexpr MenuFunction kMenuFunctions[] = {
-    enterTransactions,       readGeneralJournal,      correctGeneralJournal, showAccountActivity,
-    showAccountsSummary,     establishCodeOfAccounts, listCodeOfAccounts,    changeOrAddAccount,
-    showIncomeStatement,     exitProgram,
+    enterTransactions,   readGeneralJournal,  correctGeneralJournal,
+    showAccountActivity, showAccountsSummary, establishCodeOfAccounts,
+    listCodeOfAccounts,  changeOrAddAccount,  showIncomeStatement,
+    exitProgram,
 };
 
 }  // namespace

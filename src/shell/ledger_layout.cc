@@ -13,9 +13,9 @@ void openLedgerFiles(RecordFiles& files, std::string_view baseName) {
 }
 
 JournalRecord bindJournalRecord(RecordFiles& files) {
-  auto fields = files.bindLayout(kJournalFile,
-                                 {kDateField.width, kDescriptionField.width, kAmountField.width,
-                                  kDebitAccountField.width, kCreditAccountField.width});
+  auto fields =
+      files.bindLayout(kJournalFile, {kDateField.width, kDescriptionField.width, kAmountField.width,
+                                      kDebitAccountField.width, kCreditAccountField.width});
   return {fields[0], fields[1], fields[2], fields[3], fields[4]};
 }
 

@@ -53,7 +53,8 @@ constexpr bool follows(FieldSpec next, FieldSpec previous) {
   return next.offset == previous.offset + previous.width;
 }
 static_assert(kDateField.offset == 0 && follows(kDescriptionField, kDateField) &&
-              follows(kAmountField, kDescriptionField) && follows(kDebitAccountField, kAmountField) &&
+              follows(kAmountField, kDescriptionField) &&
+              follows(kDebitAccountField, kAmountField) &&
               follows(kCreditAccountField, kDebitAccountField));
 static_assert(kAccountNumberField.offset == 0 && follows(kAccountNameField, kAccountNumberField) &&
               follows(kAccountTypeField, kAccountNameField));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/file.h>
 
 #include "shell/ledger_lock.h"
@@ -31,7 +30,8 @@ TEST(StartUp, TitleScreenThenBaseNameAndDatePrompts) {
   ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n");
   ASSERT_GE(run.screens.size(), 3u);
   const auto& title = run.screens[0];
-  EXPECT_EQ(title[7], padded(std::string(17, ' ') + "BRAMBLEDGE, A COMPLETE GENERAL LEDGER SYSTEM"));
+  EXPECT_EQ(title[7],
+            padded(std::string(17, ' ') + "BRAMBLEDGE, A COMPLETE GENERAL LEDGER SYSTEM"));
   EXPECT_EQ(title[11].substr(25, 26), "(C) THE BRAMBLEDGE AUTHORS");
   EXPECT_EQ(title[12], padded(std::string(30, ' ') + "VERSION 7-13-83"));
   EXPECT_EQ(title[17], padded(std::string(26, ' ') + "PRESS ENTER TO CONTINUE"));
@@ -67,7 +67,10 @@ TEST(Menu, ChoicesOutsideOneToTenShowTheMessageAndTheMenuAgain) {
   struct Case {
     const char* label;
     const char* answer;
-  } cases[] = {{"zero", "0"}, {"eleven", "11"}, {"negative", "-1"}, {"enter alone", ""},
+  } cases[] = {{"zero", "0"},
+               {"eleven", "11"},
+               {"negative", "-1"},
+               {"enter alone", ""},
                {"rounds to zero", ".4"}};
   for (const Case& c : cases) {
     LedgerFolder folder;

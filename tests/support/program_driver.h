@@ -36,11 +36,11 @@ class LedgerFolder {
 
 struct ProgramRun {
   ProgramOutcome outcome;
-  std::vector<std::string> finalScreen;              // 25 rows of 80 bytes
-  std::vector<std::vector<std::string>> screens;     // the screen at each wait for a key
-  std::vector<std::string> transcript;               // see Transcript
-  std::string printer;                               // every byte sent to the printer
-  std::size_t keysLeft = 0;                          // keys the run did not read
+  std::vector<std::string> finalScreen;           // 25 rows of 80 bytes
+  std::vector<std::vector<std::string>> screens;  // the screen at each wait for a key
+  std::vector<std::string> transcript;            // see Transcript
+  std::string printer;                            // every byte sent to the printer
+  std::size_t keysLeft = 0;                       // keys the run did not read
   int beeps = 0;
 
   std::string transcriptText() const;
@@ -58,8 +58,7 @@ ProgramRun runProgramWith(std::string_view keys);
 // blanks to its width, the rest zero bytes: for building fixture ledgers.
 std::string record(std::initializer_list<std::pair<std::string_view, std::size_t>> fields);
 std::string journalRecord(std::string_view date, std::string_view description,
-                          std::string_view amount, std::string_view debit,
-                          std::string_view credit);
+                          std::string_view amount, std::string_view debit, std::string_view credit);
 std::string accountRecord(std::string_view number, std::string_view name, std::string_view type);
 std::string companyRecord(std::string_view name, std::string_view lastTransaction);
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "services/cp437.h"
 #include "font_file.h"
 #include "pdf_error.h"
 #include "pdf_writer.h"
 #include "printed_sheet.h"
+#include "services/cp437.h"
 
 namespace brambledge {
 namespace {
@@ -65,8 +65,7 @@ void convertSpoolToPdf(const PdfOptions& options) {
                    " (name another with -o)");
   }
   const auto firstLine = firstPrintedLine(sheets);
-  const std::string title =
-      firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();
+  const std::string title = firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();
   writePdf(options.output, renderSheetsAsPdf(sheets, title, findPrinterFont()));
 }
 

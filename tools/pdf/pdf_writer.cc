@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "services/cp437.h"
 #include "pdf_error.h"
+#include "services/cp437.h"
 
 namespace brambledge {
 namespace {
