@@ -303,16 +303,8 @@ std::int16_t roundToInteger(double value, CallSite where) {
 float roundToSingle(double value, CallSite where) {
   // Checked before the conversion, which is undefined beyond float's range.
   if (rangeClass(value) == RangeClass::kOverflow) fatalError(kOverflow, where);
-  float single = static_cast<float>(value);  // nearest, ties to even
-  switch (rangeClass(single)) {
-    case RangeClass::kOverflow:
-      fatalError(kOverflow, where);
-    case RangeClass::kUnderflow:
-      return 0;
-    case RangeClass::kInside:
-      break;
-  }
-  return single;
+  // The nearest float (ties to even), then held to the range like any result.
+  return static_cast<float>(checkRange(static_cast<float>(value), where));
 }
 
 double checkRange(double value, CallSite where) {

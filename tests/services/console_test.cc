@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/fatal.h"
+#include "support/fatal_error_of.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {
@@ -105,12 +106,7 @@ TEST_F(ConsoleTest, ZeroBytesShowAsBlanks) {
 }
 
 TEST_F(ConsoleTest, LocateOutsideTheScreenIsIllegal) {
-  try {
-    console.locate(26, 1);
-    FAIL();
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.errorNumber(), kIllegalFunctionCall);
-  }
+  EXPECT_EQ(fatalErrorOf([&] { console.locate(26, 1); }), kIllegalFunctionCall);
 }
 
 TEST_F(ConsoleTest, PrinterKeepsItsOwnColumnCountAndLineEnds) {
@@ -200,12 +196,8 @@ TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {
   } broken;
   Console withBrokenPrinter(backEnd, broken);
   withBrokenPrinter.beginStatement(Channel::kPrinter);
-  try {
-    withBrokenPrinter.printText("X", ItemSeparator::kLineEnd);
-    FAIL();
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.errorNumber(), kDeviceUnavailable);
-  }
+  EXPECT_EQ(fatalErrorOf([&] { withBrokenPrinter.printText("X", ItemSeparator::kLineEnd); }),
+            kDeviceUnavailable);
 }
 
 }  // namespace

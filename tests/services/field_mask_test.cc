@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "services/fatal.h"
+#include "support/fatal_error_of.h"
 
 namespace brambledge {
 namespace {
 
-template <typename Action>
-int fatalErrorOf(Action action) {
-  try {
-    action();
-  } catch (const ProgramStop& stop) {
-    return stop.errorNumber();
-  }
-  return 0;
-}
+using testing::fatalErrorOf;
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 

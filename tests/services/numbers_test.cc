@@ -6,20 +6,12 @@
 #include <string>
 
 #include "services/fatal.h"
+#include "support/fatal_error_of.h"
 
 namespace brambledge {
 namespace {
 
-// The error number of the fatal stop that `action` ends in; 0 when it returns.
-template <typename Action>
-int fatalErrorOf(Action action) {
-  try {
-    action();
-  } catch (const ProgramStop& stop) {
-    return stop.errorNumber();
-  }
-  return 0;
-}
+using testing::fatalErrorOf;
 
 struct TextCase {
   const char* label;

@@ -12,31 +12,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "services/fatal.h"
+#include "support/fatal_error_of.h"
 #include "support/faulty_file_seam.h"
 
 namespace brambledge {
 namespace {
 
-constexpr std::size_t kRecord = 128;
+using testing::fatalErrorOf;
 
-// The error number of the fatal stop that body makes; 0 (and a failure) when
-// it makes none.
-int fatalErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.kind(), ProgramStop::Kind::kFatal);
-    return stop.errorNumber();
-  }
-  ADD_FAILURE() << "no fatal stop";
-  return 0;
-}
+constexpr std::size_t kRecord = 128;
 
 // Descriptors this process holds open, to show that a refused opening leaves
 // none behind.
