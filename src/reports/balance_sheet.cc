@@ -19,9 +19,6 @@ constexpr int kSectionHeadingColumn = 8;
 constexpr std::string_view kAmountMask = "######.##";
 constexpr std::string_view kSectionRule = "------------";
 
-// The same rule as the income statement before it: printed only for "Y".
-bool balanceSheetPrints(const Ledger& ledger) { return ledger.hardCopyAnswer == "Y"; }
-
 // The title stands further right on paper, and the paper's rule is one
 // hyphen longer.
 void writeHeading(Ledger& ledger, Channel channel) {
@@ -79,7 +76,7 @@ void writeSectionTotal(Console& console, Channel channel, std::string_view label
 CycleStep showBalanceSheet(Ledger& ledger) {
   Console& console = ledger.console;
   const IncomeStatementTotals& income = ledger.income;
-  const bool printing = balanceSheetPrints(ledger);
+  const bool printing = statementPrints(ledger);
   console.clearScreen();
   toScreenAndPaper(printing, [&](Channel channel) { writeHeading(ledger, channel); });
 

@@ -17,10 +17,6 @@ constexpr int kHeadingColumn = 20;
 constexpr std::string_view kAccountAmountMask = "      ######.##";
 constexpr std::string_view kTotalMask = "######.##";
 
-// The income statement and the balance sheet after it go to the printer
-// only for the answer "Y" exactly.
-bool statementPrints(const Ledger& ledger) { return ledger.hardCopyAnswer == "Y"; }
-
 void writeHeading(Ledger& ledger, Channel channel) {
   Console& console = ledger.console;
   showLineAt(console, channel, kHeadingColumn, ledger.files.fieldValue(ledger.company.companyName));

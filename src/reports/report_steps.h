@@ -28,6 +28,10 @@ CycleStep listAccountsSummary(Ledger& ledger);
 // files open: kShowMenu.
 CycleStep showIncomeStatementBody(Ledger& ledger);
 
+// The income statement and the balance sheet after it go to the printer
+// only for the hard-copy answer "Y" exactly.
+inline bool statementPrints(const Ledger& ledger) { return ledger.hardCopyAnswer == "Y"; }
+
 // The balance sheet, entered only from the end of the income statement,
 // whose balances, totals and hard-copy answer it takes over. Ends with the
 // files open: kShowMenu.
