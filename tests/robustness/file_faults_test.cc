@@ -9,7 +9,7 @@
 
 #include "robustness/ledger_fixture.h"
 #include "robustness/logging_seam.h"
-#include "support/faulty_program_run.h"
+#include "support/program_driver.h"
 
 namespace brambledge::testing {
 namespace {
@@ -97,7 +97,7 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
     LedgerFolder cleanFolder;
     const auto before = writeSmallLedger(cleanFolder);
     LoggingSeam clean;
-    ProgramRun cleanRun = runProgramOnSeam(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
+    ProgramRun cleanRun = runProgramWith(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
     ASSERT_EQ(cleanRun.outcome.exitStatus, 0) << scenario.label << "\n"
                                               << cleanRun.transcriptText();
     ASSERT_EQ(clean.count(SeamCall::kPwrite), scenario.recordWrites) << scenario.label;
@@ -113,7 +113,7 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
           const auto fixture = writeSmallLedger(folder);
           LoggingSeam seam;
           seam.failNthCall(kind.call, nth, error.osError);
-          ProgramRun run = runProgramOnSeam(startUpKeys(folder.base()) + scenario.keys, seam);
+          ProgramRun run = runProgramWith(startUpKeys(folder.base()) + scenario.keys, seam);
           ++faultsInjected;
 
           EXPECT_EQ(run.outcome.exitStatus, 1) << label;
@@ -140,7 +140,7 @@ TEST(FileFaults, AFailingCloseLosesNothing) {
     LedgerFolder cleanFolder;
     writeSmallLedger(cleanFolder);
     LoggingSeam clean;
-    runProgramOnSeam(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
+    runProgramWith(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
     const auto expected = ledgerOnDisk(cleanFolder);
 
     for (int nth = 1; nth <= clean.count(SeamCall::kClose); ++nth) {
@@ -150,7 +150,7 @@ TEST(FileFaults, AFailingCloseLosesNothing) {
       LoggingSeam seam;
       seam.failNthCall(SeamCall::kClose, nth, EIO);
       ++faultsInjected;
-      ProgramRun run = runProgramOnSeam(startUpKeys(folder.base()) + scenario.keys, seam);
+      ProgramRun run = runProgramWith(startUpKeys(folder.base()) + scenario.keys, seam);
       EXPECT_EQ(run.outcome.exitStatus, 0) << label << "\n" << run.transcriptText();
       EXPECT_EQ(ledgerOnDisk(folder), expected) << label;
       EXPECT_EQ(seam.openDescriptors(), 0u) << label;

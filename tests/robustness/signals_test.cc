@@ -11,7 +11,7 @@
 #include "robustness/logging_seam.h"
 #include "robustness/program_process.h"
 #include "services/stop_signals.h"
-#include "support/faulty_program_run.h"
+#include "support/program_driver.h"
 
 namespace brambledge::testing {
 namespace {
@@ -94,7 +94,7 @@ TEST_F(ProgramSignals, ASignalDuringASaveLetsTheSaveComplete) {
       writeSmallLedger(folder);
       SignallingSeam seam(stop.number, nthWrite);
       ProgramRun run =
-          runProgramOnSeam(startUpKeys(folder.base()) + kOneTransaction + "E\n10\n", seam);
+          runProgramWith(startUpKeys(folder.base()) + kOneTransaction + "E\n10\n", seam);
       EXPECT_EQ(run.outcome.exitStatus, 1) << label;
       EXPECT_EQ(run.outcome.lastWords, kBreakWords) << label;
       EXPECT_EQ(seam.count(SeamCall::kPwrite), 2) << label;
@@ -119,7 +119,7 @@ TEST_F(ProgramSignals, ASignalInTheMiddleOfAPrintedReportLetsItFinish) {
     writeSmallLedger(folder);
     LoggingSeam seam;
     SignallingPrinter printer(stop.number, 3);
-    ProgramRun run = runProgramOnSeam(startUpKeys(folder.base()) + listing, seam, &printer);
+    ProgramRun run = runProgramWith(startUpKeys(folder.base()) + listing, seam, &printer);
     EXPECT_EQ(run.outcome.exitStatus, 1) << stop.name;
     EXPECT_EQ(run.outcome.lastWords, kBreakWords) << stop.name;
     EXPECT_EQ(printer.bytes(), fullListing) << stop.name;

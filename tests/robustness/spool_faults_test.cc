@@ -12,7 +12,7 @@
 #include "robustness/ledger_fixture.h"
 #include "robustness/logging_seam.h"
 #include "services/spool_printer_port.h"
-#include "support/faulty_program_run.h"
+#include "support/program_driver.h"
 
 namespace brambledge::testing {
 namespace {
@@ -34,7 +34,7 @@ ProgramOutcome printOnto(
   const ProgramOutcome outcome = outcomeInChild(prepare, [&] {
     LoggingSeam seam;
     SpoolPrinterPort spool(spoolPath);
-    ProgramRun run = runProgramOnSeam(startUpKeys(folder.base()) + kPrintedListing, seam, &spool);
+    ProgramRun run = runProgramWith(startUpKeys(folder.base()) + kPrintedListing, seam, &spool);
     if (seam.openDescriptors() != 0) return ProgramOutcome{-1, "a ledger file was left open"};
     return run.outcome;
   });

@@ -51,14 +51,14 @@ std::string startUpKeys(std::string_view baseName, std::string_view date) {
   return "\n" + std::string(baseName) + "\n" + std::string(date) + "\n";
 }
 
-ProgramRun runProgramWith(const std::vector<Key>& keys) {
+ProgramRun runProgramWith(const std::vector<Key>& keys, FileSeam& seam, PrinterPort* printerPort) {
   clearBreakRequest();
   ScriptedBackEnd backEnd(keys);
   MemoryPrinterPort printer;
-  Console console(backEnd, printer);
+  Console console(backEnd, printerPort != nullptr ? *printerPort : printer);
   Transcript transcript;
   console.screen().setObserver(&transcript);
-  RecordFiles files;
+  RecordFiles files(seam);
   ProgramRun run;
   run.outcome = runProgram(console, files);
   run.finalScreen = screenRows(console.screen());
@@ -70,7 +70,9 @@ ProgramRun runProgramWith(const std::vector<Key>& keys) {
   return run;
 }
 
-ProgramRun runProgramWith(std::string_view keys) { return runProgramWith(typed(keys)); }
+ProgramRun runProgramWith(std::string_view keys, FileSeam& seam, PrinterPort* printerPort) {
+  return runProgramWith(typed(keys), seam, printerPort);
+}
 
 std::string record(std::initializer_list<std::pair<std::string_view, std::size_t>> fields) {
   std::string bytes;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/file_seam.h"
 #include "services/printer.h"
 #include "shell/ledger_cycle.h"
 #include "support/scripted_back_end.h"
@@ -50,9 +51,14 @@ struct ProgramRun {
 // date, each ended by Enter.
 std::string startUpKeys(std::string_view baseName, std::string_view date = "01/01/83");
 
-// Runs the program with the keys. Keys as in typed().
-ProgramRun runProgramWith(const std::vector<Key>& keys);
-ProgramRun runProgramWith(std::string_view keys);
+// Runs the program with the keys (as in typed()), the record files on a seam
+// (a FaultyFileSeam, or one that watches every call) and, when given, the
+// printer on a port of the test's choosing (a spool file, or a port that
+// fails); without one the printer's bytes are kept in the run's `printer`.
+ProgramRun runProgramWith(const std::vector<Key>& keys, FileSeam& seam = systemFileSeam(),
+                          PrinterPort* printerPort = nullptr);
+ProgramRun runProgramWith(std::string_view keys, FileSeam& seam = systemFileSeam(),
+                          PrinterPort* printerPort = nullptr);
 
 // A record of 128 bytes from fields laid out from byte 0, each padded with
 // blanks to its width, the rest zero bytes: for building fixture ledgers.
