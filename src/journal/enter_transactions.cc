@@ -132,7 +132,14 @@ CycleStep enterTransactions(Ledger& ledger) {
   files.readRecord(kCompanyFile, 1);
   float lastNumber = roundToSingle(textToNumber(files.fieldValue(ledger.company.lastTransaction)));
   // A new ledger has no last transaction: the buffer keeps its zero bytes.
+  // A save cut short between its two writes (a power cut, a kill) left the
+  // company record ahead of the journal: number the next transaction after
+  // the last one the journal holds, so no never-written record is left in it.
   if (lastNumber != 0) files.readRecord(kJournalFile, roundToInteger(lastNumber));
+  while (lastNumber >= 1 && files.atEndOfFile(kJournalFile)) {
+    lastNumber = roundToSingle(static_cast<double>(lastNumber) - 1);
+    if (lastNumber >= 1) files.readRecord(kJournalFile, roundToInteger(lastNumber));
+  }
   showLastTransaction(ledger, lastNumber);
 
   for (;;) {

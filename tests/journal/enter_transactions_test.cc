@@ -78,6 +78,25 @@ TEST(JournalEntry, ALedgerAtTwelveSavesThirteenAfterATransactionNotConfirmed) {
   EXPECT_EQ(folder.read("LN"), companyRecord("ACME SUPPLY", " 13"));
 }
 
+TEST(JournalEntry, ACompanyRecordAheadOfTheJournalNumbersAfterTheJournalsLastRecord) {
+  // A save cut short between its two writes: the company record says 13,
+  // the journal holds 12 records.
+  LedgerFolder folder;
+  const std::string journal =
+      numberedJournal(11) + journalRecord("12/31/82", "LAST ONE", "99.5", "30", "40");
+  folder.write("L", journal);
+  folder.write("LN", companyRecord("ACME SUPPLY", " 13"));
+  ProgramRun run =
+      runProgramWith(startUpKeys(folder.base()) + "1\n" +
+                     transactionKeys("01/15/83", "STAMPS", "3", "10", "20") + "E\n10\n");
+  expectNormalEnd(run);
+  EXPECT_TRUE(hasLines(run, {"<clear>", "LAST TRANSACTION NUMBER WAS NUMBER       12 ",
+                             padTo("TRANSACTION              LAST ONE", 45)}));
+  // No never-written record 13 is left in the journal.
+  EXPECT_EQ(folder.read("L"), journal + journalRecord("01/15/83", "STAMPS", "3", "10", "20"));
+  EXPECT_EQ(folder.read("LN"), companyRecord("ACME SUPPLY", " 13"));
+}
+
 TEST(JournalEntry, EachTooLongAnswerRepeatsOnlyItsOwnPrompt) {
   struct Case {
     const char* label;

@@ -148,19 +148,15 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
     again.type(startUpKeys(folder.base()) + "1\n" + next.keys() + "E\n5\nN\n\n9\nN\n\n\n10\n");
     again.closeInput();
     EXPECT_EQ(again.exitStatus(), 0) << label << ": the next run\n" << again.output();
-    const int lastNumber = companyAhead ? inJournal + 1 : inJournal;
+    // A save the kill cut between its two writes left the company record one
+    // ahead; the next run numbers its transaction after the journal's last
+    // record all the same, so the journal keeps no gap.
+    if (companyAhead) ++betweenTheTwoWrites;
     const std::string after = folder.read("L");
     EXPECT_EQ(after.substr(0, journal.size()), journal) << label;
-    EXPECT_EQ(after.size(), std::size_t(lastNumber + 1) * kRecordLength) << label;
+    EXPECT_EQ(after.size(), std::size_t(inJournal + 1) * kRecordLength) << label;
     EXPECT_EQ(after.substr(after.size() - kRecordLength), next.record()) << label;
-    EXPECT_EQ(folder.read("LN").substr(40, 4), lastTransactionField(lastNumber + 1)) << label;
-    if (companyAhead) {
-      // The save the kill cut between its two writes left its number used
-      // and its journal record missing: that record reads as zero bytes.
-      ++betweenTheTwoWrites;
-      EXPECT_EQ(after.substr(journal.size(), kRecordLength), std::string(kRecordLength, '\0'))
-          << label;
-    }
+    EXPECT_EQ(folder.read("LN").substr(40, 4), lastTransactionField(inJournal + 1)) << label;
     if (failuresSoFar() == failuresBefore) ++survived;
   }
   std::printf("kills: %d, survived with nothing lost: %d, between the two writes of a save: %d\n",
