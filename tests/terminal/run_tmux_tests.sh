@@ -7,35 +7,11 @@
 # Exits 0 when every check passes, 1 otherwise (and when tmux is missing).
 set -u
 
-if [[ $# -ne 1 || ! -x $1 ]]; then
-  echo "usage: $0 path/to/brambledge" >&2
-  exit 1
-fi
-binary=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)" >&2
-  exit 1
-fi
+socket_name=brambledge-test
+# shellcheck source=tests/terminal/tmux_common.sh
+source "$(dirname "$0")/tmux_common.sh"
 
-socket="brambledge-test-$$"
-work=$(mktemp -d)
-failures=0
-patience_seconds=10
-
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-pane() { tmux -L "$socket" capture-pane -p -t test; }
 cursor() { tmux -L "$socket" display-message -p -t test '#{cursor_x},#{cursor_y}'; }
-keys() { tmux -L "$socket" send-keys -t test "$@"; }
 
 # Prints `count` blanks.
 blanks() { printf '%*s' "$1" ''; }

@@ -10,34 +10,10 @@
 # Exits 0 when every check passes, 1 otherwise (and when tmux is missing).
 set -u
 
-if [[ $# -ne 1 || ! -x $1 ]]; then
-  echo "usage: $0 path/to/brambledge" >&2
-  exit 1
-fi
-binary=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "FAIL: tmux is not installed; the terminal tests need it (apt-get install tmux)" >&2
-  exit 1
-fi
+socket_name=brambledge-signals
+# shellcheck source=tests/terminal/tmux_common.sh
+source "$(dirname "$0")/tmux_common.sh"
 
-socket="brambledge-signals-$$"
-work=$(mktemp -d)
-failures=0
-patience_seconds=10
-
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-keys() { tmux -L "$socket" send-keys -t test "$@"; }
-pane() { tmux -L "$socket" capture-pane -p -t test; }
 cursor_x() { tmux -L "$socket" display-message -p -t test '#{cursor_x}'; }
 
 # Waits until some row of the pane, trailing blanks dropped, is `text`
