@@ -16,7 +16,7 @@ fi
 socket="$socket_name-$$"
 work=$(mktemp -d)
 failures=0
-patience_seconds=10
+patience_seconds=30  # a wait, not a timing check: generous for a loaded machine
 
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null
