@@ -146,6 +146,7 @@ run_suite() {
   local file
   mkdir "$folder"
   echo "terminal type $terminal_type"
+  use_socket "$terminal_type"
   # A shell of its own in the pane, with no start-up files.
   tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
     env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM="$terminal_type" PS1='$ ' \
@@ -225,6 +226,7 @@ run_terminal_gone() {
   local folder=$work/gone
   mkdir "$folder"
   echo "terminal gone"
+  use_socket gone
   tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
     env -i PATH="$PATH" LANG=C.UTF-8 TERM=screen-256color setsid -w "$binary"
   expect_screen "title screen" "$title_screen" "1,18"

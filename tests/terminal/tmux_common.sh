@@ -13,13 +13,22 @@ if ! command -v tmux >/dev/null; then
   exit 1
 fi
 
-socket="$socket_name-$$"
 work=$(mktemp -d)
 failures=0
 patience_seconds=30  # a wait, not a timing check: generous for a loaded machine
 
+# Each tmux server gets a socket of its own: a new server on the socket of
+# one just killed can find it still shutting down and exit at once.
+sockets=()
+use_socket() {
+  socket="$socket_name-$1-$$"
+  sockets+=("$socket")
+}
+use_socket main
+
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  local each
+  for each in "${sockets[@]}"; do tmux -L "$each" kill-server 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
