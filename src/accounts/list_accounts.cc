@@ -86,7 +86,7 @@ CycleStep listCodeOfAccounts(Ledger& ledger) {
     showAccount(console, line);
     if (onPaper) printAccount(console, line);
   }
-  if (onPaper) showLine(console, Channel::kPrinter, "\f");
+  if (onPaper) showFormFeedLine(console);
   // Any number continues; the value is not used.
   console.askSingle("PRESS ENTER TO CONTINUE", false);
   console.clearScreen();

@@ -15,7 +15,6 @@ namespace {
 constexpr std::string_view kTitle = "GENERAL JOURNAL";
 constexpr std::string_view kColumnHeadings =
     "NUMBR   DATE    TRANSACTION            AMOUNT     DEBIT   CREDIT";
-constexpr std::string_view kFormFeed = "\f";
 constexpr int kScreenTitleColumn = 25;
 constexpr int kScreenDateColumn = 28;
 constexpr int kPrinterTitleColumn = 33;
@@ -107,7 +106,7 @@ CycleStep readGeneralJournal(Ledger& ledger) {
     if (printing) {
       if (++printedLines >= kFormFeedLine) {
         printedLines = 0;
-        showLine(console, Channel::kPrinter, kFormFeed);
+        showFormFeedLine(console);
       }
       console.beginStatement(Channel::kPrinter);
       console.tabTo(kPrinterMargin);
@@ -118,7 +117,7 @@ CycleStep readGeneralJournal(Ledger& ledger) {
   }
 
   files.closeAll();
-  if (printing) showLine(console, Channel::kPrinter, kFormFeed);
+  if (printing) showFormFeedLine(console);
   console.askText("PRESS ENTER TO CONTINUE", false);
   console.clearScreen();
   return CycleStep::kOpenLedger;

@@ -201,7 +201,7 @@ CycleStep showAccountActivity(Ledger& ledger) {
   }
 
   console.askText("PRESS ENTER TO CONTINUE", false);
-  if (ledger.hardCopyAnswer == "Y") showLine(console, Channel::kPrinter, "\f");
+  if (ledger.hardCopyAnswer == "Y") showFormFeedLine(console);
   files.closeAll();
   console.clearScreen();
   return CycleStep::kOpenLedger;

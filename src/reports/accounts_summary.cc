@@ -77,7 +77,7 @@ CycleStep listAccountsSummary(Ledger& ledger) {
   }
   console.askInteger("PRESS ENTER TO RETURN", false);
   console.clearScreen();
-  if (printing) sendFormFeed(console);
+  if (printing) showFormFeedLine(console);
   return CycleStep::kShowMenu;
 }
 

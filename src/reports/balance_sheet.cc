@@ -117,7 +117,7 @@ CycleStep showBalanceSheet(Ledger& ledger) {
     printLabelledAmounts(console, channel, 1, "LIABILITIES PLUS CAPITAL", 47, "#######.##",
                          {liabilitiesPlusCapital});
   });
-  if (printing) sendFormFeed(console);
+  if (printing) showFormFeedLine(console);
 
   console.askText("PRESS ENTER TO CONTINUE", false);
   console.clearScreen();

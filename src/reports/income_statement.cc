@@ -114,7 +114,7 @@ CycleStep showIncomeStatementBody(Ledger& ledger) {
     showLine(console, channel, " ");
     printLabelledAmounts(console, channel, 8, "NET INCOME", 27, kTotalMask, {netIncome});
   });
-  if (printing) sendFormFeed(console);
+  if (printing) showFormFeedLine(console);
 
   console.askText("PRESS ENTER TO CONTINUE", false);
   return showBalanceSheet(ledger);

@@ -45,7 +45,4 @@ inline void printLabelledAmounts(Console& console, Channel channel, int labelCol
   printAmounts(console, channel, mask, values);
 }
 
-// One line holding the form-feed character: the end of a printed report.
-inline void sendFormFeed(Console& console) { showLine(console, Channel::kPrinter, "\f"); }
-
 }  // namespace brambledge

@@ -81,12 +81,6 @@ DecimalDigits shortestDigits(Real value) {
 
 }  // namespace
 
-char DecimalDigits::digitAt(int power) const {
-  int index = pointPosition - 1 - power;
-  if (index < 0 || index >= static_cast<int>(digits.size())) return '0';
-  return digits[index];
-}
-
 std::string DecimalDigits::digitRun(int highPower, int lowPower) const {
   std::string run;
   appendDigitRun(run, highPower, lowPower);

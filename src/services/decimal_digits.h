@@ -24,9 +24,6 @@ struct DecimalDigits {
 
   bool isZero() const { return digits.empty(); }
 
-  // The digit standing at 10^power: '0' outside the digit string.
-  char digitAt(int power) const;
-
   // The digits from 10^highPower down to 10^lowPower, zeros included; empty
   // when highPower < lowPower.
   std::string digitRun(int highPower, int lowPower) const;

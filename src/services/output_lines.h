@@ -24,4 +24,10 @@ inline void showLineAt(Console& console, Channel channel, int column, std::strin
   console.printText(text, ItemSeparator::kLineEnd);
 }
 
+// The line a printed listing or report ends with: a form feed (byte 12),
+// then the line end.
+inline void showFormFeedLine(Console& console, CallSite where = {}) {
+  showLine(console, Channel::kPrinter, "\f", where);
+}
+
 }  // namespace brambledge
