@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace brambledge {
 namespace {
 
@@ -19,6 +22,15 @@ class SystemFileSeam final : public FileSeam {
   int fstat(int fd, struct stat* status) override { return ::fstat(fd, status); }
   int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
   int close(int fd) override { return ::close(fd); }
+  int renameNoReplace(const char* from, const char* to) override {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a second link fails just as well when
+    // the name is taken.
+    if (::link(from, to) != 0) return -1;
+    return ::unlink(from);
+  }
+  int unlink(const char* path) override { return ::unlink(path); }
 };
 
 }  // namespace

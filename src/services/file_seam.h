@@ -1,4 +1,5 @@
-// The system calls of the record file service, behind one seam. The program
+// The system calls of the record file service, and the two that put a
+// written file under its name or take it away, behind one seam. The program
 // uses the real calls; tests put in a seam that fails the Nth call with a
 // chosen errno to prove that nothing written before a fault is lost.
 #pragma once
@@ -22,6 +23,10 @@ class FileSeam {
   // The integer-argument form of fcntl (F_GETFL, F_SETFL).
   virtual int fcntl(int fd, int command, int argument) = 0;
   virtual int close(int fd) = 0;
+  // Gives the file `from` the name `to`, in one step, only when nothing has
+  // that name yet: otherwise -1 with EEXIST, and nothing changes.
+  virtual int renameNoReplace(const char* from, const char* to) = 0;
+  virtual int unlink(const char* path) = 0;
 };
 
 // The operating system's own calls.

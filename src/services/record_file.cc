@@ -78,8 +78,14 @@ std::string readWholeFile(FileSeam& seam, int descriptor, off_t reportedSize, Ca
   }
 }
 
-// A new file survives a crash only once the folder's entry for it is on
-// stable storage too, so the folder is synced as a record write is.
+void checkRecordNumber(int r, CallSite where) {
+  if (r == 0) fatalError(kBadRecordNumber, where);
+  if (r < 0) fatalError(kIllegalFunctionCall, where);
+  if (r > kHighestRecordNumber) fatalError(kOverflow, where);
+}
+
+}  // namespace
+
 void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "."
@@ -93,14 +99,6 @@ void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where) {
     failWithOsError(errno, FileOperation::kWrite, where);
   }
 }
-
-void checkRecordNumber(int r, CallSite where) {
-  if (r == 0) fatalError(kBadRecordNumber, where);
-  if (r < 0) fatalError(kIllegalFunctionCall, where);
-  if (r > kHighestRecordNumber) fatalError(kOverflow, where);
-}
-
-}  // namespace
 
 struct RecordFiles::OpenFile {
   int descriptor = -1;

@@ -112,4 +112,10 @@ class RecordFiles {
   std::map<int, std::unique_ptr<OpenFile>> files_;
 };
 
+// Syncs the folder that holds the file `path` (the working folder for a
+// name without "/"), so that a file created or renamed there keeps its name
+// after a crash. Fatal: the folder cannot be opened, or the sync fails, by
+// the error mapping.
+void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where = {});
+
 }  // namespace brambledge

@@ -55,4 +55,12 @@ int FaultyFileSeam::close(int fd) {
   return -1;
 }
 
+int FaultyFileSeam::renameNoReplace(const char* from, const char* to) {
+  return failsNow(SeamCall::kRenameNoReplace) ? -1 : systemFileSeam().renameNoReplace(from, to);
+}
+
+int FaultyFileSeam::unlink(const char* path) {
+  return failsNow(SeamCall::kUnlink) ? -1 : systemFileSeam().unlink(path);
+}
+
 }  // namespace brambledge

@@ -15,7 +15,17 @@
 
 namespace brambledge {
 
-enum class SeamCall { kOpen, kPread, kPwrite, kFdatasync, kFstat, kFcntl, kClose };
+enum class SeamCall {
+  kOpen,
+  kPread,
+  kPwrite,
+  kFdatasync,
+  kFstat,
+  kFcntl,
+  kClose,
+  kRenameNoReplace,
+  kUnlink
+};
 
 class FaultyFileSeam : public FileSeam {
  public:
@@ -40,13 +50,15 @@ class FaultyFileSeam : public FileSeam {
   int fstat(int fd, struct stat* status) override;
   int fcntl(int fd, int command, int argument) override;
   int close(int fd) override;
+  int renameNoReplace(const char* from, const char* to) override;
+  int unlink(const char* path) override;
 
  private:
   struct Fault {
     int callsLeft = 0;  // 0: none armed; 1: the next call fails
     int osError = 0;
   };
-  static constexpr std::size_t kKinds = 7;
+  static constexpr std::size_t kKinds = 9;
 
   // Counts the call; true (errno set) when it is the one to fail.
   bool failsNow(SeamCall kind);

@@ -33,6 +33,14 @@ class ReadOnlyFileSeam final : public FileSeam {
     return system_.fcntl(fd, command, argument);
   }
   int close(int fd) override { return system_.close(fd); }
+  int renameNoReplace(const char*, const char*) override {
+    errno = EROFS;
+    return -1;
+  }
+  int unlink(const char*) override {
+    errno = EROFS;
+    return -1;
+  }
 
  private:
   FileSeam& system_ = systemFileSeam();

@@ -8,9 +8,9 @@
 
 namespace brambledge {
 
-// Delegates to the operating system's own calls, but for three: open always
-// opens for reading only and fails with EROFS when asked to create; pwrite
-// and fdatasync fail with EROFS.
+// Delegates to the operating system's own calls, but for the writing ones:
+// open always opens for reading only and fails with EROFS when asked to
+// create; pwrite, fdatasync, renameNoReplace and unlink fail with EROFS.
 FileSeam& readOnlyFileSeam();
 
 }  // namespace brambledge

@@ -1,0 +1,203 @@
+#include "new_ledger.h"
+
+#include <fcntl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "close_error.h"
+#include "services/fatal.h"
+#include "services/numbers.h"
+#include "services/record_file.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+namespace {
+
+// Holds off the signals that end a run, from construction to destruction.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigemptyset(&held_);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held_, signal);
+    pthread_sigmask(SIG_BLOCK, &held_, &before_);
+  }
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  bool anyCame() const {
+    sigset_t pending;
+    sigpending(&pending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      if (sigismember(&held_, signal) && sigismember(&pending, signal)) return true;
+    }
+    return false;
+  }
+
+ private:
+  sigset_t held_{};
+  sigset_t before_{};
+};
+
+// Passes every call on, but opens a file only by making it: where a file of
+// that name exists the opening fails with EEXIST. Keeps the names it made.
+class MakingNewFilesSeam final : public FileSeam {
+ public:
+  explicit MakingNewFilesSeam(FileSeam& seam) : seam_(seam) {}
+
+  int open(const char* path, int flags, mode_t mode) override {
+    if (flags & O_DIRECTORY) return seam_.open(path, flags, mode);
+    const int descriptor = seam_.open(path, flags | O_CREAT | O_EXCL, mode);
+    if (descriptor >= 0) made_.emplace_back(path);
+    return descriptor;
+  }
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+    return seam_.pread(fd, buffer, count, offset);
+  }
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    return seam_.pwrite(fd, buffer, count, offset);
+  }
+  int fdatasync(int fd) override { return seam_.fdatasync(fd); }
+  int fstat(int fd, struct stat* status) override { return seam_.fstat(fd, status); }
+  int fcntl(int fd, int command, int argument) override {
+    return seam_.fcntl(fd, command, argument);
+  }
+  int close(int fd) override { return seam_.close(fd); }
+  int renameNoReplace(const char* from, const char* to) override {
+    return seam_.renameNoReplace(from, to);
+  }
+  int unlink(const char* path) override { return seam_.unlink(path); }
+
+  const std::vector<std::string>& made() const { return made_; }
+
+ private:
+  FileSeam& seam_;
+  std::vector<std::string> made_;
+};
+
+std::string temporaryBase(const std::string& newBase) {
+  std::random_device entropy;
+  std::uniform_int_distribution<int> letter(0, 25);
+  std::string base = newBase + "~";
+  for (int i = 0; i < 5; ++i) base += static_cast<char>('A' + letter(entropy));
+  return base;
+}
+
+void writeRecords(RecordFiles& files, const NewLedgerRecords& records,
+                  const std::string& writtenBase) {
+  openLedgerFiles(files, writtenBase);
+
+  const Field chartRecord = files.bindLayout(kChartFile, {kRecordLength})[0];
+  int sequence = 0;
+  for (const std::string& record : records.chartRecords) {
+    files.storeLeft(chartRecord, record);
+    files.writeRecord(kChartFile, ++sequence);
+  }
+
+  const JournalRecord journal = bindJournalRecord(files);
+  int transaction = 0;
+  for (const StoredTransaction& entry : records.journal) {
+    files.storeLeft(journal.date, entry.date);
+    files.storeLeft(journal.description, entry.description);
+    files.storeLeft(journal.amount, entry.amount);
+    files.storeLeft(journal.debitAccount, entry.debitAccount);
+    files.storeLeft(journal.creditAccount, entry.creditAccount);
+    files.writeRecord(kJournalFile, ++transaction);
+  }
+
+  const CompanyRecord company = bindCompanyRecord(files);
+  files.storeLeft(company.companyName, records.companyName);
+  files.storeLeft(company.lastTransaction, numberText(transaction, Precision::kSingle));
+  files.writeRecord(kCompanyFile, 1);
+  files.closeAll();
+}
+
+// The three files of a ledger, in the order they are given their names: the
+// journal, which the program opens first, comes last.
+std::array<std::string, 3> filesInPlacingOrder(const std::string& base) {
+  return {chartFileName(base), companyFileName(base), journalFileName(base)};
+}
+
+class NewLedgerWriter {
+ public:
+  NewLedgerWriter(const std::string& newBase, FileSeam& seam)
+      : newBase_(newBase), seam_(seam), making_(seam), writtenBase_(temporaryBase(newBase)) {}
+
+  void write(const NewLedgerRecords& records,
+             const std::function<void(const std::string&)>& prove) {
+    try {
+      RecordFiles files(making_);
+      writeRecords(files, records, writtenBase_);
+    } catch (const ProgramStop& stop) {
+      throw CloseError("cannot write the new ledger \"" + newBase_ +
+                       "\": " + std::string(errorMessage(stop.errorNumber())));
+    }
+    prove(writtenBase_);
+    if (signals_.anyCame()) throw CloseError("interrupted: the new ledger is not written");
+    place();
+  }
+
+  // Removes every file made, under whichever name it has now.
+  void removeAll() {
+    for (const std::string& path : making_.made()) {
+      if (std::find(renamed_.begin(), renamed_.end(), path) == renamed_.end()) {
+        seam_.unlink(path.c_str());
+      }
+    }
+    for (const std::string& path : placed_) seam_.unlink(path.c_str());
+  }
+
+ private:
+  void place() {
+    const auto written = filesInPlacingOrder(writtenBase_);
+    const auto final = filesInPlacingOrder(newBase_);
+    for (std::size_t i = 0; i < final.size(); ++i) {
+      if (seam_.renameNoReplace(written[i].c_str(), final[i].c_str()) != 0) {
+        const int error = errno;
+        if (error == EEXIST) {
+          throw CloseError("\"" + final[i] +
+                           "\" was made by another program meanwhile: the new ledger is not "
+                           "written");
+        }
+        throw CloseError("cannot name the file \"" + final[i] + "\": " + std::strerror(error));
+      }
+      renamed_.push_back(written[i]);
+      placed_.push_back(final[i]);
+    }
+    try {
+      syncFolderOf(seam_, journalFileName(newBase_));
+    } catch (const ProgramStop& stop) {
+      throw CloseError("cannot sync the folder of \"" + newBase_ +
+                       "\": " + std::string(errorMessage(stop.errorNumber())));
+    }
+  }
+
+  HeldSignals signals_;
+  const std::string newBase_;
+  FileSeam& seam_;
+  MakingNewFilesSeam making_;
+  const std::string writtenBase_;
+  std::vector<std::string> renamed_;
+  std::vector<std::string> placed_;
+};
+
+}  // namespace
+
+void writeNewLedger(const NewLedgerRecords& records, const std::string& newBase, FileSeam& seam,
+                    const std::function<void(const std::string& writtenBase)>& prove) {
+  NewLedgerWriter writer(newBase, seam);
+  try {
+    writer.write(records, prove);
+  } catch (...) {
+    writer.removeAll();
+    throw;
+  }
+}
+
+}  // namespace brambledge

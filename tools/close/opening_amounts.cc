@@ -1,0 +1,70 @@
+#include "opening_amounts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "services/decimal_digits.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr int kKeptDigits = 12;
+constexpr int kCentPower = -2;
+constexpr int kFinestPower = -7;
+// The digits of one whole piece above the lowest one: with "E" and an
+// exponent of two digits they fill at most the ten characters.
+constexpr int kWholePieceDigits = 7;
+
+constexpr std::size_t kFieldWidth = kAmountField.width;
+
+std::string withoutLeadingZeros(std::string digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// The units from 10^highPower down to 10^lowPower as one piece, or "" when
+// they are all zero.
+std::string wholePiece(const DecimalDigits& amount, int highPower, int lowPower) {
+  std::string digits = withoutLeadingZeros(amount.digitRun(highPower, lowPower));
+  if (digits == "0") return "";
+  int power = lowPower;
+  while (digits.back() == '0') {
+    digits.pop_back();
+    ++power;
+  }
+  const std::string plain = digits + std::string(static_cast<std::size_t>(power), '0');
+  return plain.size() <= kFieldWidth ? plain : digits + "E" + std::to_string(power);
+}
+
+}  // namespace
+
+std::vector<std::string> amountPieces(double balance) {
+  const DecimalDigits shortest = shortestDoubleDigits(std::fabs(balance));
+  const int lowestKept = std::clamp(shortest.pointPosition - kKeptDigits, kFinestPower, kCentPower);
+  const DecimalDigits amount = roundAtPower(shortest, lowestKept);
+  if (amount.isZero()) return {};
+
+  const int lastDigitPower = amount.pointPosition - static_cast<int>(amount.digits.size());
+  const int lowPower = std::min(kCentPower, lastDigitPower);
+  const int highPower = std::max(amount.pointPosition - 1, 0);
+  const std::string decimals = "." + amount.digitRun(-1, lowPower);
+
+  const std::string whole = amount.digitRun(highPower, 0) + decimals;
+  if (whole.size() <= kFieldWidth) return {whole};
+
+  // The lowest piece keeps the decimals and as many units as fit beside them.
+  const int lowUnits = static_cast<int>(kFieldWidth - decimals.size());
+  std::vector<std::string> pieces;
+  for (int power = lowUnits + (highPower - lowUnits) / kWholePieceDigits * kWholePieceDigits;
+       power >= lowUnits; power -= kWholePieceDigits) {
+    const std::string piece = wholePiece(amount, power + kWholePieceDigits - 1, power);
+    if (!piece.empty()) pieces.push_back(piece);
+  }
+  const std::string lowest = withoutLeadingZeros(amount.digitRun(lowUnits - 1, 0)) + decimals;
+  if (lowest.find_first_not_of("0.") != std::string::npos) pieces.push_back(lowest);
+  return pieces;
+}
+
+}  // namespace brambledge

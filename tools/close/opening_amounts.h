@@ -1,0 +1,23 @@
+// The amount texts an opening transaction carries for a balance.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brambledge {
+
+// The magnitude of a balance as amount texts for the journal's 10-character
+// amount field, highest first, whose values sum exactly to the amount
+// carried; empty for a balance that is zero as carried.
+//
+// The amount carried is the balance rounded to 12 significant digits, which
+// drops what binary sums leave in the last digits (0.1 + 0.2), but never
+// above the cent and never below 10^-7: cents and digits typed beyond them
+// stay. It is written with at least two decimals, "1500.00", "100.005".
+// When that does not fit the field, the cents and the lowest units go into
+// one piece ("2345678.90") and the units above into whole pieces
+// ("10000000", or "1234567E7" where zeros would not fit), each read back
+// exactly by the text-to-number rule.
+std::vector<std::string> amountPieces(double balance);
+
+}  // namespace brambledge
