@@ -10,6 +10,7 @@
 #include "reports/account_totals.h"
 #include "services/console.h"
 #include "services/record_file.h"
+#include "shell/books.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
 
@@ -59,6 +60,8 @@ struct Ledger {
   AccountRecord account;
   CompanyRecord company;
 
+  // Read at every opening; the reports and listings work on these.
+  Books books;
   AccountTable accountTable;
   JournalWorkingValues working;
 
