@@ -66,8 +66,6 @@ struct Ledger {
   JournalWorkingValues working;
 
   AccountTotals totals;
-  bool incomeStatementPending = false;
-  IncomeStatementTotals income;
   std::string hardCopyAnswer;
 };
 
