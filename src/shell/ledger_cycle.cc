@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view kMakersNotice = "(C) THE BRAMBLEDGE AUTHORS";
 constexpr std::string_view kInUseMessage =
     "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
+constexpr std::string_view kCannotLockMessage =
+    "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
 
 constexpr std::string_view kMenuLines[] = {
     "MENU:        1 TO INPUT DATA",
@@ -78,15 +80,16 @@ void startUp(Ledger& ledger) {
 
 CycleStep openLedger(Ledger& ledger) {
   if (!ledger.lock.held()) ledger.fileNames = checkedFileNames(ledger.ledgerBaseName);
-  const std::string& journalPath = ledger.fileNames.journal;
-  if (ledger.lock.acquire(journalPath) == LedgerLock::Result::kInUse) {
+  if (ledger.lock.acquire(ledger.fileNames) == LedgerLock::Result::kInUse) {
     throw LedgerRefused{kInUseMessage};
   }
   openLedgerFiles(ledger.files, ledger.fileNames);
-  // A new ledger's journal exists only now; lock it before reading anything.
-  if (ledger.lock.acquire(journalPath) == LedgerLock::Result::kInUse) {
+  // A new ledger's files exist only now; all three are locked before
+  // anything is read, or the run goes no further.
+  if (const LedgerLock::Result lock = ledger.lock.acquire(ledger.fileNames);
+      lock != LedgerLock::Result::kHeld) {
     ledger.files.closeAll();
-    throw LedgerRefused{kInUseMessage};
+    throw LedgerRefused{lock == LedgerLock::Result::kInUse ? kInUseMessage : kCannotLockMessage};
   }
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
