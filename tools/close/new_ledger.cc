@@ -81,28 +81,29 @@ class MakingNewFilesSeam final : public FileSeam {
   std::vector<std::string> made_;
 };
 
-std::string temporaryBase(const std::string& newBase) {
+std::string temporaryBase(const LedgerFileNames& names) {
   std::random_device entropy;
   std::uniform_int_distribution<int> letter(0, 25);
-  std::string base = newBase + "~";
+  std::string base = names.journal + "~";
   for (int i = 0; i < 5; ++i) base += static_cast<char>('A' + letter(entropy));
   return base;
 }
 
-void writeRecords(RecordFiles& files, const NewLedgerRecords& records,
-                  const std::string& writtenBase) {
-  openLedgerFiles(files, writtenBase);
+void writeRecords(RecordFiles& files, const Books& books, const std::string& writtenBase) {
+  openLedgerFiles(files, fileNamesOf(writtenBase));
 
-  const Field chartRecord = files.bindLayout(kChartFile, {kRecordLength})[0];
+  const AccountRecord account = bindAccountRecord(files);
   int sequence = 0;
-  for (const std::string& record : records.chartRecords) {
-    files.storeLeft(chartRecord, record);
+  for (const ChartAccount& entry : books.chart) {
+    files.storeLeft(account.accountNumber, entry.accountNumber);
+    files.storeLeft(account.accountName, entry.accountName);
+    files.storeLeft(account.accountType, entry.accountType);
     files.writeRecord(kChartFile, ++sequence);
   }
 
   const JournalRecord journal = bindJournalRecord(files);
   int transaction = 0;
-  for (const StoredTransaction& entry : records.journal) {
+  for (const JournalTransaction& entry : books.journal) {
     files.storeLeft(journal.date, entry.date);
     files.storeLeft(journal.description, entry.description);
     files.storeLeft(journal.amount, entry.amount);
@@ -112,7 +113,7 @@ void writeRecords(RecordFiles& files, const NewLedgerRecords& records,
   }
 
   const CompanyRecord company = bindCompanyRecord(files);
-  files.storeLeft(company.companyName, records.companyName);
+  files.storeLeft(company.companyName, books.companyName);
   files.storeLeft(company.lastTransaction, numberText(transaction, Precision::kSingle));
   files.writeRecord(kCompanyFile, 1);
   files.closeAll();
@@ -120,22 +121,21 @@ void writeRecords(RecordFiles& files, const NewLedgerRecords& records,
 
 // The three files of a ledger, in the order they are given their names: the
 // journal, which the program opens first, comes last.
-std::array<std::string, 3> filesInPlacingOrder(const std::string& base) {
-  return {chartFileName(base), companyFileName(base), journalFileName(base)};
+std::array<std::string, 3> filesInPlacingOrder(const LedgerFileNames& names) {
+  return {names.chart, names.company, names.journal};
 }
 
 class NewLedgerWriter {
  public:
-  NewLedgerWriter(const std::string& newBase, FileSeam& seam)
-      : newBase_(newBase), seam_(seam), making_(seam), writtenBase_(temporaryBase(newBase)) {}
+  NewLedgerWriter(const LedgerFileNames& names, FileSeam& seam)
+      : names_(names), seam_(seam), making_(seam), writtenBase_(temporaryBase(names)) {}
 
-  void write(const NewLedgerRecords& records,
-             const std::function<void(const std::string&)>& prove) {
+  void write(const Books& books, const std::function<void(const std::string&)>& prove) {
     try {
       RecordFiles files(making_);
-      writeRecords(files, records, writtenBase_);
+      writeRecords(files, books, writtenBase_);
     } catch (const ProgramStop& stop) {
-      throw CloseError("cannot write the new ledger \"" + newBase_ +
+      throw CloseError("cannot write the new ledger \"" + names_.journal +
                        "\": " + std::string(errorMessage(stop.errorNumber())));
     }
     prove(writtenBase_);
@@ -155,8 +155,8 @@ class NewLedgerWriter {
 
  private:
   void place() {
-    const auto written = filesInPlacingOrder(writtenBase_);
-    const auto final = filesInPlacingOrder(newBase_);
+    const auto written = filesInPlacingOrder(fileNamesOf(writtenBase_));
+    const auto final = filesInPlacingOrder(names_);
     for (std::size_t i = 0; i < final.size(); ++i) {
       if (seam_.renameNoReplace(written[i].c_str(), final[i].c_str()) != 0) {
         const int error = errno;
@@ -171,15 +171,15 @@ class NewLedgerWriter {
       placed_.push_back(final[i]);
     }
     try {
-      syncFolderOf(seam_, journalFileName(newBase_));
+      syncFolderOf(seam_, names_.journal);
     } catch (const ProgramStop& stop) {
-      throw CloseError("cannot sync the folder of \"" + newBase_ +
+      throw CloseError("cannot sync the folder of \"" + names_.journal +
                        "\": " + std::string(errorMessage(stop.errorNumber())));
     }
   }
 
   HeldSignals signals_;
-  const std::string newBase_;
+  const LedgerFileNames names_;
   FileSeam& seam_;
   MakingNewFilesSeam making_;
   const std::string writtenBase_;
@@ -189,11 +189,11 @@ class NewLedgerWriter {
 
 }  // namespace
 
-void writeNewLedger(const NewLedgerRecords& records, const std::string& newBase, FileSeam& seam,
+void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
                     const std::function<void(const std::string& writtenBase)>& prove) {
-  NewLedgerWriter writer(newBase, seam);
+  NewLedgerWriter writer(names, seam);
   try {
-    writer.write(records, prove);
+    writer.write(books, prove);
   } catch (...) {
     writer.removeAll();
     throw;

@@ -1,7 +1,6 @@
 #include "opening_amounts.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "services/decimal_digits.h"
 #include "shell/ledger_layout.h"
@@ -38,19 +37,27 @@ std::string wholePiece(const DecimalDigits& amount, int highPower, int lowPower)
   return plain.size() <= kFieldWidth ? plain : digits + "E" + std::to_string(power);
 }
 
+DecimalDigits carriedDigits(double value) {
+  const DecimalDigits shortest = shortestDoubleDigits(value);
+  return roundAtPower(shortest,
+                      std::clamp(shortest.pointPosition - kKeptDigits, kFinestPower, kCentPower));
+}
+
+// The decimals of an amount carried: at least two.
+std::string decimalsOf(const DecimalDigits& amount) {
+  const int lastDigitPower = amount.pointPosition - static_cast<int>(amount.digits.size());
+  return "." + amount.digitRun(-1, std::min(kCentPower, lastDigitPower));
+}
+
+int highestPower(const DecimalDigits& amount) { return std::max(amount.pointPosition - 1, 0); }
+
 }  // namespace
 
 std::vector<std::string> amountPieces(double balance) {
-  const DecimalDigits shortest = shortestDoubleDigits(std::fabs(balance));
-  const int lowestKept = std::clamp(shortest.pointPosition - kKeptDigits, kFinestPower, kCentPower);
-  const DecimalDigits amount = roundAtPower(shortest, lowestKept);
+  const DecimalDigits amount = carriedDigits(balance);
   if (amount.isZero()) return {};
-
-  const int lastDigitPower = amount.pointPosition - static_cast<int>(amount.digits.size());
-  const int lowPower = std::min(kCentPower, lastDigitPower);
-  const int highPower = std::max(amount.pointPosition - 1, 0);
-  const std::string decimals = "." + amount.digitRun(-1, lowPower);
-
+  const std::string decimals = decimalsOf(amount);
+  const int highPower = highestPower(amount);
   const std::string whole = amount.digitRun(highPower, 0) + decimals;
   if (whole.size() <= kFieldWidth) return {whole};
 
@@ -65,6 +72,12 @@ std::vector<std::string> amountPieces(double balance) {
   const std::string lowest = withoutLeadingZeros(amount.digitRun(lowUnits - 1, 0)) + decimals;
   if (lowest.find_first_not_of("0.") != std::string::npos) pieces.push_back(lowest);
   return pieces;
+}
+
+std::string carriedAmountText(double value) {
+  const DecimalDigits amount = carriedDigits(value);
+  if (amount.isZero()) return "0.00";
+  return (value < 0 ? "-" : "") + amount.digitRun(highestPower(amount), 0) + decimalsOf(amount);
 }
 
 }  // namespace brambledge

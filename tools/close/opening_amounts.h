@@ -20,4 +20,8 @@ namespace brambledge {
 // exactly by the text-to-number rule.
 std::vector<std::string> amountPieces(double balance);
 
+// The amount carried for a value, with its sign, in one text however long:
+// "-1950.00", "12345678.90", "0.00". For the figures shown beside them.
+std::string carriedAmountText(double value);
+
 }  // namespace brambledge

@@ -1,0 +1,196 @@
+#include "close_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "close_error.h"
+#include "closing_entries.h"
+#include "closing_proof.h"
+#include "export_error.h"
+#include "export_text.h"
+#include "ledger_reader.h"
+#include "new_ledger.h"
+#include "opening_amounts.h"
+#include "opening_date.h"
+#include "services/fatal.h"
+#include "shell/ledger_lock.h"
+#include "shell/ledger_names.h"
+
+namespace brambledge {
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
+
+// NEW's three file names, once no rule of the program refuses them, none of
+// them is a file of OLD and none exists.
+LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase) {
+  LedgerNames names = ledgerFileNames(newBase);
+  if (names.refusal != BaseNameRefusal::kNone) {
+    throw CloseError("the new ledger " + quoted(newBase) +
+                     " cannot be named so: " + std::string(refusalMessage(names.refusal)));
+  }
+  const LedgerFileNames old = fileNamesOf(oldBase);
+  const LedgerFileNames& files = names.files;
+  std::error_code error;
+  if (std::filesystem::equivalent(files.journal, old.journal, error)) {
+    throw CloseError("the new ledger " + quoted(newBase) + " is the ledger " + quoted(oldBase) +
+                     " itself");
+  }
+  for (const std::string& file : {files.journal, files.chart, files.company}) {
+    for (const std::string& oldFile : {old.journal, old.chart, old.company}) {
+      if (std::filesystem::equivalent(file, oldFile, error)) {
+        throw CloseError("the new ledger's file " + quoted(file) + " is the file " +
+                         quoted(oldFile) + " of " + quoted(oldBase));
+      }
+    }
+  }
+  for (const std::string& file : {files.journal, files.chart, files.company}) {
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    if (error && error != std::errc::no_such_file_or_directory) {
+      throw CloseError("cannot look for " + quoted(file) + ": " + error.message());
+    }
+    if (exists) throw CloseError(quoted(file) + " exists already: a ledger is never written over");
+  }
+  return files;
+}
+
+StoredLedger readLedgerBooks(const std::string& oldBase) {
+  if (ledgerInUse(journalFileName(oldBase))) {
+    throw CloseError("the ledger " + quoted(oldBase) +
+                     " is open in Brambledge: close it once the program has ended");
+  }
+  try {
+    return readStoredLedger(oldBase);
+  } catch (const ExportError& error) {
+    throw CloseError(error.what());
+  } catch (const ProgramStop& stop) {
+    throw CloseError("cannot read the ledger " + quoted(oldBase) + ": " +
+                     std::string(errorMessage(stop.errorNumber())));
+  }
+}
+
+std::string openingDate(const CloseOptions& options, const Books& books) {
+  if (options.date) return *options.date;
+  std::vector<std::string> dates;
+  for (const JournalTransaction& transaction : books.journal) dates.push_back(transaction.date);
+  if (const auto date = firstOfJanuaryAfter(dates)) return *date;
+  throw CloseError("no date of " + quoted(options.oldBase) +
+                   " gives the first of January after it: give the opening date with --date");
+}
+
+void requireProof(const std::vector<std::string>& differences, const std::string& newBase) {
+  if (differences.empty()) return;
+  std::string message =
+      "the new ledger " + quoted(newBase) + " would not open as the old one closed:";
+  for (const std::string& difference : differences) message += " " + difference + ";";
+  message.back() = '.';
+  throw CloseError(message);
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string transactionLines(const Books& books) {
+  std::string text = "TRANSACTION  DATE      DESCRIPTION               AMOUNT  DEBIT  CREDIT\n";
+  for (std::size_t i = 0; i < books.journal.size(); ++i) {
+    const JournalTransaction& transaction = books.journal[i];
+    text += rightAligned(std::to_string(i + 1), 11) + "  " +
+            padded(fieldText(transaction.date), 8) + "  " +
+            padded(fieldText(transaction.description), 20) + "  " +
+            rightAligned(fieldText(transaction.amount), 10) + "  " +
+            rightAligned(fieldText(transaction.debitAccount), 5) + "  " +
+            rightAligned(fieldText(transaction.creditAccount), 6) + "\n";
+  }
+  return text;
+}
+
+// The accounts that open with a balance: those the opening transactions
+// name.
+std::size_t accountsOpened(const Books& books) {
+  std::set<int> indexes;
+  for (const JournalTransaction& transaction : books.journal) {
+    for (const std::string* side : {&transaction.debitAccount, &transaction.creditAccount}) {
+      if (const auto index = accountIndex(*side)) indexes.insert(*index);
+    }
+  }
+  return indexes.size();
+}
+
+std::string summaryLine(const std::string& label, double amount) {
+  return "  " + padded(label, 40) + rightAligned(carriedAmountText(amount), 14) + "\n";
+}
+
+std::string summary(const CloseOptions& options, const Books& opened, const ClosingFigures& closed,
+                    const RetainedEarnings& retained, const std::string& date) {
+  const BalanceSheet& sheet = closed.sheet;
+  const double netIncome = *closed.income.netIncome;
+  const std::string what = std::to_string(opened.journal.size()) + " opening transactions, " +
+                           std::to_string(accountsOpened(opened)) + " accounts with a balance";
+  std::string text = options.dryRun
+                         ? "Dry run: " + quoted(options.oldBase) + " would close into " +
+                               quoted(options.newBase) + " on " + fieldText(date) + " with " +
+                               what + ". Nothing is written.\n"
+                         : quoted(options.oldBase) + " is closed into " + quoted(options.newBase) +
+                               " on " + fieldText(date) + ": " + what + ".\n";
+  text += summaryLine("total assets", *sheet.totalAssets);
+  text += summaryLine("total liabilities", -*sheet.totalLiabilities);
+  text += summaryLine("net income", netIncome);
+  text += summaryLine("retained earnings, " + accountLabel(retained.account),
+                      netIncome - closed.income.totals.balance[retained.index]);
+  text += summaryLine("liabilities plus capital", *sheet.liabilitiesPlusCapital);
+  return text;
+}
+
+}  // namespace
+
+std::string closeLedger(const CloseOptions& options, FileSeam& seam,
+                        std::vector<std::string>& uncarried) {
+  const LedgerFileNames newFiles = newLedgerFiles(options.newBase, options.oldBase);
+  const StoredLedger old = readLedgerBooks(options.oldBase);
+  const ClosingFigures closed = closingFigures(old, options.oldBase);
+
+  uncarried = uncarriedRecords(old, closed.income.totals);
+  if (options.strict && !uncarried.empty()) {
+    throw CloseError("--strict: " + quoted(options.oldBase) +
+                     " holds what cannot be carried (listed above)");
+  }
+  if (!sameToTheCent(*closed.sheet.totalAssets, *closed.sheet.liabilitiesPlusCapital)) {
+    throw CloseError("the balance sheet of " + quoted(options.oldBase) +
+                     " does not balance: total assets " +
+                     carriedAmountText(*closed.sheet.totalAssets) + ", liabilities plus capital " +
+                     carriedAmountText(*closed.sheet.liabilitiesPlusCapital) +
+                     (uncarried.empty() ? "" : " (see what cannot be carried, above)"));
+  }
+  const RetainedEarnings retained = retainedEarnings(old, options.retained);
+  const std::string date = openingDate(options, old);
+
+  Books opened{old.companyName, old.chart,
+               openingTransactions(old, closed.income.totals, retained, date)};
+  if (opened.journal.size() > static_cast<std::size_t>(kMaxLastTransaction)) {
+    throw CloseError(std::to_string(opened.journal.size()) +
+                     " opening transactions are needed, and a journal holds at most 999");
+  }
+
+  if (options.dryRun) {
+    requireProof(closingDifferences(old, closed, closingFigures(opened, options.newBase), retained),
+                 options.newBase);
+    return transactionLines(opened) + summary(options, opened, closed, retained, date);
+  }
+  writeNewLedger(opened, newFiles, seam, [&](const std::string& writtenBase) {
+    const StoredLedger written = readLedgerBooks(writtenBase);
+    requireProof(
+        closingDifferences(old, closed, closingFigures(written, options.newBase), retained),
+        options.newBase);
+  });
+  return summary(options, opened, closed, retained, date);
+}
+
+}  // namespace brambledge

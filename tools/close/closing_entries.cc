@@ -1,0 +1,172 @@
+#include "closing_entries.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "close_error.h"
+#include "export_text.h"
+#include "opening_amounts.h"
+#include "services/fatal.h"
+#include "services/numbers.h"
+
+namespace brambledge {
+
+namespace {
+
+bool isBalanceSheetType(const std::string& type) {
+  return type == "A" || type == "L" || type == "C";
+}
+
+bool isKnownType(const std::string& type) {
+  return isBalanceSheetType(type) || type == "R" || type == "E";
+}
+
+// The index of a number given on the command line, as the reports take an
+// account number; nullopt where they could not.
+std::optional<int> givenIndex(const std::string& text) {
+  try {
+    return accountIndex(text);
+  } catch (const ProgramStop&) {
+    return std::nullopt;
+  }
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+// The balance at an index as the reports settle it, for an index that no
+// chart account gave one.
+double balanceAt(const AccountTotals& totals, int index) {
+  AccountTotals settled = totals;
+  return settleBalance(settled, index);
+}
+
+std::string sideText(bool debit) { return debit ? "debits" : "credits"; }
+
+}  // namespace
+
+std::string accountLabel(const ChartAccount& account) {
+  return fieldText(account.accountNumber) + " " + fieldText(account.accountName);
+}
+
+RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::string>& retained) {
+  std::vector<RetainedEarnings> capital;
+  for (const ChartAccount& account : books.chart) {
+    const std::optional<int> index = accountIndex(account.accountNumber);
+    if (account.accountType != "C" || !index) continue;
+    const bool seen = std::any_of(capital.begin(), capital.end(),
+                                  [&](const RetainedEarnings& c) { return c.index == *index; });
+    if (!seen) capital.push_back({account, *index});
+  }
+  if (retained) {
+    const std::optional<int> wanted = givenIndex(*retained);
+    for (const RetainedEarnings& candidate : capital) {
+      if (wanted == candidate.index) return candidate;
+    }
+    throw CloseError("--retained " + oneLineText(*retained) +
+                     ": no capital account (type C) of the chart has that number");
+  }
+  if (capital.empty()) {
+    throw CloseError("the chart has no capital account (type C) to take the net income");
+  }
+  if (capital.size() > 1) {
+    std::vector<std::string> labels;
+    for (const RetainedEarnings& candidate : capital)
+      labels.push_back(accountLabel(candidate.account));
+    throw CloseError("the chart has " + std::to_string(capital.size()) + " capital accounts (" +
+                     joined(labels) + "): name the one that takes the net income with --retained");
+  }
+  return capital.front();
+}
+
+std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const AccountTotals& totals) {
+  std::vector<std::string> lines;
+  std::set<int> chartIndexes;
+  std::set<int> typedIndexes;
+  for (const ChartAccount& account : ledger.chart) {
+    const std::optional<int> index = accountIndex(account.accountNumber);
+    if (!index) {
+      lines.push_back("chart account " + quotedField(account.accountNumber) + " " +
+                      fieldText(account.accountName) +
+                      ": its number is outside 0 to 110, so no report shows it");
+      continue;
+    }
+    chartIndexes.insert(*index);
+    if (isKnownType(account.accountType)) typedIndexes.insert(*index);
+  }
+  std::set<int> listed;
+  for (const ChartAccount& account : ledger.chart) {
+    const std::optional<int> index = accountIndex(account.accountNumber);
+    if (!index || typedIndexes.contains(*index) || !listed.insert(*index).second) continue;
+    const double balance = totals.balance[*index];
+    if (amountPieces(balance).empty()) continue;
+    lines.push_back("account " + accountLabel(account) + " has the type " +
+                    quotedField(account.accountType) + ", none of A, L, C, R, E: its balance of " +
+                    carriedAmountText(balance) + " is not carried");
+  }
+
+  std::map<int, std::vector<std::string>> missingAccounts;
+  for (std::size_t i = 0; i < ledger.journal.size(); ++i) {
+    const JournalTransaction& transaction = ledger.journal[i];
+    const std::string number = std::to_string(i + 1);
+    for (const bool debit : {true, false}) {
+      const std::string& accountText = debit ? transaction.debitAccount : transaction.creditAccount;
+      const std::optional<int> index = accountIndex(accountText);
+      if (!index) {
+        lines.push_back("transaction " + number + " " + sideText(debit) + " account " +
+                        quotedField(accountText) +
+                        ", a number outside 0 to 110 that the reports leave out: " +
+                        carriedAmountText(textToNumber(transaction.amount)) + " not carried");
+      } else if (!chartIndexes.contains(*index)) {
+        std::vector<std::string>& numbers = missingAccounts[*index];
+        if (numbers.empty() || numbers.back() != number) numbers.push_back(number);
+      }
+    }
+  }
+  for (const auto& [index, transactions] : missingAccounts) {
+    lines.push_back("account number " + std::to_string(index) + " is in no chart account (" +
+                    (transactions.size() == 1 ? "transaction " : "transactions ") +
+                    joined(transactions) + "): its balance of " +
+                    carriedAmountText(balanceAt(totals, index)) + " is not carried");
+  }
+
+  if (ledger.chartRecordsLeftOut > 0) {
+    lines.push_back(std::to_string(ledger.chartRecordsLeftOut) +
+                    " chart records after record 100, which the program never reads, are not "
+                    "carried");
+  }
+  if (ledger.journalRecordsLeftOut > 0) {
+    lines.push_back(std::to_string(ledger.journalRecordsLeftOut) +
+                    " journal records after record 1000, which the program never reads, are not "
+                    "carried");
+  }
+  return lines;
+}
+
+std::vector<JournalTransaction> openingTransactions(const Books& books, const AccountTotals& totals,
+                                                    const RetainedEarnings& retained,
+                                                    const std::string& date) {
+  std::vector<JournalTransaction> journal;
+  std::set<int> carried = {retained.index};
+  for (const ChartAccount& account : books.chart) {
+    const std::optional<int> index = accountIndex(account.accountNumber);
+    if (!isBalanceSheetType(account.accountType) || !index || !carried.insert(*index).second) {
+      continue;
+    }
+    const double balance = totals.balance[*index];
+    const bool debitBalance = balance > 0;
+    const std::string& retainedNumber = retained.account.accountNumber;
+    for (const std::string& piece : amountPieces(balance)) {
+      journal.push_back({date, kOpeningDescription, piece,
+                         debitBalance ? account.accountNumber : retainedNumber,
+                         debitBalance ? retainedNumber : account.accountNumber});
+    }
+  }
+  return journal;
+}
+
+}  // namespace brambledge

@@ -1,0 +1,52 @@
+// What closing a ledger carries into the next one: the retained earnings
+// account, the opening transactions, and what cannot be carried.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exported_books.h"
+#include "reports/account_totals.h"
+#include "shell/books.h"
+
+namespace brambledge {
+
+inline constexpr char kOpeningDescription[] = "OPENING BALANCE";
+
+// The account number and name of a chart account as one line shows them:
+// "30 OWNER'S CAPITAL".
+std::string accountLabel(const ChartAccount& account);
+
+struct RetainedEarnings {
+  ChartAccount account;  // the first capital account of the chart with its number
+  int index = 0;
+};
+
+// The capital account (type "C") that takes the year's net income: the one
+// whose number has the value of `retained`, matched as the reports match
+// account numbers, or the chart's only capital account when `retained` is
+// not given. Throws CloseError when `retained` names no capital account, or
+// is not given and the chart has no capital account or more than one.
+RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::string>& retained);
+
+// One line for each thing in the ledger that cannot be carried: a chart
+// account whose number the reports cannot place, an account number the
+// journal names that no chart account has (with its balance) or that lies
+// outside the reports' range (each posting), a balance on a chart account
+// whose type is none of the five letters, and records beyond those the
+// program reads. `totals` are the income statement's.
+std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const AccountTotals& totals);
+
+// The opening transactions, dated `date`: for every account number of an
+// asset, liability or capital account of the chart, other than the retained
+// earnings account, whose balance is not zero as carried (amountPieces),
+// one transaction per piece between it and the retained earnings account,
+// debiting the account for a debit balance and crediting it for a credit
+// balance. Each side names its account by the chart's own number text.
+// Accounts in chart order, each number once.
+std::vector<JournalTransaction> openingTransactions(const Books& books, const AccountTotals& totals,
+                                                    const RetainedEarnings& retained,
+                                                    const std::string& date);
+
+}  // namespace brambledge

@@ -1,0 +1,84 @@
+#include "closing_proof.h"
+
+#include <cmath>
+
+#include "close_error.h"
+#include "export_text.h"
+#include "opening_amounts.h"
+#include "services/fatal.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr double kHalfCent = 0.005;
+
+std::string stopMessage(const ReportStop& stop) {
+  try {
+    stop.stopIfStopped();
+  } catch (const ProgramStop& fatal) {
+    return std::string(errorMessage(fatal.errorNumber()));
+  }
+  return "";
+}
+
+class Differences {
+ public:
+  void compare(const std::string& what, double expected, double found) {
+    if (sameToTheCent(expected, found)) return;
+    lines_.push_back(what + " is " + carriedAmountText(found) + " where " +
+                     carriedAmountText(expected) + " was due");
+  }
+  std::vector<std::string> lines() && { return std::move(lines_); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+ClosingFigures closingFigures(const Books& books, const std::string& ledgerName) {
+  ClosingFigures figures{computeIncomeStatement(books), {}};
+  figures.sheet = computeBalanceSheet(books, figures.income);
+  for (const ReportStop* stop : {&figures.income.stop, &figures.sheet.stop}) {
+    if (stop->stopped()) {
+      throw CloseError("the reports of \"" + oneLineText(ledgerName) + "\" stop with \"" +
+                       stopMessage(*stop) + "\": a value is beyond the number range");
+    }
+  }
+  return figures;
+}
+
+bool sameToTheCent(double a, double b) { return std::fabs(a - b) < kHalfCent; }
+
+std::vector<std::string> closingDifferences(const Books& books, const ClosingFigures& closed,
+                                            const ClosingFigures& opened,
+                                            const RetainedEarnings& retained) {
+  Differences differences;
+  differences.compare("total assets", *closed.sheet.totalAssets, *opened.sheet.totalAssets);
+  differences.compare("total liabilities", *closed.sheet.totalLiabilities,
+                      *opened.sheet.totalLiabilities);
+  differences.compare("liabilities plus capital", *closed.sheet.liabilitiesPlusCapital,
+                      *opened.sheet.liabilitiesPlusCapital);
+  differences.compare("net income", 0, *opened.income.netIncome);
+
+  const double netIncome = *closed.income.netIncome;
+  for (const ChartAccount& account : books.chart) {
+    const std::optional<int> index = accountIndex(account.accountNumber);
+    if (!index) continue;
+    const std::string& type = account.accountType;
+    const double balance = closed.income.totals.balance[*index];
+    const std::string what = "the balance of " + accountLabel(account);
+    const double found = opened.income.totals.balance[*index];
+    if (type == "R" || type == "E") {
+      differences.compare(what, 0, found);
+    } else if (*index == retained.index) {
+      differences.compare(what, balance - netIncome, found);
+    } else if (type == "A" || type == "L" || type == "C") {
+      differences.compare(what, balance, found);
+    }
+  }
+  return std::move(differences).lines();
+}
+
+}  // namespace brambledge

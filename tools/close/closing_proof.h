@@ -1,0 +1,40 @@
+// The proof that a new ledger opens where the old one closed, by the
+// program's own income statement and balance sheet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "closing_entries.h"
+#include "reports/balance_sheet.h"
+#include "reports/income_statement.h"
+#include "shell/books.h"
+
+namespace brambledge {
+
+// A ledger's income statement and balance sheet, computed in full.
+struct ClosingFigures {
+  IncomeStatement income;
+  BalanceSheet sheet;
+};
+
+// Throws CloseError naming the ledger and the program's error when either
+// report stops on a value beyond the number range.
+ClosingFigures closingFigures(const Books& books, const std::string& ledgerName);
+
+// Equal to the cent: less than half a cent apart.
+bool sameToTheCent(double a, double b);
+
+// One line for each figure of the ledger that opened (`opened`, with the
+// same chart as `books`) that is not what closing `books` (`closed`) into
+// it must give: total assets, total liabilities and liabilities plus
+// capital as they were; every asset, liability and capital account at its
+// balance, the retained earnings account at its balance less the net
+// income (its credit balance raised by it); every revenue and expense
+// account, and the net income, at zero. Empty when every figure agrees to
+// the cent.
+std::vector<std::string> closingDifferences(const Books& books, const ClosingFigures& closed,
+                                            const ClosingFigures& opened,
+                                            const RetainedEarnings& retained);
+
+}  // namespace brambledge
