@@ -1,0 +1,219 @@
+// brambledge-close as built, on ledgers written into fresh folders: the
+// program itself and hledger find the new ledger opening where the old one
+// closed, and every refusal leaves the folder as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "export/tool_runs.h"
+#include "robustness/program_process.h"
+#include "sample_source.h"
+#include "sample_writer.h"
+#include "support/program_driver.h"
+
+namespace brambledge::testing {
+namespace {
+
+CommandResult runClose(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {BRAMBLEDGE_CLOSE_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runCommand(command);
+}
+
+void writeDemo(const LedgerFolder& folder) {
+  std::ifstream in(DEMO_LEDGER_SOURCE, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(sample::writeSampleLedger(sample::readSampleSource(text).ledger, folder.base("DEMO")),
+            std::nullopt);
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> folderFiles(const LedgerFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    files[name] = folder.read(name);
+  }
+  return files;
+}
+
+// The screen lines of one report of menu choice 9, from its title to the
+// prompt after it.
+std::vector<std::string> reportLines(const std::vector<std::string>& transcript,
+                                     const std::string& title) {
+  const auto start = std::find(transcript.begin(), transcript.end(), title);
+  const auto end = std::find_if(start, transcript.end(), [](const std::string& line) {
+    return line.starts_with("PRESS ENTER TO CONTINUE");
+  });
+  return {start, end};
+}
+
+struct Statements {
+  std::vector<std::string> incomeStatement, balanceSheet;
+};
+
+// The income statement and the balance sheet the program shows for the ledger.
+Statements statementsOf(const std::string& base) {
+  const ProgramRun run = runProgramWith(startUpKeys(base, "12/31/83") + "9\nN\n\n\n10\n");
+  EXPECT_EQ(run.outcome.exitStatus, 0) << run.transcriptText();
+  return {reportLines(run.transcript, std::string(19, ' ') + "INCOME STATEMENT"),
+          reportLines(run.transcript, std::string(9, ' ') + "BALANCE SHEET")};
+}
+
+// hledger's balance sheet of a ledger's export, below its heading rows,
+// which name the date.
+std::vector<std::vector<std::string>> hledgerBalanceSheet(const LedgerFolder& folder,
+                                                          const std::string& base) {
+  const std::string journal = folder.file(base + ".journal");
+  const CommandResult exported = runExport({folder.base(base), "-o", journal});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  const CommandResult report = runCommand({hledgerProgram(), "-f", journal, "bs", "-O", "csv"});
+  EXPECT_EQ(report.status, 0) << report.err;
+  auto rows = csvRows(report.out);
+  EXPECT_GT(rows.size(), 2u) << report.out;
+  rows.erase(rows.begin(), rows.begin() + std::min<std::size_t>(2, rows.size()));
+  return rows;
+}
+
+TEST(CloseCommand, DemoClosedAtTheYearsEndOpensAtItsBalanceSheet) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  const CommandResult run =
+      runClose({folder.base("DEMO"), folder.base("NEXT"), "--retained", "30"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "\"" + folder.base("DEMO") + "\" is closed into \"" + folder.base("NEXT") +
+                         "\" on 01/01/84: 9 opening transactions, 10 accounts with a balance.\n"
+                         "  total assets                                  37008.43\n"
+                         "  total liabilities                             12680.00\n"
+                         "  net income                                     1778.43\n"
+                         "  retained earnings, 30 OWNER'S CAPITAL         26278.43\n"
+                         "  liabilities plus capital                      37008.43\n");
+
+  EXPECT_EQ(folder.read("NEXTA"), folder.read("DEMOA"));
+  EXPECT_EQ(folder.read("NEXTN"), companyRecord("BRAMBLE HILL NURSERY", " 9"));
+  std::string journal;
+  for (const auto& [amount, debit, credit] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"12908.43", "1", "30"},
+                                                                      {"6300.00", "2", "30"},
+                                                                      {"4500.00", "3", "30"},
+                                                                      {"1350.00", "4", "30"},
+                                                                      {"3200.00", "5", "30"},
+                                                                      {"8750.00", "6", "30"},
+                                                                      {"1680.00", "30", "20"},
+                                                                      {"11000.00", "30", "21"},
+                                                                      {"1950.00", "31", "30"}}) {
+    journal += journalRecord("01/01/84", "OPENING BALANCE", amount, debit, credit);
+  }
+  EXPECT_EQ(folder.read("NEXT"), journal);
+
+  // The program's own balance sheet of NEXT is DEMO's, but that the net
+  // income has gone into the owner's capital; its income statement is zero.
+  const Statements demo = statementsOf(folder.base("DEMO"));
+  const Statements next = statementsOf(folder.base("NEXT"));
+  std::vector<std::string> expected = demo.balanceSheet;
+  ASSERT_GT(expected.size(), 20u);
+  for (std::string& line : expected) {
+    if (line.starts_with("OWNER'S CAPITAL")) line = "OWNER'S CAPITAL                   26278.43";
+    if (line.starts_with("NET INCOME TO RETAINED EARNINGS")) {
+      EXPECT_EQ(line, "NET INCOME TO RETAINED EARNINGS   1778.43 ");
+      line = "NET INCOME TO RETAINED EARNINGS   0 ";
+    }
+  }
+  EXPECT_EQ(next.balanceSheet, expected);
+  ASSERT_EQ(next.incomeStatement.size(), demo.incomeStatement.size());
+  for (std::size_t i = 2; i < next.incomeStatement.size(); ++i) {
+    const std::string& line = next.incomeStatement[i];
+    if (line.find_first_of("0123456789") == std::string::npos) continue;
+    EXPECT_TRUE(line.ends_with(" 0.00")) << line;
+  }
+
+  EXPECT_EQ(hledgerBalanceSheet(folder, "NEXT"), hledgerBalanceSheet(folder, "DEMO"));
+}
+
+TEST(CloseCommand, ABalanceTooLongForTheAmountFieldIsSplitExactly) {
+  LedgerFolder folder;
+  folder.write("BIG", journalRecord("06/30/83", "FIRST CAPITAL", "9999999.99", "10", "30") +
+                          journalRecord("07/01/83", "MORE CAPITAL", "2345578.91", "10", "30") +
+                          journalRecord("12/31/83", "SALES", "100.00", "10", "40"));
+  folder.write("BIGA", accountRecord("10", "CASH", "A") + accountRecord("30", "CAPITAL", "C") +
+                           accountRecord("40", "SALES", "R"));
+  folder.write("BIGN", companyRecord("BIG BOOKS", " 3"));
+  const CommandResult run = runClose({folder.base("BIG"), folder.base("NEW")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  total assets                               12345678.90\n"),
+            std::string::npos)
+      << run.out;
+
+  EXPECT_EQ(folder.read("NEW"),
+            journalRecord("01/01/84", "OPENING BALANCE", "10000000", "10", "30") +
+                journalRecord("01/01/84", "OPENING BALANCE", "2345678.90", "10", "30"));
+  EXPECT_EQ(folder.read("NEWN"), companyRecord("BIG BOOKS", " 2"));
+  // Too wide for the report's masks, so shown in their overflow form, and
+  // as the old ledger's with the net income carried.
+  const Statements old = statementsOf(folder.base("BIG"));
+  const Statements opened = statementsOf(folder.base("NEW"));
+  ASSERT_GT(opened.balanceSheet.size(), 7u);
+  EXPECT_EQ(opened.balanceSheet[5], "CASH                             %12345678.90");
+  EXPECT_EQ(old.balanceSheet[5], opened.balanceSheet[5]);
+  const auto capital = std::find_if(opened.balanceSheet.begin(), opened.balanceSheet.end(),
+                                    [](const std::string& l) { return l.starts_with("CAPITAL "); });
+  ASSERT_NE(capital, opened.balanceSheet.end());
+  EXPECT_EQ(*capital, "CAPITAL                          %12345678.90");
+  EXPECT_EQ(opened.balanceSheet.back(), old.balanceSheet.back());
+}
+
+TEST(CloseCommand, TwoCapitalAccountsWithoutRetainedEarningsAreRefused) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  const auto before = folderFiles(folder);
+  const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "brambledge-close: the chart has 2 capital accounts (30 OWNER'S CAPITAL, 31 OWNER'S "
+            "DRAWINGS): name the one that takes the net income with --retained\n");
+  EXPECT_EQ(folderFiles(folder), before);
+}
+
+TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  folder.write("NEXTN", companyRecord("ANOTHER COMPANY", " 0"));
+  const auto before = folderFiles(folder);
+  const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT"), "-r", "30"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "brambledge-close: \"" + folder.base("NEXTN") +
+                         "\" exists already: a ledger is never written over\n");
+  EXPECT_EQ(folderFiles(folder), before);
+}
+
+TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
+  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
+  LedgerFolder folder;
+  writeDemo(folder);
+  const auto before = folderFiles(folder);
+  ProgramProcess program(folder.path());
+  program.type(startUpKeys(folder.base("DEMO")));
+  ASSERT_TRUE(program.waitFor("            10 TO EXIT\n? ", std::chrono::seconds(30)))
+      << program.output();
+
+  const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT"), "-r", "30"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "brambledge-close: the ledger \"" + folder.base("DEMO") +
+                         "\" is open in Brambledge: close it once the program has ended\n");
+  EXPECT_EQ(folderFiles(folder), before);
+
+  program.type("10\n");
+  EXPECT_EQ(program.exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace brambledge::testing
