@@ -27,6 +27,7 @@ CommandResult runExport(const std::vector<std::string>& arguments);
 std::string ledgerProgram();
 std::string hledgerProgram();
 std::string beanCheckProgram();
+std::string beanQueryProgram();
 
 // Amounts in cents, exactly: the tools print decimals, the program's
 // reports print two places.
