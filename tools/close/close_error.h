@@ -1,16 +1,10 @@
-// The errors brambledge-close hands back, each told to the user as one line
-// on standard error: wrong arguments, and a refusal or failure that leaves
-// no new ledger behind.
+// The error brambledge-close hands back: a refusal or a failure that leaves
+// no new ledger behind, told to the user as one line on standard error.
 #pragma once
 
 #include <stdexcept>
 
 namespace brambledge {
-
-class CloseUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class CloseError : public std::runtime_error {
  public:

@@ -1,8 +1,5 @@
 #include "close_options.h"
 
-#include <getopt.h>
-
-#include "close_error.h"
 #include "ledger_date.h"
 #include "shell/ledger_layout.h"
 
@@ -10,90 +7,32 @@ namespace brambledge {
 
 namespace {
 
-enum LongOnly { kStrict = 256, kVersion };
-
-constexpr option kOptions[] = {
-    {"date", required_argument, nullptr, 'd'},
-    {"retained", required_argument, nullptr, 'r'},
-    {"dry-run", no_argument, nullptr, 'n'},
-    {"strict", no_argument, nullptr, kStrict},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
-constexpr char kShortOptions[] = ":d:r:nh";
-
-// The option as the user wrote it, for a message.
-std::string optionName(int code) {
-  for (const option& known : kOptions) {
-    if (known.name != nullptr && known.val == code) return std::string("--") + known.name;
-  }
-  return std::string("-") + static_cast<char>(code);
-}
-
-void setOnce(std::optional<std::string>& value, int code, const char* given) {
-  if (value) throw CloseUsageError(optionName(code) + " is given twice");
-  value = given;
-}
-
-void checkDate(const std::string& date) {
-  if (date.size() > kDateField.width || !readLedgerDate(date)) {
-    throw CloseUsageError("--date \"" + date +
-                          "\" is not a date of at most 8 characters such as 01/01/84");
-  }
-}
+constexpr OptionSpec kCloseOptions[] = {
+    {"date", 'd', "MM/DD/YY"}, {"retained", 'r', "NN"}, {"dry-run", 'n'}, {"strict"}};
 
 }  // namespace
 
-CloseOptions parseCloseArguments(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words = {"brambledge-close"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
+std::span<const OptionSpec> closeOptionSpecs() { return kCloseOptions; }
 
+CloseOptions readCloseOptions(const CommandLine& line) {
+  if (line.operands.size() != 2) {
+    throw UsageError("give two ledgers, OLD and NEW: " + std::to_string(line.operands.size()) +
+                     " given");
+  }
   CloseOptions options;
-  // getopt_long keeps its place between calls; 0 starts it afresh. It moves
-  // the base names behind the options, up to a "--".
-  optind = 0;
-  opterr = 0;
-  for (int code; (code = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr)) != -1;) {
-    switch (code) {
-      case 'd':
-        setOnce(options.date, code, optarg);
-        checkDate(*options.date);
-        break;
-      case 'r':
-        setOnce(options.retained, code, optarg);
-        break;
-      case 'n':
-        options.dryRun = true;
-        break;
-      case kStrict:
-        options.strict = true;
-        break;
-      case 'h':
-        options.showHelp = true;
-        return options;
-      case kVersion:
-        options.showVersion = true;
-        return options;
-      case ':':
-        throw CloseUsageError(optionName(optopt) + " needs a value (see --help)");
-      default:
-        throw CloseUsageError("unknown option " +
-                              (optopt != 0 ? optionName(optopt) : std::string(argv[optind - 1])) +
-                              " (see --help)");
-    }
+  options.oldBase = line.operands[0];
+  options.newBase = line.operands[1];
+  if (options.oldBase.empty() || options.newBase.empty()) {
+    throw UsageError("a ledger's base name is empty");
   }
-  const std::vector<std::string> baseNames(argv.begin() + optind, argv.end() - 1);
-  if (baseNames.size() != 2) {
-    throw CloseUsageError("give two ledgers, OLD and NEW: " + std::to_string(baseNames.size()) +
-                          " given (see --help)");
+  options.date = line.value("date");
+  if (options.date && (options.date->size() > kDateField.width || !readLedgerDate(*options.date))) {
+    throw UsageError("the date \"" + *options.date +
+                     "\" is not a date of at most 8 characters such as 01/01/84");
   }
-  options.oldBase = baseNames[0];
-  options.newBase = baseNames[1];
+  options.retained = line.value("retained");
+  options.dryRun = line.has("dry-run");
+  options.strict = line.has("strict");
   return options;
 }
 
@@ -106,17 +45,16 @@ std::string closeHelpText() {
          "going to retained earnings. NEW is checked against OLD's balance sheet with the\n"
          "program's own reports before it is put in place; OLD is only read.\n"
          "\n"
-         "  -d, --date=MM/DD/YY  the opening transactions' date (default: the first of\n"
-         "                       January after OLD's latest date)\n"
+         "  -d, --date=MM/DD/YY  the opening transactions' date (the first of January\n"
+         "                       after OLD's latest date unless given)\n"
          "  -r, --retained=NN    the capital account that takes the net income (needed\n"
          "                       when the chart has more than one capital account)\n"
-         "  -n, --dry-run        show the opening transactions and the summary, write nothing\n"
+         "  -n, --dry-run        show the opening transactions and the summary, write\n"
+         "                       nothing\n"
          "      --strict         refuse to close when OLD holds anything that cannot be\n"
          "                       carried\n"
          "  -h, --help           show this text\n"
          "      --version        show the version\n";
 }
-
-std::string closeVersionText() { return "brambledge-close (Brambledge) " BRAMBLEDGE_VERSION "\n"; }
 
 }  // namespace brambledge

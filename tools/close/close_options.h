@@ -1,36 +1,37 @@
-// The arguments of brambledge-close:
-//   brambledge-close [OPTION]... OLD NEW
+// The command line of brambledge-close:
+//   brambledge-close [--date MM/DD/YY] [--retained NN] [--dry-run] [--strict] OLD NEW
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "command_options.h"
 
 namespace brambledge {
 
 struct CloseOptions {
-  bool showHelp = false;
-  bool showVersion = false;
   std::string oldBase;
   std::string newBase;
   // The opening date as given; the default is worked out from OLD.
   std::optional<std::string> date;
-  // The account number text of the retained earnings account, as given.
+  // The account number of the retained earnings account, as given.
   std::optional<std::string> retained;
   bool dryRun = false;
   bool strict = false;
 };
 
-// Reads the arguments after the command's name, options before, between or
-// after the two base names ("--" ends the options). "--help" or "--version"
-// asks for that text and nothing else. On an unknown option, an option
-// without its value or given twice, a date that is not a date the ledger's
-// field holds, or not exactly two base names throws CloseUsageError with a
-// one-line message.
-CloseOptions parseCloseArguments(const std::vector<std::string>& arguments);
+// The options beyond --help and --version: -d/--date, -r/--retained,
+// -n/--dry-run, --strict.
+std::span<const OptionSpec> closeOptionSpecs();
 
-// The help text and the version text, each ending in a line end.
+// The close the command line asks for. Throws UsageError unless there are
+// exactly two base names, neither empty, or when the date is not one that
+// reads as a date (MM/DD/YY, as the export reads dates) within the 8
+// characters of the journal's date field.
+CloseOptions readCloseOptions(const CommandLine& line);
+
+// The help text, ending in a line end.
 std::string closeHelpText();
-std::string closeVersionText();
 
 }  // namespace brambledge

@@ -7,40 +7,30 @@
 #include "close_command.h"
 #include "close_error.h"
 #include "close_options.h"
-
-namespace {
-
-constexpr int kFailed = 1;
-constexpr int kWrongArguments = 2;
-
-void tell(const std::string& line) { std::fprintf(stderr, "brambledge-close: %s\n", line.c_str()); }
-
-}  // namespace
+#include "command_options.h"
 
 int main(int argc, char** argv) {
-  brambledge::CloseOptions options;
-  try {
-    options = brambledge::parseCloseArguments(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const brambledge::CloseUsageError& error) {
-    tell(error.what());
-    return kWrongArguments;
-  }
-  if (options.showHelp || options.showVersion) {
-    std::fputs(
-        (options.showHelp ? brambledge::closeHelpText() : brambledge::closeVersionText()).c_str(),
-        stdout);
+  const brambledge::CommandDescription command{"brambledge-close", brambledge::closeOptionSpecs(),
+                                               brambledge::closeHelpText()};
+  return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
+    const brambledge::CloseOptions options = brambledge::readCloseOptions(line);
+    std::vector<std::string> uncarried;
+    const auto tellUncarried = [&] {
+      for (const std::string& item : uncarried) {
+        std::fprintf(stderr, "brambledge-close: not carried: %s\n", item.c_str());
+      }
+    };
+    std::string report;
+    try {
+      report = brambledge::closeLedger(options, brambledge::systemFileSeam(), uncarried);
+    } catch (const brambledge::CloseError&) {
+      tellUncarried();
+      throw;
+    }
+    tellUncarried();
+    if (std::fputs(report.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+      throw brambledge::CloseError("cannot write to standard output");
+    }
     return 0;
-  }
-  std::vector<std::string> uncarried;
-  try {
-    const std::string report =
-        brambledge::closeLedger(options, brambledge::systemFileSeam(), uncarried);
-    for (const std::string& line : uncarried) tell("not carried: " + line);
-    std::fputs(report.c_str(), stdout);
-  } catch (const brambledge::CloseError& error) {
-    for (const std::string& line : uncarried) tell("not carried: " + line);
-    tell(error.what());
-    return kFailed;
-  }
-  return 0;
+  });
 }
