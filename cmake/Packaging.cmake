@@ -8,7 +8,7 @@
 
 # Each command's page goes with the command, so a build without one of the
 # companion commands installs no page for a program that is not there.
-foreach(command brambledge brambledge-pdf brambledge-export)
+foreach(command brambledge brambledge-pdf brambledge-export brambledge-close)
   if(TARGET ${command})
     install(FILES ${PROJECT_SOURCE_DIR}/man/${command}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
@@ -49,6 +49,12 @@ if(TARGET brambledge-export)
 
 brambledge-export writes a ledger's books for ledger, hledger and beancount,
 or as CSV.")
+endif()
+if(TARGET brambledge-close)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
+
+brambledge-close closes a ledger's year into a new ledger that opens with
+its closing balances, checked by the program's own balance sheet.")
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
