@@ -124,6 +124,10 @@ std::size_t accountsOpened(const Books& books) {
   return indexes.size();
 }
 
+std::string counted(std::size_t count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string summaryLine(const std::string& label, double amount) {
   return "  " + padded(label, 40) + rightAligned(carriedAmountText(amount), 14) + "\n";
 }
@@ -132,8 +136,9 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
                     const RetainedEarnings& retained, const std::string& date) {
   const BalanceSheet& sheet = closed.sheet;
   const double netIncome = *closed.income.netIncome;
-  const std::string what = std::to_string(opened.journal.size()) + " opening transactions, " +
-                           std::to_string(accountsOpened(opened)) + " accounts with a balance";
+  const std::string what =
+      counted(opened.journal.size(), "opening transaction", "opening transactions") + ", " +
+      counted(accountsOpened(opened), "account with a balance", "accounts with a balance");
   std::string text = options.dryRun
                          ? "Dry run: " + quoted(options.oldBase) + " would close into " +
                                quoted(options.newBase) + " on " + fieldText(date) + " with " +

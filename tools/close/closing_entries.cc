@@ -92,7 +92,7 @@ std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const Acco
     if (!index) {
       lines.push_back("chart account " + quotedField(account.accountNumber) + " " +
                       fieldText(account.accountName) +
-                      ": its number is outside 0 to 110, so no report shows it");
+                      ": its number is outside 0 to 110, so no report shows it; not carried");
       continue;
     }
     chartIndexes.insert(*index);

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> uncarried;
     const auto tellUncarried = [&] {
       for (const std::string& item : uncarried) {
-        std::fprintf(stderr, "brambledge-close: not carried: %s\n", item.c_str());
+        std::fprintf(stderr, "brambledge-close: %s\n", item.c_str());
       }
     };
     std::string report;
