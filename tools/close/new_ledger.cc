@@ -14,6 +14,7 @@
 #include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_lock.h"
 
 namespace brambledge {
 
@@ -155,6 +156,11 @@ class NewLedgerWriter {
 
  private:
   void place() {
+    // The locks go with the files to their names: the program cannot open
+    // the new ledger until it is whole, nor keep one that is taken away.
+    if (lock_.acquire(fileNamesOf(writtenBase_)) != LedgerLock::Result::kHeld) {
+      throw CloseError("cannot lock the files of the new ledger \"" + names_.journal + "\"");
+    }
     const auto written = filesInPlacingOrder(fileNamesOf(writtenBase_));
     const auto final = filesInPlacingOrder(names_);
     for (std::size_t i = 0; i < final.size(); ++i) {
@@ -185,6 +191,7 @@ class NewLedgerWriter {
   const std::string writtenBase_;
   std::vector<std::string> renamed_;
   std::vector<std::string> placed_;
+  LedgerLock lock_;
 };
 
 }  // namespace

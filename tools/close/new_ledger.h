@@ -20,7 +20,8 @@ namespace brambledge {
 // of a ledger's three files), each record synced; then `prove` is called with
 // that temporary base name and may throw to reject them; then each file is
 // given its name without replacing anything there, the journal last, and
-// the folder is synced. SIGINT, SIGTERM, SIGHUP and SIGQUIT are held off
+// the folder is synced, the three held under the program's ledger lock from
+// before the first is named until the end. SIGINT, SIGTERM, SIGHUP and SIGQUIT are held off
 // meanwhile; one that came is acted on once nothing of the new ledger is
 // left, or once it is whole.
 // Every file made here is made new (none is opened that existed before).
