@@ -19,4 +19,8 @@ bool amountBeyondRange(std::string_view amountText) {
   return scanNumber(amountText.substr(0, kAmountField.width)).overflow;
 }
 
+bool accountNumberBeyondRange(std::string_view accountText) {
+  return scanNumber(accountText).overflow;
+}
+
 }  // namespace brambledge

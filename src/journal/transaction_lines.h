@@ -1,5 +1,5 @@
 // Screen lines shared by journal entry and journal correction: a label with
-// the values it names, and the amount check both apply to what is typed.
+// the values it names; the checks of typed amounts and account numbers.
 #pragma once
 
 #include <initializer_list>
@@ -21,5 +21,15 @@ inline constexpr std::string_view kAmountTooLargeMessage = "AMOUNT TOO LARGE.  T
 // Such a text would stop every listing and report with "Overflow"; any other
 // text, numeric or not, is a valid amount.
 bool amountBeyondRange(std::string_view amountText);
+
+// Shown when an account number is refused by accountNumberBeyondRange.
+inline constexpr std::string_view kAccountNumberTooLargeMessage =
+    "ACCOUNT NUMBER TOO LARGE.  TRY AGAIN";
+
+// True when the account number text reads as a number beyond the number
+// range (1E39, &H1FFFF, 40 digits). The account-name lookup converts the
+// whole text as typed, so such a text would stop the program with
+// "Overflow" before it is stored.
+bool accountNumberBeyondRange(std::string_view accountText);
 
 }  // namespace brambledge
