@@ -69,8 +69,11 @@ CycleStep listAccountsSummary(Ledger& ledger) {
     // the balance sheet.
     const std::optional<int> index = accountIndex(files.fieldValue(ledger.account.accountNumber));
     if (!index) continue;
-    findAccountSequence(ledger);
-    const std::string& name = ledger.accountTable.accountNames[ledger.accountTable.creditSequence];
+    // The tables hold the chart at the same places, so some place up to
+    // this record's own has its number; place 0 holds the empty name.
+    const std::optional<int> place =
+        findAccountSequence(ledger.accountTable, files.fieldValue(ledger.account.accountNumber));
+    const std::string& name = ledger.accountTable.accountNames[place.value_or(0)];
     toScreenAndPaper(printing, [&](Channel channel) {
       writeAccountLine(console, channel, *index, name, ledger.totals);
     });
