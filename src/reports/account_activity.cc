@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_numbers.h"
@@ -180,7 +181,7 @@ CycleStep showAccountActivity(Ledger& ledger) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
   ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY", true);
-  const bool printing = ledger.hardCopyAnswer != "N";
+  const bool printing = printsUnlessNo(ledger.hardCopyAnswer);
 
   console.clearScreen();
   const std::string companyName = files.fieldValue(ledger.company.companyName);
@@ -199,7 +200,9 @@ CycleStep showAccountActivity(Ledger& ledger) {
   }
 
   console.askText("PRESS ENTER TO CONTINUE", false);
-  if (ledger.hardCopyAnswer == "Y") showFormFeedLine(console);
+  // The last page is ejected by the other rule: after an answer that is
+  // neither "Y" nor "N" the report was printed but stays in the printer.
+  if (printsOnlyOnYes(ledger.hardCopyAnswer)) showFormFeedLine(console);
   files.closeAll();
   console.clearScreen();
   return CycleStep::kOpenLedger;

@@ -6,6 +6,7 @@
 #include "reports/report_lines.h"
 #include "reports/report_steps.h"
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
@@ -19,8 +20,7 @@ constexpr std::string_view kColumnHeadings =
     "ACCT       NAME                     DEBIT       CREDIT  DEBIT - CREDIT";
 constexpr int kTitleColumn = 17;
 
-// The summary goes to the printer unless the answer was exactly "N".
-bool summaryPrints(const Ledger& ledger) { return ledger.hardCopyAnswer != "N"; }
+bool summaryPrints(const Ledger& ledger) { return printsUnlessNo(ledger.hardCopyAnswer); }
 
 void writeHeading(Ledger& ledger, Channel channel) {
   Console& console = ledger.console;
