@@ -27,8 +27,6 @@ class LedgerLock {
   // nothing.
   Result acquire(const std::string& journalPath);
 
-  bool held() const { return fd_ >= 0; }
-
  private:
   int fd_ = -1;
 };
