@@ -25,14 +25,15 @@ constexpr std::string_view kChangePrompt =
     "IF ONE OR MORE OF THESE VALUES IS TO BE CHANGED ENTER Y (EXIT = E),             "
     "   FOR NO CHANGE TYPE * ";
 
-// Asks until the number names a transaction of the ledger: from 1 to the
-// company record's last transaction number. A record written beyond it
-// would be overwritten without a word by the next transaction entered; 0,
-// negative numbers and numbers past 32767 name no record at all.
+// The company record's count of transactions, as read at the opening.
 double lastTransactionNumber(const Ledger& ledger) {
   return textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
 }
 
+// Asks until the number names a transaction of the ledger: from 1 to the
+// company record's last transaction number. A record written beyond it
+// would be overwritten without a word by the next transaction entered; 0,
+// negative numbers and numbers past 32767 name no record at all.
 int askTransactionNumber(Ledger& ledger) {
   Console& console = ledger.console;
   const double lastNumber = lastTransactionNumber(ledger);
