@@ -7,9 +7,9 @@ std::string chartFileName(std::string_view baseName) { return std::string(baseNa
 std::string companyFileName(std::string_view baseName) { return std::string(baseName) + "N"; }
 
 void openLedgerFiles(RecordFiles& files, std::string_view baseName) {
-  files.openRecordFile(kJournalFile, journalFileName(baseName), 0);
-  files.openRecordFile(kChartFile, chartFileName(baseName), 0);
-  files.openRecordFile(kCompanyFile, companyFileName(baseName), 0);
+  files.openRecordFile(kJournalFile, journalFileName(baseName), kRecordLength);
+  files.openRecordFile(kChartFile, chartFileName(baseName), kRecordLength);
+  files.openRecordFile(kCompanyFile, companyFileName(baseName), kRecordLength);
 }
 
 JournalRecord bindJournalRecord(RecordFiles& files) {
