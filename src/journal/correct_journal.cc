@@ -25,14 +25,15 @@ constexpr std::string_view kChangePrompt =
     "IF ONE OR MORE OF THESE VALUES IS TO BE CHANGED ENTER Y (EXIT = E),             "
     "   FOR NO CHANGE TYPE * ";
 
-// Asks until the number names a transaction of the ledger: from 1 to the
-// company record's last transaction number. A record written beyond it
-// would be overwritten without a word by the next transaction entered; 0,
-// negative numbers and numbers past 32767 name no record at all.
+// The company record's count of transactions, as read at the opening.
 double lastTransactionNumber(const Ledger& ledger) {
   return textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
 }
 
+// Asks until the number names a transaction of the ledger: from 1 to the
+// company record's last transaction number. A record written beyond it
+// would be overwritten without a word by the next transaction entered; 0,
+// negative numbers and numbers past 32767 name no record at all.
 int askTransactionNumber(Ledger& ledger) {
   Console& console = ledger.console;
   const double lastNumber = lastTransactionNumber(ledger);
@@ -134,16 +135,6 @@ void restoreStoredAccounts(Ledger& ledger) {
   findDebitCreditAccounts(ledger);
 }
 
-void storeWorkingValues(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
-  const JournalWorkingValues& working = ledger.working;
-  files.storeLeft(ledger.journal.date, ledger.currentDate);
-  files.storeLeft(ledger.journal.description, working.descriptionText);
-  files.storeLeft(ledger.journal.amount, working.amountText);
-  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
-  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
-}
-
 CycleStep leaveCorrection(Ledger& ledger) {
   ledger.files.closeAll();
   ledger.console.clearScreen();
@@ -179,7 +170,7 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
       if (console.askText("IS ALL OF THE ABOVE CORRECT (Y OR N) ", true) == "Y") break;
       restoreStoredAccounts(ledger);
     }
-    storeWorkingValues(ledger);
+    storeTransaction(ledger);
     files.writeRecord(kJournalFile, number);
     const std::string more =
         console.askText("ARE THERE MORE TRANSACTIONS TO CORRECT (Y OR N)", true);

@@ -23,4 +23,14 @@ bool accountNumberBeyondRange(std::string_view accountText) {
   return scanNumber(accountText).overflow;
 }
 
+void storeTransaction(Ledger& ledger) {
+  RecordFiles& files = ledger.files;
+  const JournalWorkingValues& working = ledger.working;
+  files.storeLeft(ledger.journal.date, ledger.currentDate);
+  files.storeLeft(ledger.journal.description, working.descriptionText);
+  files.storeLeft(ledger.journal.amount, working.amountText);
+  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
+  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+}
+
 }  // namespace brambledge

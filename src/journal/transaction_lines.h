@@ -1,11 +1,14 @@
-// Screen lines shared by journal entry and journal correction: a label with
-// the values it names; the checks of typed amounts and account numbers.
+// What journal entry and journal correction share: a screen line of a label
+// with the values it names, the amount check both apply to what is typed
+// (and correction's account number check), and the store of the transaction
+// into the journal record buffer.
 #pragma once
 
 #include <initializer_list>
 #include <string_view>
 
 #include "services/console.h"
+#include "shell/ledger.h"
 
 namespace brambledge {
 
@@ -31,5 +34,10 @@ inline constexpr std::string_view kAccountNumberTooLargeMessage =
 // whole text as typed, so such a text would stop the program with
 // "Overflow" before it is stored.
 bool accountNumberBeyondRange(std::string_view accountText);
+
+// Stores the working date and the working description, amount and account
+// numbers left-justified into the journal record buffer, each cut to its
+// field; the other bytes of the buffer stay. Writes nothing to the file.
+void storeTransaction(Ledger& ledger);
 
 }  // namespace brambledge

@@ -4,6 +4,7 @@
 // menu enters these reports through reports.h alone.
 #pragma once
 
+#include "services/hard_copy.h"
 #include "shell/ledger.h"
 
 namespace brambledge {
@@ -28,9 +29,8 @@ CycleStep listAccountsSummary(Ledger& ledger);
 // files open: kShowMenu.
 CycleStep showIncomeStatementBody(Ledger& ledger);
 
-// The income statement and the balance sheet after it go to the printer
-// only for the hard-copy answer "Y" exactly.
-inline bool statementPrints(const Ledger& ledger) { return ledger.hardCopyAnswer == "Y"; }
+// The income statement and the balance sheet after it print by one rule.
+inline bool statementPrints(const Ledger& ledger) { return printsOnlyOnYes(ledger.hardCopyAnswer); }
 
 // The balance sheet, entered only from the end of the income statement,
 // whose balances, totals and hard-copy answer it takes over. Ends with the
