@@ -27,6 +27,8 @@ class LedgerLock {
   // nothing.
   Result acquire(const std::string& journalPath);
 
+  bool held() const { return fd_ >= 0; }
+
  private:
   int fd_ = -1;
 };
