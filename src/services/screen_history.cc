@@ -10,6 +10,8 @@ void ScreenHistory::rowScrolledOff(std::string_view cells) {
   row.fill(' ');
   std::memcpy(row.data(), cells.data(), std::min(cells.size(), row.size()));
   if (rows_.size() < kHistoryRows) {
+    // All at once, so that the history never moves or grows past its size.
+    if (rows_.empty()) rows_.reserve(kHistoryRows);
     rows_.push_back(row);
     return;
   }
