@@ -5,12 +5,6 @@
 
 namespace brambledge {
 
-std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where) {
-  const int index = roundToInteger(textToNumber(accountNumberText, where), where);
-  if (index < 0 || index > kMaxAccountIndex) return std::nullopt;
-  return index;
-}
-
 void clearTotals(AccountTotals& totals) {
   totals.debitTotal.fill(0);
   totals.creditTotal.fill(0);

@@ -45,6 +45,11 @@ void Screen::clear() {
 }
 
 void Screen::scrollUp() {
+  if (scrollObserver_ != nullptr) {
+    const Row& top = rowCells(1);
+    scrollObserver_->rowScrolledOff(
+        std::string_view(reinterpret_cast<const char*>(top.data()), top.size()));
+  }
   rowCells(1).fill(' ');
   firstRow_ = firstRow_ + 1 < kScrollingRows ? firstRow_ + 1 : 0;
   ++scrollCount_;
@@ -59,11 +64,6 @@ void Screen::newLine() {
     ++row_;
   }
   if (observer_ != nullptr) observer_->rowEnded();
-}
-
-void Screen::writeCharacter(std::uint8_t character) {
-  const char byte = static_cast<char>(character);
-  writeCharacters(std::string_view(&byte, 1));
 }
 
 // Writes the text a run at a time: the characters up to a line end or the

@@ -30,6 +30,14 @@ class ScreenObserver {
   virtual void screenCleared() = 0;
 };
 
+// Told of each row that leaves the top of the screen as rows 1 to 24
+// scroll, for a back end that keeps a history of them.
+class ScrollObserver {
+ public:
+  virtual ~ScrollObserver() = default;
+  virtual void rowScrolledOff(std::string_view cells) = 0;  // the row's 80 bytes
+};
+
 class Screen {
  public:
   Screen();
@@ -37,11 +45,9 @@ class Screen {
   // Blanks all 25 rows and puts the cursor at row 1, column 1.
   void clear();
 
-  // Writes one character by the screen's rules: 13 and 10 start a new line;
-  // code 0 shows as a blank; any other byte is shown as its glyph.
-  void writeCharacter(std::uint8_t character);
-
-  // Writes each byte of the text by the same rules, in order.
+  // Writes each byte of the text in order by the screen's rules: 13 and 10
+  // start a new line; code 0 shows as a blank; any other byte is shown as
+  // its glyph.
   void writeCharacters(std::string_view characters);
 
   // The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24.
@@ -71,6 +77,7 @@ class Screen {
 
   void setObserver(ScreenObserver* observer) { observer_ = observer; }
   ScreenObserver* observer() const { return observer_; }
+  void setScrollObserver(ScrollObserver* observer) { scrollObserver_ = observer; }
 
  private:
   using Row = std::array<std::uint8_t, kScreenColumns>;
@@ -91,6 +98,7 @@ class Screen {
   int column_ = 1;
   std::uint64_t scrollCount_ = 0;
   ScreenObserver* observer_ = nullptr;
+  ScrollObserver* scrollObserver_ = nullptr;
 };
 
 }  // namespace brambledge

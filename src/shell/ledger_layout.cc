@@ -11,9 +11,9 @@ LedgerFileNames fileNamesOf(std::string_view baseName) {
 }
 
 void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names) {
-  files.openRecordFile(kJournalFile, names.journal, 0);
-  files.openRecordFile(kChartFile, names.chart, 0);
-  files.openRecordFile(kCompanyFile, names.company, 0);
+  files.openRecordFile(kJournalFile, names.journal, kRecordLength);
+  files.openRecordFile(kChartFile, names.chart, kRecordLength);
+  files.openRecordFile(kCompanyFile, names.company, kRecordLength);
 }
 
 JournalRecord bindJournalRecord(RecordFiles& files) {
