@@ -10,6 +10,7 @@
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
+#include "shell/books.h"
 
 namespace brambledge {
 
@@ -25,18 +26,13 @@ constexpr std::string_view kChangePrompt =
     "IF ONE OR MORE OF THESE VALUES IS TO BE CHANGED ENTER Y (EXIT = E),             "
     "   FOR NO CHANGE TYPE * ";
 
-// The company record's count of transactions, as read at the opening.
-double lastTransactionNumber(const Ledger& ledger) {
-  return textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
-}
-
-// Asks until the number names a transaction of the ledger: from 1 to the
-// company record's last transaction number. A record written beyond it
-// would be overwritten without a word by the next transaction entered; 0,
-// negative numbers and numbers past 32767 name no record at all.
+// Asks until the number names a stored transaction: from 1 to the journal's
+// count, whatever the company record says, so that no record past the
+// journal's end is made up. 0, negative numbers and numbers past 32767 name
+// no record at all.
 int askTransactionNumber(Ledger& ledger) {
   Console& console = ledger.console;
-  const double lastNumber = lastTransactionNumber(ledger);
+  const int lastNumber = transactionCount(ledger.files);
   for (;;) {
     const float answer = console.askSingle("TRANSACTION NUMBER TO CORRECT ", false);
     // Outside these bounds the number rounds to 0 or below, or past 32767.
@@ -150,7 +146,7 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
   console.clearScreen();
   // With no transaction every number would be refused, and the number
   // prompt has no exit: say so and leave, the menu following below.
-  if (lastTransactionNumber(ledger) < 1) {
+  if (transactionCount(files) < 1) {
     showLine(console, Channel::kScreen, kNoTransactionsMessage);
     files.closeAll();
     return CycleStep::kOpenLedger;

@@ -10,6 +10,7 @@
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
+#include "shell/books.h"
 
 namespace brambledge {
 
@@ -87,16 +88,11 @@ bool confirmTransaction(Ledger& ledger) {
 }
 
 // Stores the transaction as number lastNumber + 1: the company record with
-// the new number first, then the journal record. A number the company
-// record cannot hold (1000) is refused with nothing written.
+// the new number first, then the journal record.
 void saveTransaction(Ledger& ledger, float& lastNumber) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
   const float nextNumber = roundToSingle(static_cast<double>(lastNumber) + 1);
-  if (nextNumber > kMaxLastTransaction) {
-    showLine(console, Channel::kScreen, kJournalFullMessage);
-    return;
-  }
   storeTransaction(ledger);
   lastNumber = nextNumber;
   files.storeLeft(ledger.company.lastTransaction, numberText(lastNumber, Precision::kSingle));
@@ -114,19 +110,21 @@ CycleStep enterTransactions(Ledger& ledger) {
   JournalWorkingValues& working = ledger.working;
 
   files.readRecord(kCompanyFile, 1);
-  float lastNumber = roundToSingle(textToNumber(files.fieldValue(ledger.company.lastTransaction)));
-  // A new ledger has no last transaction: the buffer keeps its zero bytes.
-  // A save cut short between its two writes (a power cut, a kill) left the
-  // company record ahead of the journal: number the next transaction after
-  // the last one the journal holds, so no never-written record is left in it.
-  if (lastNumber != 0) files.readRecord(kJournalFile, roundToInteger(lastNumber));
-  while (lastNumber >= 1 && files.atEndOfFile(kJournalFile)) {
-    lastNumber = roundToSingle(static_cast<double>(lastNumber) - 1);
-    if (lastNumber >= 1) files.readRecord(kJournalFile, roundToInteger(lastNumber));
-  }
+  // The journal's own count, whatever the company record says: a save cut
+  // short between its two writes leaves that behind or ahead, and the next
+  // save writes it right. A new ledger has no last transaction: the buffer
+  // keeps its zero bytes.
+  float lastNumber = static_cast<float>(transactionCount(files));
+  if (lastNumber >= 1) files.readRecord(kJournalFile, roundToInteger(lastNumber));
   showLastTransaction(ledger, lastNumber);
 
   for (;;) {
+    // The company record holds no number past 999: said before anything is typed.
+    if (lastNumber >= kMaxLastTransaction) {
+      showLine(console, Channel::kScreen, kJournalFullMessage);
+      files.closeAll();
+      return CycleStep::kOpenLedger;
+    }
     if (!askTransactionDate(ledger)) {
       console.clearScreen();
       files.closeAll();

@@ -8,6 +8,7 @@
 
 #include "services/call_site.h"
 #include "shell/account_numbers.h"
+#include "shell/books.h"
 
 namespace brambledge {
 
@@ -15,12 +16,6 @@ struct AccountTotals {
   std::array<double, kMaxAccountIndex + 1> debitTotal{};
   std::array<double, kMaxAccountIndex + 1> creditTotal{};
   std::array<double, kMaxAccountIndex + 1> balance{};
-};
-
-// What the income statement leaves for the balance sheet after it.
-struct IncomeStatementTotals {
-  double totalRevenues = 0;
-  double totalExpenses = 0;
 };
 
 // Sets every debit and credit total, index 0 included, to zero; the
@@ -36,6 +31,11 @@ void clearTotals(AccountTotals& totals);
 void addToTotals(AccountTotals& totals, std::string_view amountText,
                  std::string_view debitAccountText, std::string_view creditAccountText,
                  CallSite where = {});
+
+// The totals pass: every journal transaction of the books added to its
+// accounts; the balances are all zero. Fatal: an amount or a total beyond the
+// number range "Overflow".
+AccountTotals computeAccountTotals(const Books& books);
 
 // Sets the balance at an index to its debit total minus its credit total and
 // returns it. Fatal: a difference beyond the number range "Overflow".

@@ -4,7 +4,6 @@
 // menu enters these reports through reports.h alone.
 #pragma once
 
-#include "services/hard_copy.h"
 #include "shell/ledger.h"
 
 namespace brambledge {
@@ -22,19 +21,5 @@ CycleStep accumulateTotals(Ledger& ledger);
 // the prompt to return, the closing form feed when printing. Ends with the
 // files open: kShowMenu.
 CycleStep listAccountsSummary(Ledger& ledger);
-
-// The income statement after the totals pass: sets the balance of every
-// chart account, lists the revenue and expense accounts with their totals
-// and the net income, then continues with the balance sheet. Ends with the
-// files open: kShowMenu.
-CycleStep showIncomeStatementBody(Ledger& ledger);
-
-// The income statement and the balance sheet after it print by one rule.
-inline bool statementPrints(const Ledger& ledger) { return printsOnlyOnYes(ledger.hardCopyAnswer); }
-
-// The balance sheet, entered only from the end of the income statement,
-// whose balances, totals and hard-copy answer it takes over. Ends with the
-// files open: kShowMenu.
-CycleStep showBalanceSheet(Ledger& ledger);
 
 }  // namespace brambledge

@@ -257,6 +257,12 @@ bool RecordFiles::atEndOfFile(int fileNumber, CallSite where) const {
   return openFile(fileNumber, where).atEnd;
 }
 
+int RecordFiles::wholeRecords(int fileNumber, CallSite where) const {
+  const OpenFile& file = openFile(fileNumber, where);
+  const std::size_t records = file.diskBytes->size() / file.recordLength;
+  return static_cast<int>(std::min<std::size_t>(records, kHighestRecordNumber));
+}
+
 void RecordFiles::closeAll() {
   for (const auto& [number, file] : files_) seam_.close(file->descriptor);
   files_.clear();

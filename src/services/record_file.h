@@ -94,6 +94,10 @@ class RecordFiles {
   // false before the first read. Fatal: not open "Bad file number".
   bool atEndOfFile(int fileNumber, CallSite where = {}) const;
 
+  // How many whole records the file holds: a last record cut short is not
+  // counted. Fatal: not open "Bad file number".
+  int wholeRecords(int fileNumber, CallSite where = {}) const;
+
   // Closes every open file. Closing with no file open does nothing. A failing
   // close is not an error: every write was synced when it was made.
   void closeAll();

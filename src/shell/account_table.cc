@@ -18,13 +18,10 @@ std::string lastAccountName(const AccountTable& table, std::string_view accountN
 
 }  // namespace
 
-void loadAccountTable(Ledger& ledger) {
-  AccountTable& table = ledger.accountTable;
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    ledger.files.readRecord(kChartFile, sequence);
-    if (ledger.files.atEndOfFile(kChartFile)) break;
-    table.accountNames[sequence] = ledger.files.fieldValue(ledger.account.accountName);
-    table.accountNumbers[sequence] = ledger.files.fieldValue(ledger.account.accountNumber);
+void loadAccountTable(AccountTable& table, const Books& books) {
+  for (std::size_t place = 1; place <= books.chart.size(); ++place) {
+    table.accountNames[place] = books.chart[place - 1].accountName;
+    table.accountNumbers[place] = books.chart[place - 1].accountNumber;
   }
 }
 

@@ -11,10 +11,9 @@
 
 namespace brambledge {
 
-// Copies accountName and accountNumber of ChartFile records 1 to 100 into
-// the tables, stopping at the first record past the end of the file. The
-// tables are not cleared first.
-void loadAccountTable(Ledger& ledger);
+// Copies accountName and accountNumber of the chart's records into the
+// tables at their sequence numbers. The tables are not cleared first.
+void loadAccountTable(AccountTable& table, const Books& books);
 
 // The account-name lookup for the transaction on screen: each side's name is
 // that of the last place, over places 1 to 100, whose number has the value

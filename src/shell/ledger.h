@@ -10,6 +10,7 @@
 #include "reports/account_totals.h"
 #include "services/console.h"
 #include "services/record_file.h"
+#include "shell/books.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
 
@@ -57,12 +58,12 @@ struct Ledger {
   AccountRecord account;
   CompanyRecord company;
 
+  // Read at every opening; the reports and listings work on these.
+  Books books;
   AccountTable accountTable;
   JournalWorkingValues working;
 
   AccountTotals totals;
-  bool incomeStatementPending = false;
-  IncomeStatementTotals income;
   std::string hardCopyAnswer;
 };
 

@@ -94,8 +94,8 @@ CycleStep openLedger(Ledger& ledger) {
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);
-  ledger.files.readRecord(kCompanyFile, 1);
-  loadAccountTable(ledger);
+  ledger.books = readBooks(ledger.files, ledger.journal, ledger.account, ledger.company);
+  loadAccountTable(ledger.accountTable, ledger.books);
   return CycleStep::kShowMenu;
 }
 

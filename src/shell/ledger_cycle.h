@@ -12,8 +12,8 @@ namespace brambledge {
 void startUp(Ledger& ledger);
 
 // Opens the three files (the first time also taking the ledger's lock),
-// binds their layouts, reads the company record and loads the account
-// tables. Goes on to the menu.
+// binds their layouts, reads the books and loads the account tables from
+// them. Goes on to the menu.
 CycleStep openLedger(Ledger& ledger);
 
 // Shows the ten-line menu, reads a choice and runs its function; returns

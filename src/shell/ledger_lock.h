@@ -32,6 +32,8 @@ class LedgerLock {
 
   bool held() const;
 
+  bool held() const { return fd_ >= 0; }
+
  private:
   std::array<int, 3> descriptors_{-1, -1, -1};
 };

@@ -17,12 +17,12 @@ bool allZeroBytes(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; });
 }
 
-bool neverWritten(const StoredAccount& account) {
+bool neverWritten(const ChartAccount& account) {
   return allZeroBytes(account.accountNumber) && allZeroBytes(account.accountName) &&
          allZeroBytes(account.accountType);
 }
 
-bool neverWritten(const StoredTransaction& transaction) {
+bool neverWritten(const JournalTransaction& transaction) {
   return allZeroBytes(transaction.date) && allZeroBytes(transaction.description) &&
          allZeroBytes(transaction.amount) && allZeroBytes(transaction.debitAccount) &&
          allZeroBytes(transaction.creditAccount);
@@ -58,7 +58,7 @@ class BooksBuilder {
     books_.companyName = fieldText(ledger.companyName);
   }
 
-  void addChartAccount(int sequence, const StoredAccount& stored) {
+  void addChartAccount(int sequence, const ChartAccount& stored) {
     BookAccount account;
     account.sequence = sequence;
     account.number = roundedAccountNumber(stored.accountNumber);
@@ -86,7 +86,7 @@ class BooksBuilder {
     books_.accounts.push_back(std::move(account));
   }
 
-  void addTransaction(int number, const StoredTransaction& stored, CalendarDate& lastDate) {
+  void addTransaction(int number, const JournalTransaction& stored, CalendarDate& lastDate) {
     const bool gap = neverWritten(stored);
     BookTransaction transaction;
     transaction.number = number;
@@ -173,7 +173,7 @@ ExportedBooks buildExportedBooks(const StoredLedger& ledger) {
   }
   // Until the first readable date, the dates that cannot be read take it.
   CalendarDate lastDate = kFallbackDate;
-  for (const StoredTransaction& transaction : ledger.journal) {
+  for (const JournalTransaction& transaction : ledger.journal) {
     if (const auto date = readLedgerDate(transaction.date)) {
       lastDate = *date;
       break;
