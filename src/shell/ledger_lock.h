@@ -30,9 +30,8 @@ class LedgerLock {
   // held whatever the result. Once all three are held, does nothing.
   Result acquire(const LedgerFileNames& names);
 
+  // True once all three files are locked.
   bool held() const;
-
-  bool held() const { return fd_ >= 0; }
 
  private:
   std::array<int, 3> descriptors_{-1, -1, -1};
