@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     }
     tellUncarried();
     if (std::fputs(report.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
-      throw brambledge::CloseError("cannot write to standard output");
+      throw brambledge::CloseError(options.dryRun ? "cannot write to standard output"
+                                                  : "the new ledger is written, but its summary "
+                                                    "cannot be written to standard output");
     }
     return 0;
   });
