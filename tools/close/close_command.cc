@@ -1,6 +1,5 @@
 #include "close_command.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -56,17 +55,18 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
   return files;
 }
 
-StoredLedger readLedgerBooks(const std::string& oldBase) {
-  if (ledgerInUse(journalFileName(oldBase))) {
-    throw CloseError("the ledger " + quoted(oldBase) +
+// The books of a ledger, read as brambledge-export reads them.
+StoredLedger readLedgerBooks(const std::string& baseName) {
+  if (ledgerInUse(journalFileName(baseName))) {
+    throw CloseError("the ledger " + quoted(baseName) +
                      " is open in Brambledge: close it once the program has ended");
   }
   try {
-    return readStoredLedger(oldBase);
+    return readStoredLedger(baseName);
   } catch (const ExportError& error) {
     throw CloseError(error.what());
   } catch (const ProgramStop& stop) {
-    throw CloseError("cannot read the ledger " + quoted(oldBase) + ": " +
+    throw CloseError("cannot read the ledger " + quoted(baseName) + ": " +
                      std::string(errorMessage(stop.errorNumber())));
   }
 }
