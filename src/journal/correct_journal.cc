@@ -10,6 +10,7 @@
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
+#include "shell/books.h"
 
 namespace brambledge {
 
@@ -25,17 +26,13 @@ constexpr std::string_view kChangePrompt =
     "IF ONE OR MORE OF THESE VALUES IS TO BE CHANGED ENTER Y (EXIT = E),             "
     "   FOR NO CHANGE TYPE * ";
 
-// Asks until the number names a transaction of the ledger: from 1 to the
-// company record's last transaction number. A record written beyond it
-// would be overwritten without a word by the next transaction entered; 0,
-// negative numbers and numbers past 32767 name no record at all.
-double lastTransactionNumber(const Ledger& ledger) {
-  return textToNumber(ledger.files.fieldValue(ledger.company.lastTransaction));
-}
-
+// Asks until the number names a stored transaction: from 1 to the journal's
+// count, whatever the company record says, so that no record past the
+// journal's end is made up. 0, negative numbers and numbers past 32767 name
+// no record at all.
 int askTransactionNumber(Ledger& ledger) {
   Console& console = ledger.console;
-  const double lastNumber = lastTransactionNumber(ledger);
+  const int lastNumber = transactionCount(ledger.files);
   for (;;) {
     const float answer = console.askSingle("TRANSACTION NUMBER TO CORRECT ", false);
     // Outside these bounds the number rounds to 0 or below, or past 32767.
@@ -79,15 +76,18 @@ void askReplacement(Console& console, std::string_view prompt, std::string& valu
   if (answer != kKeep) value = std::move(answer);
 }
 
-void askAmountReplacement(Console& console, std::string& amount) {
+// As askReplacement, but a text that `beyondRange` refuses brings the
+// message and the same prompt again.
+void askCheckedReplacement(Console& console, std::string_view prompt, std::string& value,
+                           bool (*beyondRange)(std::string_view), std::string_view message) {
   for (;;) {
-    std::string answer = console.askText("ENTER NEW AMOUNT                  ", false);
+    std::string answer = console.askText(prompt, false);
     if (answer == kKeep) return;
-    if (!amountBeyondRange(answer)) {
-      amount = std::move(answer);
+    if (!beyondRange(answer)) {
+      value = std::move(answer);
       return;
     }
-    showLine(console, Channel::kScreen, kAmountTooLargeMessage);
+    showLine(console, Channel::kScreen, message);
   }
 }
 
@@ -96,9 +96,12 @@ void askReplacements(Ledger& ledger) {
   JournalWorkingValues& working = ledger.working;
   askReplacement(console, "ENTER NEW DATE                    ", ledger.currentDate);
   askReplacement(console, "ENTER NEW TRANSACTION             ", working.descriptionText);
-  askAmountReplacement(console, working.amountText);
-  askReplacement(console, "ENTER NEW ACCOUNT TO BE DEBITED   ", working.debitAccountText);
-  askReplacement(console, "ENTER NEW ACCOUNT TO BE CREDITED  ", working.creditAccountText);
+  askCheckedReplacement(console, "ENTER NEW AMOUNT                  ", working.amountText,
+                        amountBeyondRange, kAmountTooLargeMessage);
+  askCheckedReplacement(console, "ENTER NEW ACCOUNT TO BE DEBITED   ", working.debitAccountText,
+                        accountNumberBeyondRange, kAccountNumberTooLargeMessage);
+  askCheckedReplacement(console, "ENTER NEW ACCOUNT TO BE CREDITED  ", working.creditAccountText,
+                        accountNumberBeyondRange, kAccountNumberTooLargeMessage);
 }
 
 // The working values after the replacements, with the names of the new
@@ -128,16 +131,6 @@ void restoreStoredAccounts(Ledger& ledger) {
   findDebitCreditAccounts(ledger);
 }
 
-void storeWorkingValues(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
-  const JournalWorkingValues& working = ledger.working;
-  files.storeLeft(ledger.journal.date, ledger.currentDate);
-  files.storeLeft(ledger.journal.description, working.descriptionText);
-  files.storeLeft(ledger.journal.amount, working.amountText);
-  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
-  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
-}
-
 CycleStep leaveCorrection(Ledger& ledger) {
   ledger.files.closeAll();
   ledger.console.clearScreen();
@@ -153,7 +146,7 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
   console.clearScreen();
   // With no transaction every number would be refused, and the number
   // prompt has no exit: say so and leave, the menu following below.
-  if (lastTransactionNumber(ledger) < 1) {
+  if (transactionCount(files) < 1) {
     showLine(console, Channel::kScreen, kNoTransactionsMessage);
     files.closeAll();
     return CycleStep::kOpenLedger;
@@ -173,7 +166,7 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
       if (console.askText("IS ALL OF THE ABOVE CORRECT (Y OR N) ", true) == "Y") break;
       restoreStoredAccounts(ledger);
     }
-    storeWorkingValues(ledger);
+    storeTransaction(ledger);
     files.writeRecord(kJournalFile, number);
     const std::string more =
         console.askText("ARE THERE MORE TRANSACTIONS TO CORRECT (Y OR N)", true);

@@ -10,6 +10,7 @@
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
+#include "shell/books.h"
 
 namespace brambledge {
 
@@ -34,17 +35,6 @@ void showLastTransaction(Ledger& ledger, float lastNumber) {
   showItems(console, {"ACCOUNT CREDITED         ", files.fieldValue(ledger.journal.creditAccount)});
 }
 
-// Asks until the answer is at most `width` characters, showing the refusal
-// after each longer one.
-std::string askWithin(Console& console, std::string_view prompt, std::size_t width,
-                      std::string_view refusal) {
-  for (;;) {
-    std::string answer = console.askText(prompt, false);
-    if (answer.size() <= width) return answer;
-    showLine(console, Channel::kScreen, refusal);
-  }
-}
-
 // The date prompt. An empty answer keeps the working date; a date that is
 // too long is refused but stays the working date. False for "E".
 bool askTransactionDate(Ledger& ledger) {
@@ -60,8 +50,8 @@ bool askTransactionDate(Ledger& ledger) {
 
 std::string askAmount(Console& console) {
   for (;;) {
-    std::string amount = askWithin(console, "ENTER AMOUNT                     ", kAmountField.width,
-                                   "TOO MUCH MONEY.  TRY AGAIN");
+    std::string amount = askFitting(console, "ENTER AMOUNT                     ",
+                                    kAmountField.width, "TOO MUCH MONEY.  TRY AGAIN");
     if (!amountBeyondRange(amount)) return amount;
     showLine(console, Channel::kScreen, kAmountTooLargeMessage);
   }
@@ -98,22 +88,12 @@ bool confirmTransaction(Ledger& ledger) {
 }
 
 // Stores the transaction as number lastNumber + 1: the company record with
-// the new number first, then the journal record. A number the company
-// record cannot hold (1000) is refused with nothing written.
+// the new number first, then the journal record.
 void saveTransaction(Ledger& ledger, float& lastNumber) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
-  const JournalWorkingValues& working = ledger.working;
   const float nextNumber = roundToSingle(static_cast<double>(lastNumber) + 1);
-  if (nextNumber > kMaxLastTransaction) {
-    showLine(console, Channel::kScreen, kJournalFullMessage);
-    return;
-  }
-  files.storeLeft(ledger.journal.date, ledger.currentDate);
-  files.storeLeft(ledger.journal.description, working.descriptionText);
-  files.storeLeft(ledger.journal.amount, working.amountText);
-  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
-  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+  storeTransaction(ledger);
   lastNumber = nextNumber;
   files.storeLeft(ledger.company.lastTransaction, numberText(lastNumber, Precision::kSingle));
   files.writeRecord(kCompanyFile, 1);
@@ -130,37 +110,39 @@ CycleStep enterTransactions(Ledger& ledger) {
   JournalWorkingValues& working = ledger.working;
 
   files.readRecord(kCompanyFile, 1);
-  float lastNumber = roundToSingle(textToNumber(files.fieldValue(ledger.company.lastTransaction)));
-  // A new ledger has no last transaction: the buffer keeps its zero bytes.
-  // A save cut short between its two writes (a power cut, a kill) left the
-  // company record ahead of the journal: number the next transaction after
-  // the last one the journal holds, so no never-written record is left in it.
-  if (lastNumber != 0) files.readRecord(kJournalFile, roundToInteger(lastNumber));
-  while (lastNumber >= 1 && files.atEndOfFile(kJournalFile)) {
-    lastNumber = roundToSingle(static_cast<double>(lastNumber) - 1);
-    if (lastNumber >= 1) files.readRecord(kJournalFile, roundToInteger(lastNumber));
-  }
+  // The journal's own count, whatever the company record says: a save cut
+  // short between its two writes leaves that behind or ahead, and the next
+  // save writes it right. A new ledger has no last transaction: the buffer
+  // keeps its zero bytes.
+  float lastNumber = static_cast<float>(transactionCount(files));
+  if (lastNumber >= 1) files.readRecord(kJournalFile, roundToInteger(lastNumber));
   showLastTransaction(ledger, lastNumber);
 
   for (;;) {
+    // The company record holds no number past 999: said before anything is typed.
+    if (lastNumber >= kMaxLastTransaction) {
+      showLine(console, Channel::kScreen, kJournalFullMessage);
+      files.closeAll();
+      return CycleStep::kOpenLedger;
+    }
     if (!askTransactionDate(ledger)) {
       console.clearScreen();
       files.closeAll();
       return CycleStep::kOpenLedger;
     }
     working.descriptionText =
-        askWithin(console, "ENTER TRANSACTION (E = EXIT )    ", kDescriptionField.width,
-                  "LENGTH OF TRANSACTION TOO LONG. TRY AGAIN");
+        askFitting(console, "ENTER TRANSACTION (E = EXIT )    ", kDescriptionField.width,
+                   "LENGTH OF TRANSACTION TOO LONG. TRY AGAIN");
     if (working.descriptionText == kExit) {
       // The screen stays: the menu follows below it.
       files.closeAll();
       return CycleStep::kOpenLedger;
     }
     working.amountText = askAmount(console);
-    working.debitAccountText = askWithin(console, "ENTER ACCOUNT DEBITED            ",
-                                         kDebitAccountField.width, kWrongAccountMessage);
-    working.creditAccountText = askWithin(console, "ACCOUNT CREDITED                 ",
-                                          kCreditAccountField.width, kWrongAccountMessage);
+    working.debitAccountText = askFitting(console, "ENTER ACCOUNT DEBITED            ",
+                                          kDebitAccountField.width, kWrongAccountMessage);
+    working.creditAccountText = askFitting(console, "ACCOUNT CREDITED                 ",
+                                           kCreditAccountField.width, kWrongAccountMessage);
     if (confirmTransaction(ledger)) saveTransaction(ledger, lastNumber);
   }
 }

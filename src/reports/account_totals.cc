@@ -5,12 +5,6 @@
 
 namespace brambledge {
 
-std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where) {
-  const int index = roundToInteger(textToNumber(accountNumberText, where), where);
-  if (index < 0 || index > kMaxAccountIndex) return std::nullopt;
-  return index;
-}
-
 void clearTotals(AccountTotals& totals) {
   totals.debitTotal.fill(0);
   totals.creditTotal.fill(0);
@@ -32,6 +26,14 @@ void addToTotals(AccountTotals& totals, std::string_view amountText,
   }
 }
 
+AccountTotals computeAccountTotals(const Books& books) {
+  AccountTotals totals;
+  for (const JournalTransaction& transaction : books.journal) {
+    addToTotals(totals, transaction.amount, transaction.debitAccount, transaction.creditAccount);
+  }
+  return totals;
+}
+
 double settleBalance(AccountTotals& totals, int index, CallSite where) {
   double& balance = totals.balance[index];
   balance = checkRange(totals.debitTotal[index] - totals.creditTotal[index], where);
@@ -39,17 +41,8 @@ double settleBalance(AccountTotals& totals, int index, CallSite where) {
 }
 
 CycleStep accumulateTotals(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
-  clearTotals(ledger.totals);
-  for (int record = 1; record <= kMaxJournalRecords; ++record) {
-    files.readRecord(kJournalFile, record);
-    if (files.atEndOfFile(kJournalFile)) break;
-    addToTotals(ledger.totals, files.fieldValue(ledger.journal.amount),
-                files.fieldValue(ledger.journal.debitAccount),
-                files.fieldValue(ledger.journal.creditAccount));
-  }
-  return ledger.incomeStatementPending ? showIncomeStatementBody(ledger)
-                                       : listAccountsSummary(ledger);
+  ledger.totals = computeAccountTotals(ledger.books);
+  return listAccountsSummary(ledger);
 }
 
 }  // namespace brambledge

@@ -4,33 +4,19 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "services/call_site.h"
+#include "shell/account_numbers.h"
+#include "shell/books.h"
 
 namespace brambledge {
-
-inline constexpr int kMaxAccountIndex = 110;
 
 struct AccountTotals {
   std::array<double, kMaxAccountIndex + 1> debitTotal{};
   std::array<double, kMaxAccountIndex + 1> creditTotal{};
   std::array<double, kMaxAccountIndex + 1> balance{};
 };
-
-// What the income statement leaves for the balance sheet after it.
-struct IncomeStatementTotals {
-  double totalRevenues = 0;
-  double totalExpenses = 0;
-};
-
-// The index of an account number text as stored (two characters, padding
-// included): its value by the text-to-number rule, rounded to the nearest
-// integer, halves away from zero. So "5", "05", "5 " and " 5" are index 5,
-// and an empty or non-numeric text is index 0. A number outside 0 to 110
-// (a stored "-5") has no place in the totals: nullopt.
-std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where = {});
 
 // Sets every debit and credit total, index 0 included, to zero; the
 // balances keep their values.
@@ -45,6 +31,11 @@ void clearTotals(AccountTotals& totals);
 void addToTotals(AccountTotals& totals, std::string_view amountText,
                  std::string_view debitAccountText, std::string_view creditAccountText,
                  CallSite where = {});
+
+// The totals pass: every journal transaction of the books added to its
+// accounts; the balances are all zero. Fatal: an amount or a total beyond the
+// number range "Overflow".
+AccountTotals computeAccountTotals(const Books& books);
 
 // Sets the balance at an index to its debit total minus its credit total and
 // returns it. Fatal: a difference beyond the number range "Overflow".

@@ -6,6 +6,7 @@
 #include "reports/report_lines.h"
 #include "reports/report_steps.h"
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
@@ -19,8 +20,7 @@ constexpr std::string_view kColumnHeadings =
     "ACCT       NAME                     DEBIT       CREDIT  DEBIT - CREDIT";
 constexpr int kTitleColumn = 17;
 
-// The summary goes to the printer unless the answer was exactly "N".
-bool summaryPrints(const Ledger& ledger) { return ledger.hardCopyAnswer != "N"; }
+bool summaryPrints(const Ledger& ledger) { return printsUnlessNo(ledger.hardCopyAnswer); }
 
 void writeHeading(Ledger& ledger, Channel channel) {
   Console& console = ledger.console;
@@ -69,8 +69,11 @@ CycleStep listAccountsSummary(Ledger& ledger) {
     // the balance sheet.
     const std::optional<int> index = accountIndex(files.fieldValue(ledger.account.accountNumber));
     if (!index) continue;
-    findAccountSequence(ledger);
-    const std::string& name = ledger.accountTable.accountNames[ledger.accountTable.creditSequence];
+    // The tables hold the chart at the same places, so some place up to
+    // this record's own has its number; place 0 holds the empty name.
+    const std::optional<int> place =
+        findAccountSequence(ledger.accountTable, files.fieldValue(ledger.account.accountNumber));
+    const std::string& name = ledger.accountTable.accountNames[place.value_or(0)];
     toScreenAndPaper(printing, [&](Channel channel) {
       writeAccountLine(console, channel, *index, name, ledger.totals);
     });

@@ -1,11 +1,9 @@
+#include "reports/balance_sheet.h"
+
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "reports/account_totals.h"
-#include "reports/report_lines.h"
-#include "reports/report_steps.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 
@@ -21,48 +19,52 @@ constexpr std::string_view kSectionRule = "------------";
 
 // The title stands further right on paper, and the paper's rule is one
 // hyphen longer.
-void writeHeading(Ledger& ledger, Channel channel) {
-  Console& console = ledger.console;
+void writeHeading(Console& console, Channel channel, const ReportHeading& heading) {
   const bool paper = channel == Channel::kPrinter;
   const int titleColumn = paper ? 25 : 10;
-  showLineAt(console, channel, titleColumn, ledger.files.fieldValue(ledger.company.companyName));
+  showLineAt(console, channel, titleColumn, heading.companyName);
   showLineAt(console, channel, titleColumn, "BALANCE SHEET");
-  showLine(console, channel, ledger.currentDate);
+  showLine(console, channel, heading.date);
   showLine(console, channel, std::string(paper ? 58 : 57, '-'));
   showLineAt(console, channel, kSectionHeadingColumn, "ASSETS");
   showLine(console, channel, " ");
 }
 
+double asIs(double balance) { return balance; }
+// Credit balances shown and counted positive.
+double negated(double balance) { return -balance; }
+
 // Lists the chart accounts of one type, each with its balance as `shown`
-// makes it, and returns the sum of `counted` over them.
+// makes it, and sums `counted` over them; no sum once the stop is met.
 template <typename Shown, typename Counted>
-double listSection(Ledger& ledger, bool printing, std::string_view type, Shown shown,
-                   Counted counted) {
-  RecordFiles& files = ledger.files;
+std::optional<double> listSection(const Books& books, const AccountTotals& totals,
+                                  std::string_view type, Shown shown, Counted counted,
+                                  std::vector<StatementLine>& lines, ReportStop& stop) {
+  if (stop.stopped()) return std::nullopt;
   double sectionTotal = 0;
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    if (files.fieldValue(ledger.account.accountType) != type) continue;
-    // An account number with no place in the totals has no balance.
-    const std::optional<int> index = accountIndex(files.fieldValue(ledger.account.accountNumber));
+  for (const ChartAccount& account : books.chart) {
+    if (account.accountType != type) continue;
+    const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
-    const double balance = ledger.totals.balance[*index];
-    const std::string name = files.fieldValue(ledger.account.accountName);
-    toScreenAndPaper(printing, [&](Channel channel) {
-      ledger.console.beginStatement(channel);
-      ledger.console.printText(name, ItemSeparator::kAdjacent);
-      ledger.console.tabTo(kAmountColumn);
-      printAmounts(ledger.console, channel, kAmountMask, {shown(balance)});
-    });
-    sectionTotal = checkRange(sectionTotal + counted(balance));
+    const double balance = totals.balance[*index];
+    lines.push_back({account.accountName, shown(balance)});
+    if (!stop.attempt([&] { sectionTotal = checkRange(sectionTotal + counted(balance)); })) {
+      return std::nullopt;
+    }
   }
   return sectionTotal;
 }
 
-double asIs(double balance) { return balance; }
-// Credit balances shown and counted positive.
-double negated(double balance) { return -balance; }
+void writeSection(Console& console, bool printing, const std::vector<StatementLine>& lines) {
+  for (const StatementLine& line : lines) {
+    toScreenAndPaper(printing, [&](Channel channel) {
+      console.beginStatement(channel);
+      console.printText(line.accountName, ItemSeparator::kAdjacent);
+      console.tabTo(kAmountColumn);
+      printAmounts(console, channel, kAmountMask, {line.amount});
+    });
+  }
+}
 
 void writeSectionTotal(Console& console, Channel channel, std::string_view label,
                        std::initializer_list<double> amounts, std::string_view mask) {
@@ -73,14 +75,39 @@ void writeSectionTotal(Console& console, Channel channel, std::string_view label
 
 }  // namespace
 
-CycleStep showBalanceSheet(Ledger& ledger) {
-  Console& console = ledger.console;
-  const IncomeStatementTotals& income = ledger.income;
-  const bool printing = statementPrints(ledger);
-  console.clearScreen();
-  toScreenAndPaper(printing, [&](Channel channel) { writeHeading(ledger, channel); });
+BalanceSheet computeBalanceSheet(const Books& books, const IncomeStatement& income) {
+  BalanceSheet sheet;
+  sheet.stop = income.stop;
+  const AccountTotals& totals = income.totals;
+  sheet.totalAssets = listSection(books, totals, "A", asIs, asIs, sheet.assets, sheet.stop);
+  // The liability balances with their own sign, negative for credit
+  // balances. Kept in double precision: a single-precision copy loses its
+  // cents once the liabilities reach 2^17 and would put balanced books a
+  // cent out.
+  sheet.totalLiabilities =
+      listSection(books, totals, "L", negated, asIs, sheet.liabilities, sheet.stop);
+  const std::optional<double> capitalAccounts =
+      listSection(books, totals, "C", negated, negated, sheet.capital, sheet.stop);
+  if (!capitalAccounts) return sheet;
+  // The net income goes into capital as the two totals, expenses first.
+  sheet.stop.attempt([&] {
+    sheet.totalCapital =
+        checkRange(checkRange(*capitalAccounts - *income.totalExpenses) + *income.totalRevenues);
+  });
+  sheet.netIncome = income.netIncome;
+  sheet.stop.attempt([&] {
+    sheet.liabilitiesPlusCapital = checkRange(*sheet.totalCapital - *sheet.totalLiabilities);
+  });
+  return sheet;
+}
 
-  const double totalAssets = listSection(ledger, printing, "A", asIs, asIs);
+void renderBalanceSheet(Console& console, const BalanceSheet& sheet, const ReportHeading& heading,
+                        bool printing) {
+  const ReportStop& stop = sheet.stop;
+  toScreenAndPaper(printing, [&](Channel channel) { writeHeading(console, channel, heading); });
+
+  writeSection(console, printing, sheet.assets);
+  const double totalAssets = stop.shown(sheet.totalAssets);
   toScreenAndPaper(printing, [&](Channel channel) {
     // The total twice: under the amounts, and in the right-hand column that
     // liabilities plus capital is set beside.
@@ -91,11 +118,8 @@ CycleStep showBalanceSheet(Ledger& ledger) {
     showLine(console, channel, " ");
   });
 
-  // The liability balances with their own sign, negative for credit
-  // balances. Kept in double precision: a single-precision copy loses its
-  // cents once the liabilities reach 2^17 and would put balanced books a
-  // cent out.
-  const double totalLiabilities = listSection(ledger, printing, "L", negated, asIs);
+  writeSection(console, printing, sheet.liabilities);
+  const double totalLiabilities = stop.shown(sheet.totalLiabilities);
   toScreenAndPaper(printing, [&](Channel channel) {
     writeSectionTotal(console, channel, "TOTAL LIABILITIES", {negated(totalLiabilities)},
                       kAmountMask);
@@ -103,25 +127,17 @@ CycleStep showBalanceSheet(Ledger& ledger) {
     showLine(console, channel, " ");
   });
 
-  // The net income goes into capital as the two totals, expenses first.
-  const double capitalAccounts = listSection(ledger, printing, "C", negated, negated);
-  const double totalCapital =
-      checkRange(checkRange(capitalAccounts - income.totalExpenses) + income.totalRevenues);
-  const double netIncome = checkRange(income.totalRevenues - income.totalExpenses);
-  const double liabilitiesPlusCapital = checkRange(totalCapital - totalLiabilities);
+  writeSection(console, printing, sheet.capital);
+  const double totalCapital = stop.shown(sheet.totalCapital);
   toScreenAndPaper(printing, [&](Channel channel) {
     console.beginStatement(channel);
     console.printText("NET INCOME TO RETAINED EARNINGS  ", ItemSeparator::kAdjacent);
-    console.printNumber(netIncome, Precision::kDouble, ItemSeparator::kLineEnd);
+    console.printNumber(stop.shown(sheet.netIncome), Precision::kDouble, ItemSeparator::kLineEnd);
     writeSectionTotal(console, channel, "TOTAL CAPITAL", {totalCapital}, kAmountMask);
-    printLabelledAmounts(console, channel, 1, "LIABILITIES PLUS CAPITAL", 47, "#######.##",
-                         {liabilitiesPlusCapital});
+    beginLabelledLine(console, channel, 1, "LIABILITIES PLUS CAPITAL", 47);
+    printAmounts(console, channel, "#######.##", {stop.shown(sheet.liabilitiesPlusCapital)});
   });
   if (printing) showFormFeedLine(console);
-
-  console.askText("PRESS ENTER TO CONTINUE", false);
-  console.clearScreen();
-  return CycleStep::kShowMenu;
 }
 
 }  // namespace brambledge

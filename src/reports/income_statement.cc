@@ -1,11 +1,11 @@
-#include <optional>
+#include "reports/income_statement.h"
+
 #include <string>
 #include <string_view>
 
-#include "reports/account_totals.h"
-#include "reports/report_lines.h"
-#include "reports/report_steps.h"
+#include "reports/balance_sheet.h"
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 
@@ -16,108 +16,129 @@ namespace {
 constexpr int kHeadingColumn = 20;
 constexpr std::string_view kAccountAmountMask = "      ######.##";
 constexpr std::string_view kTotalMask = "######.##";
+constexpr std::string_view kTotalRule = "-----------";
+constexpr int kTotalRuleColumn = 25;
 
-void writeHeading(Ledger& ledger, Channel channel) {
-  Console& console = ledger.console;
-  showLineAt(console, channel, kHeadingColumn, ledger.files.fieldValue(ledger.company.companyName));
+void writeHeading(Console& console, Channel channel, const ReportHeading& heading) {
+  showLineAt(console, channel, kHeadingColumn, heading.companyName);
   showLineAt(console, channel, kHeadingColumn, "INCOME STATEMENT");
-  showLine(console, channel, ledger.currentDate);
+  showLine(console, channel, heading.date);
   // A full line of hyphens: the line end after it leaves an empty line.
   showLine(console, channel, std::string(80, '-'));
 }
 
-// The account's name as stored in the chart, then the amount.
-void writeAccountLine(Ledger& ledger, Channel channel, double amount) {
-  Console& console = ledger.console;
+void writeLine(Console& console, Channel channel, const StatementLine& line) {
   console.beginStatement(channel);
-  console.printText(ledger.files.fieldValue(ledger.account.accountName), ItemSeparator::kAdjacent);
-  printAmounts(console, channel, kAccountAmountMask, {amount});
+  console.printText(line.accountName, ItemSeparator::kAdjacent);
+  printAmounts(console, channel, kAccountAmountMask, {line.amount});
 }
 
-bool accountTypeIs(Ledger& ledger, std::string_view type) {
-  return ledger.files.fieldValue(ledger.account.accountType) == type;
+void writeRevenues(Console& console, bool printing, const IncomeStatement& statement) {
+  for (std::size_t i = 0; i < statement.revenues.size(); ++i) {
+    writeLine(console, Channel::kScreen, statement.revenues[i]);
+    if (i >= statement.revenuesCounted) statement.stop.stopIfStopped();
+    if (printing) writeLine(console, Channel::kPrinter, statement.revenues[i]);
+  }
 }
 
-// Sets the balance of every chart account and lists the revenue accounts,
-// credit balances shown positive; returns the revenue total.
-double listRevenues(Ledger& ledger, bool printing) {
-  RecordFiles& files = ledger.files;
+void writeExpenses(Console& console, bool printing, const IncomeStatement& statement) {
+  for (const StatementLine& line : statement.expenses) {
+    toScreenAndPaper(printing, [&](Channel channel) { writeLine(console, channel, line); });
+  }
+}
+
+// Sets the balance of every chart account, whatever its type, and lists the
+// revenue accounts.
+void computeRevenues(const Books& books, IncomeStatement& statement) {
   double totalRevenues = 0;
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    // An account number with no place in the totals has no balance and is
-    // listed nowhere.
-    const std::optional<int> index = accountIndex(files.fieldValue(ledger.account.accountNumber));
-    if (!index) continue;
-    const double balance = settleBalance(ledger.totals, *index);
-    if (!accountTypeIs(ledger, "R")) continue;
-    toScreenAndPaper(printing,
-                     [&](Channel channel) { writeAccountLine(ledger, channel, -balance); });
-    totalRevenues = checkRange(totalRevenues - balance);
+  for (const ChartAccount& account : books.chart) {
+    const bool counted = statement.stop.attempt([&] {
+      const std::optional<int> index = accountIndex(account.accountNumber);
+      if (!index) return;
+      const double balance = settleBalance(statement.totals, *index);
+      if (account.accountType != "R") return;
+      statement.revenues.push_back({account.accountName, -balance});
+      totalRevenues = checkRange(totalRevenues - balance);
+      ++statement.revenuesCounted;
+    });
+    if (!counted) return;
   }
-  return totalRevenues;
+  statement.totalRevenues = totalRevenues;
 }
 
-// Lists the expense accounts by the balances set before, debit balances
-// shown positive; returns the expense total.
-double listExpenses(Ledger& ledger, bool printing) {
-  RecordFiles& files = ledger.files;
+void computeExpenses(const Books& books, IncomeStatement& statement) {
   double totalExpenses = 0;
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    if (!accountTypeIs(ledger, "E")) continue;
-    const std::optional<int> index = accountIndex(files.fieldValue(ledger.account.accountNumber));
+  for (const ChartAccount& account : books.chart) {
+    if (account.accountType != "E") continue;
+    const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
-    const double balance = ledger.totals.balance[*index];
-    toScreenAndPaper(printing,
-                     [&](Channel channel) { writeAccountLine(ledger, channel, balance); });
-    totalExpenses = checkRange(totalExpenses + balance);
+    const double balance = statement.totals.balance[*index];
+    statement.expenses.push_back({account.accountName, balance});
+    if (!statement.stop.attempt([&] { totalExpenses = checkRange(totalExpenses + balance); })) {
+      return;
+    }
   }
-  return totalExpenses;
+  statement.totalExpenses = totalExpenses;
 }
 
 }  // namespace
 
-CycleStep showIncomeStatement(Ledger& ledger) {
-  Console& console = ledger.console;
-  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY (Y OR N)", true);
-  console.clearScreen();
-  toScreenAndPaper(statementPrints(ledger),
-                   [&](Channel channel) { writeHeading(ledger, channel); });
-  ledger.incomeStatementPending = true;
-  return accumulateTotals(ledger);
+IncomeStatement computeIncomeStatement(const Books& books) {
+  IncomeStatement statement;
+  if (!statement.stop.attempt([&] { statement.totals = computeAccountTotals(books); })) {
+    return statement;
+  }
+  computeRevenues(books, statement);
+  if (!statement.totalRevenues) return statement;
+  computeExpenses(books, statement);
+  if (!statement.totalExpenses) return statement;
+  statement.stop.attempt([&] {
+    statement.netIncome = checkRange(*statement.totalRevenues - *statement.totalExpenses);
+  });
+  return statement;
 }
 
-CycleStep showIncomeStatementBody(Ledger& ledger) {
-  Console& console = ledger.console;
-  IncomeStatementTotals& income = ledger.income;
-  const bool printing = statementPrints(ledger);
-  ledger.incomeStatementPending = false;
+void renderIncomeStatement(Console& console, const IncomeStatement& statement,
+                           const ReportHeading& heading, bool printing) {
+  const ReportStop& stop = statement.stop;
+  toScreenAndPaper(printing, [&](Channel channel) { writeHeading(console, channel, heading); });
 
-  income.totalRevenues = listRevenues(ledger, printing);
+  writeRevenues(console, printing, statement);
+  const double totalRevenues = stop.shown(statement.totalRevenues);
   toScreenAndPaper(printing, [&](Channel channel) {
-    showLineAt(console, channel, 25, "-----------");
-    printLabelledAmounts(console, channel, 9, "TOTAL REVENUES ", 24, kTotalMask,
-                         {income.totalRevenues});
+    showLineAt(console, channel, kTotalRuleColumn, kTotalRule);
+    printLabelledAmounts(console, channel, 9, "TOTAL REVENUES ", 24, kTotalMask, {totalRevenues});
     showLine(console, channel, " ");
     showLine(console, channel, "EXPENSES");
   });
 
-  income.totalExpenses = listExpenses(ledger, printing);
-  const double netIncome = checkRange(income.totalRevenues - income.totalExpenses);
+  writeExpenses(console, printing, statement);
+  const double totalExpenses = stop.shown(statement.totalExpenses);
   toScreenAndPaper(printing, [&](Channel channel) {
-    showLineAt(console, channel, 25, "-----------");
-    printLabelledAmounts(console, channel, 9, "TOTAL EXPENSES", 27, kTotalMask,
-                         {income.totalExpenses});
+    showLineAt(console, channel, kTotalRuleColumn, kTotalRule);
+    printLabelledAmounts(console, channel, 9, "TOTAL EXPENSES", 27, kTotalMask, {totalExpenses});
     showLine(console, channel, " ");
-    printLabelledAmounts(console, channel, 8, "NET INCOME", 27, kTotalMask, {netIncome});
+    beginLabelledLine(console, channel, 8, "NET INCOME", 27);
+    printAmounts(console, channel, kTotalMask, {stop.shown(statement.netIncome)});
   });
   if (printing) showFormFeedLine(console);
+}
 
+CycleStep showIncomeStatement(Ledger& ledger) {
+  Console& console = ledger.console;
+  // Both statements print by this one answer.
+  const bool printing = printsOnlyOnYes(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
+  console.clearScreen();
+  const ReportHeading heading{ledger.books.companyName, ledger.currentDate};
+  const IncomeStatement statement = computeIncomeStatement(ledger.books);
+  renderIncomeStatement(console, statement, heading, printing);
   console.askText("PRESS ENTER TO CONTINUE", false);
-  return showBalanceSheet(ledger);
+
+  console.clearScreen();
+  renderBalanceSheet(console, computeBalanceSheet(ledger.books, statement), heading, printing);
+  console.askText("PRESS ENTER TO CONTINUE", false);
+  console.clearScreen();
+  return CycleStep::kShowMenu;
 }
 
 }  // namespace brambledge

@@ -20,6 +20,13 @@ void toScreenAndPaper(bool printing, WriteBlock writeBlock) {
   if (printing) writeBlock(Channel::kPrinter);
 }
 
+// What stands above a report: the company name as stored and the working
+// date.
+struct ReportHeading {
+  std::string_view companyName;
+  std::string_view date;
+};
+
 // Continues the current statement on `channel` with the double-precision
 // values laid out by the mask, one after another, and ends the line.
 inline void printAmounts(Console& console, Channel channel, std::string_view mask,
@@ -33,15 +40,21 @@ inline void printAmounts(Console& console, Channel channel, std::string_view mas
   }
 }
 
-// A statement on `channel`: a tab to labelColumn, the label, a tab to
-// amountColumn, then the values through the mask, ending the line.
-inline void printLabelledAmounts(Console& console, Channel channel, int labelColumn,
-                                 std::string_view label, int amountColumn, std::string_view mask,
-                                 std::initializer_list<double> values) {
+// Begins a statement on `channel`: a tab to labelColumn, the label, a tab
+// to amountColumn, where the amounts follow.
+inline void beginLabelledLine(Console& console, Channel channel, int labelColumn,
+                              std::string_view label, int amountColumn) {
   console.beginStatement(channel);
   console.tabTo(labelColumn);
   console.printText(label, ItemSeparator::kAdjacent);
   console.tabTo(amountColumn);
+}
+
+// A labelled line, then the values through the mask, ending the line.
+inline void printLabelledAmounts(Console& console, Channel channel, int labelColumn,
+                                 std::string_view label, int amountColumn, std::string_view mask,
+                                 std::initializer_list<double> values) {
+  beginLabelledLine(console, channel, labelColumn, label, amountColumn);
   printAmounts(console, channel, mask, values);
 }
 

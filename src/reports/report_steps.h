@@ -22,19 +22,4 @@ CycleStep accumulateTotals(Ledger& ledger);
 // files open: kShowMenu.
 CycleStep listAccountsSummary(Ledger& ledger);
 
-// The income statement after the totals pass: sets the balance of every
-// chart account, lists the revenue and expense accounts with their totals
-// and the net income, then continues with the balance sheet. Ends with the
-// files open: kShowMenu.
-CycleStep showIncomeStatementBody(Ledger& ledger);
-
-// The income statement and the balance sheet after it go to the printer
-// only for the hard-copy answer "Y" exactly.
-inline bool statementPrints(const Ledger& ledger) { return ledger.hardCopyAnswer == "Y"; }
-
-// The balance sheet, entered only from the end of the income statement,
-// whose balances, totals and hard-copy answer it takes over. Ends with the
-// files open: kShowMenu.
-CycleStep showBalanceSheet(Ledger& ledger);
-
 }  // namespace brambledge

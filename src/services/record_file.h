@@ -8,7 +8,9 @@
 //
 // Reads are served from an in-memory copy of each file, taken when it is
 // opened and kept equal to the disk by every write: the ledger's files are
-// changed by this program alone while it holds the ledger's lock.
+// changed by this program alone while it holds the ledger's lock. The copy
+// holds the records that can be addressed (1 to 32767) and no more, so a
+// file grown far beyond them costs no more memory or time than they do.
 #pragma once
 
 #include <cstddef>
@@ -73,9 +75,6 @@ class RecordFiles {
   // storeLeft.
   std::string fieldValue(const Field& field, CallSite where = {}) const;
 
-  // The whole record buffer of an open file. Fatal: not open "Bad file number".
-  const std::string& recordBuffer(int fileNumber, CallSite where = {}) const;
-
   // Reads record r into the buffer; bytes past the end of the file are zero.
   // Served from the in-memory copy: no system call.
   // Fatal: r = 0 "Bad record number", r < 0 "Illegal function call", r above
@@ -94,6 +93,10 @@ class RecordFiles {
   // True when the last read found no byte of the file at the record's place;
   // false before the first read. Fatal: not open "Bad file number".
   bool atEndOfFile(int fileNumber, CallSite where = {}) const;
+
+  // How many whole records the file holds: a last record cut short is not
+  // counted. Fatal: not open "Bad file number".
+  int wholeRecords(int fileNumber, CallSite where = {}) const;
 
   // Closes every open file. Closing with no file open does nothing. A failing
   // close is not an error: every write was synced when it was made.

@@ -10,6 +10,7 @@
 #include "reports/account_totals.h"
 #include "services/console.h"
 #include "services/record_file.h"
+#include "shell/books.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
 
@@ -27,9 +28,6 @@ enum class CycleStep {
 struct AccountTable {
   std::array<std::string, kMaxAccounts + 1> accountNames;
   std::array<std::string, kMaxAccounts + 1> accountNumbers;
-  // Results of the lookups; they carry over from one lookup to the next.
-  int debitSequence = 0;
-  int creditSequence = 0;
 };
 
 // The texts of the transaction on screen, shared by journal entry, journal
@@ -51,6 +49,7 @@ struct Ledger {
   RecordFiles& files;
 
   std::string ledgerBaseName;
+  LedgerFileNames fileNames;  // from the base name, at the first opening
   std::string currentDate;
   LedgerLock lock;
 
@@ -59,12 +58,12 @@ struct Ledger {
   AccountRecord account;
   CompanyRecord company;
 
+  // Read at every opening; the reports and listings work on these.
+  Books books;
   AccountTable accountTable;
   JournalWorkingValues working;
 
   AccountTotals totals;
-  bool incomeStatementPending = false;
-  IncomeStatementTotals income;
   std::string hardCopyAnswer;
 };
 

@@ -16,21 +16,21 @@ std::string padded(std::string_view text, std::size_t width) {
   return field;
 }
 
-StoredAccount chartAccount(std::string_view number, std::string_view name, std::string_view type) {
+ChartAccount chartAccount(std::string_view number, std::string_view name, std::string_view type) {
   return {padded(number, 2), padded(name, 20), padded(type, 1)};
 }
 
-StoredTransaction entry(std::string_view date, std::string_view amount, std::string_view debit,
-                        std::string_view credit, std::string_view description = "ENTRY") {
+JournalTransaction entry(std::string_view date, std::string_view amount, std::string_view debit,
+                         std::string_view credit, std::string_view description = "ENTRY") {
   return {padded(date, 8), padded(description, 20), padded(amount, 10), padded(debit, 2),
           padded(credit, 2)};
 }
 
-const StoredAccount kNeverWrittenAccount{std::string(2, '\0'), std::string(20, '\0'),
-                                         std::string(1, '\0')};
-const StoredTransaction kNeverWrittenEntry{std::string(8, '\0'), std::string(20, '\0'),
-                                           std::string(10, '\0'), std::string(2, '\0'),
-                                           std::string(2, '\0')};
+const ChartAccount kNeverWrittenAccount{std::string(2, '\0'), std::string(20, '\0'),
+                                        std::string(1, '\0')};
+const JournalTransaction kNeverWrittenEntry{std::string(8, '\0'), std::string(20, '\0'),
+                                            std::string(10, '\0'), std::string(2, '\0'),
+                                            std::string(2, '\0')};
 
 StoredLedger smallLedger() {
   StoredLedger ledger;

@@ -170,17 +170,19 @@ TEST(JournalEntry, OnlyUpperCaseEAtTheDateOrDescriptionLeaves) {
   EXPECT_TRUE(hasLines(run, {kDescriptionPrompt + "E", kMenuFirstLine}));
 }
 
-TEST(JournalEntry, ASaveThatWouldReachTransactionOneThousandIsRefused) {
+TEST(JournalEntry, TheNineHundredNinetyNinthSaveSaysTheJournalIsFullAtOnce) {
   LedgerFolder folder;
   const std::string journal = numberedJournal(998);
   folder.write("L", journal);
   folder.write("LN", companyRecord("ACME SUPPLY", " 998"));
+  // After the save the menu follows, through a new opening, which finds the
+  // journal full again before any date is asked for.
   ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "1\n" +
-                                  transactionKeys("03/01/83", "LAST", "5", "10", "20") +
-                                  transactionKeys("", "ONE TOO MANY", "6", "10", "20") + "E\n10\n");
+                                  transactionKeys("03/01/83", "LAST", "5", "10", "20") + "1\n10\n");
   expectNormalEnd(run);
-  EXPECT_TRUE(hasLines(run, {"? Y", "THE JOURNAL IS FULL.  NO MORE TRANSACTIONS CAN BE ENTERED",
-                             kDatePrompt + "E", "<clear>"}));
+  const std::string full = "THE JOURNAL IS FULL.  NO MORE TRANSACTIONS CAN BE ENTERED";
+  EXPECT_TRUE(hasLines(run, {"? Y", " ", " ", full, kMenuFirstLine}));
+  EXPECT_TRUE(hasLines(run, {"ACCOUNT CREDITED         20", full, kMenuFirstLine}));
   EXPECT_EQ(folder.read("L"), journal + journalRecord("03/01/83", "LAST", "5", "10", "20"));
   EXPECT_EQ(folder.read("LN"), companyRecord("ACME SUPPLY", " 999"));
 }

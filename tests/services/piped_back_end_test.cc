@@ -18,6 +18,7 @@
 #include "services/cp437.h"
 #include "services/fatal.h"
 #include "services/stop_signals.h"
+#include "support/program_binary.h"
 #include "support/program_driver.h"
 
 namespace brambledge {
@@ -324,7 +325,7 @@ struct BinaryRun {
 
 // Runs the real program in `folder` with `keys` on a pipe as its standard
 // input and a file as its standard output.
-BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folder,
+BinaryRun runBinaryOnPipe(const std::string& binary, const testing::LedgerFolder& folder,
                           std::string_view keys) {
   Pipe in;
   const std::string transcriptPath = folder.file("transcript");
@@ -336,7 +337,7 @@ BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folde
     ::dup2(in.readEnd(), STDIN_FILENO);
     ::dup2(transcript, STDOUT_FILENO);
     ::close(in.writeEnd());
-    ::execl(binary, binary, static_cast<char*>(nullptr));
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(transcript);
@@ -360,8 +361,8 @@ BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folde
 }
 
 TEST(PipedBackEnd, TheProgramStopsAtTheEndOfItsInputWithTheFilesClosed) {
-  const char* binary = std::getenv("BRAMBLEDGE_BINARY");
-  if (binary == nullptr) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
+  const std::string binary = testing::programBinary();
+  if (binary.empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   testing::LedgerFolder folder;
   // The title screen, the base name and the date; then no menu choice.
   BinaryRun run = runBinaryOnPipe(binary, folder, "\r\nledger\n01/01/83\r\n");

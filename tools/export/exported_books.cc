@@ -7,6 +7,7 @@
 #include "export_error.h"
 #include "export_text.h"
 #include "services/numbers.h"
+#include "shell/account_numbers.h"
 
 namespace brambledge {
 
@@ -16,12 +17,12 @@ bool allZeroBytes(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; });
 }
 
-bool neverWritten(const StoredAccount& account) {
+bool neverWritten(const ChartAccount& account) {
   return allZeroBytes(account.accountNumber) && allZeroBytes(account.accountName) &&
          allZeroBytes(account.accountType);
 }
 
-bool neverWritten(const StoredTransaction& transaction) {
+bool neverWritten(const JournalTransaction& transaction) {
   return allZeroBytes(transaction.date) && allZeroBytes(transaction.description) &&
          allZeroBytes(transaction.amount) && allZeroBytes(transaction.debitAccount) &&
          allZeroBytes(transaction.creditAccount);
@@ -36,8 +37,6 @@ AccountGroup groupOfType(std::string_view type) {
   if (type == "E") return AccountGroup::kExpenses;
   return AccountGroup::kUnknown;
 }
-
-int accountNumberValue(std::string_view text) { return roundToInteger(textToNumber(text)); }
 
 // True when the whole text, up to its first zero byte, is one number by the
 // text-to-number rule, with nothing but blanks around it.
@@ -59,10 +58,10 @@ class BooksBuilder {
     books_.companyName = fieldText(ledger.companyName);
   }
 
-  void addChartAccount(int sequence, const StoredAccount& stored) {
+  void addChartAccount(int sequence, const ChartAccount& stored) {
     BookAccount account;
     account.sequence = sequence;
-    account.number = accountNumberValue(stored.accountNumber);
+    account.number = roundedAccountNumber(stored.accountNumber);
     account.name = fieldText(stored.accountName);
     if (neverWritten(stored)) {
       account.notes.push_back("chart record " + std::to_string(sequence) + " was never written");
@@ -87,7 +86,7 @@ class BooksBuilder {
     books_.accounts.push_back(std::move(account));
   }
 
-  void addTransaction(int number, const StoredTransaction& stored, CalendarDate& lastDate) {
+  void addTransaction(int number, const JournalTransaction& stored, CalendarDate& lastDate) {
     const bool gap = neverWritten(stored);
     BookTransaction transaction;
     transaction.number = number;
@@ -139,7 +138,7 @@ class BooksBuilder {
 
  private:
   Posting postingTo(std::string_view accountText, bool gap) {
-    const int number = accountNumberValue(accountText);
+    const int number = roundedAccountNumber(accountText);
     if (const auto known = chartAccountByNumber_.find(number);
         known != chartAccountByNumber_.end()) {
       return Posting{static_cast<int>(known->second), ""};
@@ -174,7 +173,7 @@ ExportedBooks buildExportedBooks(const StoredLedger& ledger) {
   }
   // Until the first readable date, the dates that cannot be read take it.
   CalendarDate lastDate = kFallbackDate;
-  for (const StoredTransaction& transaction : ledger.journal) {
+  for (const JournalTransaction& transaction : ledger.journal) {
     if (const auto date = readLedgerDate(transaction.date)) {
       lastDate = *date;
       break;

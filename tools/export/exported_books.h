@@ -13,24 +13,14 @@
 #include <vector>
 
 #include "ledger_date.h"
+#include "shell/books.h"
 
 namespace brambledge {
 
-// The fields of a record, each holding its bytes as stored.
-struct StoredAccount {
-  std::string accountNumber, accountName, accountType;
-};
-
-struct StoredTransaction {
-  std::string date, description, amount, debitAccount, creditAccount;
-};
-
-struct StoredLedger {
-  std::string companyName;
-  std::vector<StoredAccount> chart;        // sequence numbers 1 to 100
-  std::vector<StoredTransaction> journal;  // transactions 1 to 1000
-  int chartRecordsLeftOut = 0;             // records beyond 100
-  int journalRecordsLeftOut = 0;           // records beyond 1000
+// The books as the program reads them, and what lies beyond what it reads.
+struct StoredLedger : Books {
+  int chartRecordsLeftOut = 0;    // records beyond 100
+  int journalRecordsLeftOut = 0;  // records beyond 1000
 };
 
 // The top levels: the five account types, and the accounts that have none.

@@ -55,23 +55,7 @@ StoredLedger readStoredLedger(const std::string& baseName) {
   const CompanyRecord company = bindCompanyRecord(files);
 
   StoredLedger ledger;
-  files.readRecord(kCompanyFile, 1);
-  ledger.companyName = files.fieldValue(company.companyName);
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    ledger.chart.push_back({files.fieldValue(account.accountNumber),
-                            files.fieldValue(account.accountName),
-                            files.fieldValue(account.accountType)});
-  }
-  for (int record = 1; record <= kMaxJournalRecords; ++record) {
-    files.readRecord(kJournalFile, record);
-    if (files.atEndOfFile(kJournalFile)) break;
-    ledger.journal.push_back({files.fieldValue(journal.date), files.fieldValue(journal.description),
-                              files.fieldValue(journal.amount),
-                              files.fieldValue(journal.debitAccount),
-                              files.fieldValue(journal.creditAccount)});
-  }
+  static_cast<Books&>(ledger) = readBooks(files, journal, account, company);
   ledger.chartRecordsLeftOut = recordsBeyond(chartSize, kMaxAccounts);
   ledger.journalRecordsLeftOut = recordsBeyond(journalSize, kMaxJournalRecords);
   files.closeAll();

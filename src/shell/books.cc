@@ -1,0 +1,35 @@
+#include "shell/books.h"
+
+#include <algorithm>
+
+namespace brambledge {
+
+int transactionCount(const RecordFiles& files) {
+  return std::min(files.wholeRecords(kJournalFile), kMaxJournalRecords);
+}
+
+Books readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
+                const CompanyRecord& company) {
+  Books books;
+  files.readRecord(kCompanyFile, 1);
+  books.companyName = files.fieldValue(company.companyName);
+  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
+    files.readRecord(kChartFile, sequence);
+    if (files.atEndOfFile(kChartFile)) break;
+    books.chart.push_back({files.fieldValue(account.accountNumber),
+                           files.fieldValue(account.accountName),
+                           files.fieldValue(account.accountType)});
+  }
+  const int count = transactionCount(files);
+  books.journal.reserve(static_cast<std::size_t>(count));
+  for (int number = 1; number <= count; ++number) {
+    files.readRecord(kJournalFile, number);
+    books.journal.push_back({files.fieldValue(journal.date), files.fieldValue(journal.description),
+                             files.fieldValue(journal.amount),
+                             files.fieldValue(journal.debitAccount),
+                             files.fieldValue(journal.creditAccount)});
+  }
+  return books;
+}
+
+}  // namespace brambledge

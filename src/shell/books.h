@@ -1,0 +1,43 @@
+// The books of the open ledger as stored: the company name, the chart's
+// records and the journal's transactions, every field's bytes kept exactly,
+// padding blanks and zero bytes included. Read once at every ledger opening;
+// the reports and listings work on this value and read no file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "services/record_file.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+struct ChartAccount {
+  std::string accountNumber, accountName, accountType;
+};
+
+struct JournalTransaction {
+  std::string date, description, amount, debitAccount, creditAccount;
+};
+
+struct Books {
+  std::string companyName;
+  std::vector<ChartAccount> chart;          // by sequence number from 1, at most 100
+  std::vector<JournalTransaction> journal;  // by transaction number from 1
+};
+
+// The ledger's transactions are the whole records of its journal, at most
+// the 1000 the listings and reports read; the company record's last
+// transaction number may be behind or ahead after a save cut short, and is
+// never trusted for the count. Entry numbers the next transaction after
+// these, correction accepts exactly these numbers.
+int transactionCount(const RecordFiles& files);
+
+// Reads the company record, chart records 1 to 100 up to the end of the
+// chart, and the transactionCount journal records through the bound layouts.
+// The buffers are left as the reads leave them: the company record's holds
+// record 1. Fatal: a file not open "Bad file number".
+Books readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
+                const CompanyRecord& company);
+
+}  // namespace brambledge

@@ -1,0 +1,43 @@
+// The journal's own count of transactions against a company record that a
+// save cut short left behind or ahead of it: correction, the listing and
+// entry all take the journal's five records, and the next save writes the
+// company record right.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "journal/journal_fixtures.h"
+
+namespace brambledge::testing {
+namespace {
+
+class CompanyRecordOutOfStep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CompanyRecordOutOfStep, EntryCorrectionAndListingAgreeOnTheJournalsRecords) {
+  LedgerFolder folder;
+  const std::string journal = numberedJournal(5);
+  folder.write("L", journal);
+  folder.write("LA", twoAccountChart());
+  folder.write("LN", companyRecord("ACME SUPPLY", GetParam()));
+  ProgramRun run = runProgramWith(startUpKeys(folder.base(), "01/01/83") + "3\n6\n5\nE\n" +
+                                  "2\nN\n\n" + "1\n02/01/83\nSTAMPS\n3\n10\n20\nY\nE\n10\n");
+  expectNormalEnd(run);
+
+  const std::string numberPrompt = "TRANSACTION NUMBER TO CORRECT ";
+  EXPECT_TRUE(hasLines(run, {numberPrompt + "6", "NO SUCH TRANSACTION.  TRY AGAIN",
+                             numberPrompt + "5", "PRESENTLY THIS TRANSACTION IS ENTERED AS"}));
+  EXPECT_TRUE(hasLines(run, {"  5    01/02/83 " + padTo("ITEM 5", 21) + "    12.50     " +
+                                 padTo("10", 9) + padTo("20", 9),
+                             "PRESS ENTER TO CONTINUE"}));
+  EXPECT_TRUE(hasLines(run, {"LAST TRANSACTION NUMBER WAS NUMBER       5 ",
+                             padTo("TRANSACTION              ITEM 5", 45)}));
+  EXPECT_EQ(folder.read("L"), journal + journalRecord("02/01/83", "STAMPS", "3", "10", "20"));
+  EXPECT_EQ(folder.read("LN"), companyRecord("ACME SUPPLY", " 6"));
+}
+
+// Behind, ahead, unreadable.
+INSTANTIATE_TEST_SUITE_P(LastTransactionNumbers, CompanyRecordOutOfStep,
+                         ::testing::Values(" 3", " 9", "NaN"));
+
+}  // namespace
+}  // namespace brambledge::testing
