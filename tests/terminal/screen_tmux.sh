@@ -97,7 +97,7 @@ menu_tail=("             9 FOR INCOME STATEMENT AND BALANCE SHEET" "            
 folder=$work/pane
 mkdir "$folder"
 cd "$folder" || exit 1
-"$sample_tool" "$sample_source" DEMO >/dev/null || fail "the sample ledger was not written"
+"$sample_tool" --source "$sample_source" DEMO >/dev/null || fail "the sample ledger was not written"
 demo_journal_size=$(stat -c %s DEMO)
 tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
   env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM=tmux-256color PS1='$ ' \
