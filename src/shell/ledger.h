@@ -49,6 +49,7 @@ struct Ledger {
   RecordFiles& files;
 
   std::string ledgerBaseName;
+  LedgerFileNames fileNames;  // from the base name, at the first opening
   std::string currentDate;
   LedgerLock lock;
 

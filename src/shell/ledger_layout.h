@@ -85,13 +85,22 @@ struct CompanyRecord {
   Field companyName, lastTransaction;
 };
 
+struct LedgerFileNames {
+  std::string journal;
+  std::string chart;
+  std::string company;
+};
+
+// The names the base name gives as it stands; ledgerFileNames (ledger_names.h)
+// says which base names may be used.
 std::string journalFileName(std::string_view baseName);
 std::string chartFileName(std::string_view baseName);
 std::string companyFileName(std::string_view baseName);
+LedgerFileNames fileNamesOf(std::string_view baseName);
 
 // Opens the three files of a ledger under their file numbers, creating
 // missing ones; fatal errors as the record file service gives them.
-void openLedgerFiles(RecordFiles& files, std::string_view baseName);
+void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names);
 
 // Binds each layout to its open file's record buffer.
 JournalRecord bindJournalRecord(RecordFiles& files);
