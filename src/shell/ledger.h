@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "reports/account_totals.h"
 #include "services/console.h"
 #include "services/record_file.h"
 #include "shell/books.h"
@@ -65,7 +64,6 @@ struct Ledger {
   AccountTable accountTable;
   JournalWorkingValues working;
 
-  AccountTotals totals;
   std::string hardCopyAnswer;
 };
 
