@@ -105,6 +105,12 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
   Ledger ledger(console, files);
   ProgramOutcome outcome;
   auto stopWith = [&](const ProgramStop& stop) {
+    // What was printed before the stop goes on paper first; a failing
+    // printer cannot stop the program twice.
+    try {
+      console.flushPrinter();
+    } catch (const ProgramStop&) {
+    }
     const std::string text = stop.screenText();
     console.showOnScreen(text);
     files.closeAll();
@@ -114,6 +120,7 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
   try {
     startUp(ledger);
     runLedgerCycle(ledger);
+    console.flushPrinter();
     endProgram();
   } catch (const ProgramStop& stop) {
     stopWith(stop);
