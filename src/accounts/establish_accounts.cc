@@ -1,4 +1,3 @@
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,16 +13,6 @@ constexpr std::string_view kChartFull = "THE CHART HOLDS 100 ACCOUNTS.  NO MORE 
 
 bool isAccountType(std::string_view text) {
   return text == "A" || text == "L" || text == "E" || text == "R" || text == "C";
-}
-
-// Asks until the answer fits in `width` characters. "E" is returned as
-// typed; the caller decides that it means leave.
-std::string askFitting(Console& console, std::string_view prompt, std::size_t width) {
-  for (;;) {
-    std::string answer = console.askText(prompt, false);
-    if (answer.size() <= width) return answer;
-    showLine(console, Channel::kScreen, kTooLong);
-  }
 }
 
 std::string askAccountType(Console& console) {
@@ -59,11 +48,11 @@ void takeAccounts(Ledger& ledger) {
   const AccountRecord& account = ledger.account;
   int sequence = 0;
   while (sequence < kMaxAccounts) {
-    const std::string number =
-        askFitting(console, "ENTER ACCOUNT NUMBER (EXIT = E)       ", kAccountNumberField.width);
+    const std::string number = askFitting(console, "ENTER ACCOUNT NUMBER (EXIT = E)       ",
+                                          kAccountNumberField.width, kTooLong);
     if (number == "E") return;
-    const std::string name =
-        askFitting(console, "ENTER ACCOUNT NAME (EXIT =E)          ", kAccountNameField.width);
+    const std::string name = askFitting(console, "ENTER ACCOUNT NAME (EXIT =E)          ",
+                                        kAccountNameField.width, kTooLong);
     if (name == "E") return;
     const std::string type = askAccountType(console);
     const Confirmation confirmation = confirmAccount(console, number, name, type);

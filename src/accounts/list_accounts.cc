@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "accounts/accounts.h"
+#include "services/hard_copy.h"
 #include "services/output_lines.h"
 
 namespace brambledge {
@@ -70,7 +71,7 @@ CycleStep listCodeOfAccounts(Ledger& ledger) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
   ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY (Y OR N)", true);
-  const bool onPaper = ledger.hardCopyAnswer == "Y";
+  const bool onPaper = printsOnlyOnYes(ledger.hardCopyAnswer);
   const std::string companyName = files.fieldValue(ledger.company.companyName);
   console.clearScreen();
   showHeading(console, companyName);

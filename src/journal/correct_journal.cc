@@ -125,16 +125,6 @@ void restoreStoredAccounts(Ledger& ledger) {
   findDebitCreditAccounts(ledger);
 }
 
-void storeWorkingValues(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
-  const JournalWorkingValues& working = ledger.working;
-  files.storeLeft(ledger.journal.date, ledger.currentDate);
-  files.storeLeft(ledger.journal.description, working.descriptionText);
-  files.storeLeft(ledger.journal.amount, working.amountText);
-  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
-  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
-}
-
 CycleStep leaveCorrection(Ledger& ledger) {
   ledger.files.closeAll();
   ledger.console.clearScreen();
@@ -170,7 +160,7 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
       if (console.askText("IS ALL OF THE ABOVE CORRECT (Y OR N) ", true) == "Y") break;
       restoreStoredAccounts(ledger);
     }
-    storeWorkingValues(ledger);
+    storeTransaction(ledger);
     files.writeRecord(kJournalFile, number);
     const std::string more =
         console.askText("ARE THERE MORE TRANSACTIONS TO CORRECT (Y OR N)", true);

@@ -35,17 +35,6 @@ void showLastTransaction(Ledger& ledger, float lastNumber) {
   showItems(console, {"ACCOUNT CREDITED         ", files.fieldValue(ledger.journal.creditAccount)});
 }
 
-// Asks until the answer is at most `width` characters, showing the refusal
-// after each longer one.
-std::string askWithin(Console& console, std::string_view prompt, std::size_t width,
-                      std::string_view refusal) {
-  for (;;) {
-    std::string answer = console.askText(prompt, false);
-    if (answer.size() <= width) return answer;
-    showLine(console, Channel::kScreen, refusal);
-  }
-}
-
 // The date prompt. An empty answer keeps the working date; a date that is
 // too long is refused but stays the working date. False for "E".
 bool askTransactionDate(Ledger& ledger) {
@@ -61,8 +50,8 @@ bool askTransactionDate(Ledger& ledger) {
 
 std::string askAmount(Console& console) {
   for (;;) {
-    std::string amount = askWithin(console, "ENTER AMOUNT                     ", kAmountField.width,
-                                   "TOO MUCH MONEY.  TRY AGAIN");
+    std::string amount = askFitting(console, "ENTER AMOUNT                     ",
+                                    kAmountField.width, "TOO MUCH MONEY.  TRY AGAIN");
     if (!amountBeyondRange(amount)) return amount;
     showLine(console, Channel::kScreen, kAmountTooLargeMessage);
   }
@@ -103,13 +92,8 @@ bool confirmTransaction(Ledger& ledger) {
 void saveTransaction(Ledger& ledger, float& lastNumber) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
-  const JournalWorkingValues& working = ledger.working;
   const float nextNumber = roundToSingle(static_cast<double>(lastNumber) + 1);
-  files.storeLeft(ledger.journal.date, ledger.currentDate);
-  files.storeLeft(ledger.journal.description, working.descriptionText);
-  files.storeLeft(ledger.journal.amount, working.amountText);
-  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
-  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+  storeTransaction(ledger);
   lastNumber = nextNumber;
   files.storeLeft(ledger.company.lastTransaction, numberText(lastNumber, Precision::kSingle));
   files.writeRecord(kCompanyFile, 1);
@@ -147,18 +131,18 @@ CycleStep enterTransactions(Ledger& ledger) {
       return CycleStep::kOpenLedger;
     }
     working.descriptionText =
-        askWithin(console, "ENTER TRANSACTION (E = EXIT )    ", kDescriptionField.width,
-                  "LENGTH OF TRANSACTION TOO LONG. TRY AGAIN");
+        askFitting(console, "ENTER TRANSACTION (E = EXIT )    ", kDescriptionField.width,
+                   "LENGTH OF TRANSACTION TOO LONG. TRY AGAIN");
     if (working.descriptionText == kExit) {
       // The screen stays: the menu follows below it.
       files.closeAll();
       return CycleStep::kOpenLedger;
     }
     working.amountText = askAmount(console);
-    working.debitAccountText = askWithin(console, "ENTER ACCOUNT DEBITED            ",
-                                         kDebitAccountField.width, kWrongAccountMessage);
-    working.creditAccountText = askWithin(console, "ACCOUNT CREDITED                 ",
-                                          kCreditAccountField.width, kWrongAccountMessage);
+    working.debitAccountText = askFitting(console, "ENTER ACCOUNT DEBITED            ",
+                                          kDebitAccountField.width, kWrongAccountMessage);
+    working.creditAccountText = askFitting(console, "ACCOUNT CREDITED                 ",
+                                           kCreditAccountField.width, kWrongAccountMessage);
     if (confirmTransaction(ledger)) saveTransaction(ledger, lastNumber);
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "journal/journal.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 
@@ -93,8 +94,8 @@ CycleStep readGeneralJournal(Ledger& ledger) {
   const std::string companyName = files.fieldValue(ledger.company.companyName);
   showScreenHeading(ledger, companyName);
   // "E" leaves with the files open; the menu follows below the heading.
-  if (ledger.hardCopyAnswer == "E") return CycleStep::kShowMenu;
-  const bool printing = ledger.hardCopyAnswer != "N";
+  if (leavesWithoutListing(ledger.hardCopyAnswer)) return CycleStep::kShowMenu;
+  const bool printing = printsUnlessNo(ledger.hardCopyAnswer);
   if (printing) printHeading(ledger, companyName);
   showLine(console, Channel::kScreen, kColumnHeadings);
 

@@ -19,4 +19,14 @@ bool amountBeyondRange(std::string_view amountText) {
   return scanNumber(amountText.substr(0, kAmountField.width)).overflow;
 }
 
+void storeTransaction(Ledger& ledger) {
+  RecordFiles& files = ledger.files;
+  const JournalWorkingValues& working = ledger.working;
+  files.storeLeft(ledger.journal.date, ledger.currentDate);
+  files.storeLeft(ledger.journal.description, working.descriptionText);
+  files.storeLeft(ledger.journal.amount, working.amountText);
+  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
+  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+}
+
 }  // namespace brambledge

@@ -1,11 +1,13 @@
-// Screen lines shared by journal entry and journal correction: a label with
-// the values it names, and the amount check both apply to what is typed.
+// What journal entry and journal correction share: a screen line of a label
+// with the values it names, the amount check both apply to what is typed,
+// and the store of the transaction into the journal record buffer.
 #pragma once
 
 #include <initializer_list>
 #include <string_view>
 
 #include "services/console.h"
+#include "shell/ledger.h"
 
 namespace brambledge {
 
@@ -21,5 +23,10 @@ inline constexpr std::string_view kAmountTooLargeMessage = "AMOUNT TOO LARGE.  T
 // Such a text would stop every listing and report with "Overflow"; any other
 // text, numeric or not, is a valid amount.
 bool amountBeyondRange(std::string_view amountText);
+
+// Stores the working date and the working description, amount and account
+// numbers left-justified into the journal record buffer, each cut to its
+// field; the other bytes of the buffer stay. Writes nothing to the file.
+void storeTransaction(Ledger& ledger);
 
 }  // namespace brambledge

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
+#include "shell/account_numbers.h"
 
 namespace brambledge {
 
@@ -39,12 +41,6 @@ constexpr std::string_view kTotalMask = "#######.##   ";
 // The limits are single-precision constants compared with double sums.
 const double kNoEntryLimit = static_cast<float>(0.05);
 const double kZeroLimit = static_cast<float>(0.001);
-
-// Account numbers match as whole numbers: 5, 05 and "5 " are one account.
-// Two characters cannot hold a value outside the 16-bit range.
-std::int16_t accountIndex(const RecordFiles& files, const Field& field) {
-  return roundToInteger(textToNumber(files.fieldValue(field)));
-}
 
 // Both sums are compared by magnitude, so an account whose only entry is a
 // negative debit is still shown on its side rather than as having no entry.
@@ -130,8 +126,11 @@ std::vector<Posting> readPostings(Ledger& ledger) {
   for (int recordNumber = 1; recordNumber <= kMaxJournalRecords; ++recordNumber) {
     files.readRecord(kJournalFile, recordNumber);
     if (files.atEndOfFile(kJournalFile)) break;
-    postings.push_back({accountIndex(files, ledger.journal.debitAccount),
-                        accountIndex(files, ledger.journal.creditAccount)});
+    // Rounded numbers, not totals indexes: an account stored as "-5" is
+    // listed with its transactions. Two characters cannot hold a value
+    // outside the 16-bit range.
+    postings.push_back({roundedAccountNumber(files.fieldValue(ledger.journal.debitAccount)),
+                        roundedAccountNumber(files.fieldValue(ledger.journal.creditAccount))});
   }
   return postings;
 }
@@ -140,7 +139,7 @@ void showAccount(Ledger& ledger, bool printing, const std::vector<Posting>& post
   RecordFiles& files = ledger.files;
   showAccountHeadings(ledger, printing);
 
-  const std::int16_t account = accountIndex(files, ledger.account.accountNumber);
+  const std::int16_t account = roundedAccountNumber(files.fieldValue(ledger.account.accountNumber));
   double debitSum = 0;
   double creditSum = 0;
   for (std::size_t index = 0; index < postings.size(); ++index) {
@@ -182,7 +181,7 @@ CycleStep showAccountActivity(Ledger& ledger) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
   ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY", true);
-  const bool printing = ledger.hardCopyAnswer != "N";
+  const bool printing = printsUnlessNo(ledger.hardCopyAnswer);
 
   console.clearScreen();
   const std::string companyName = files.fieldValue(ledger.company.companyName);
@@ -201,7 +200,9 @@ CycleStep showAccountActivity(Ledger& ledger) {
   }
 
   console.askText("PRESS ENTER TO CONTINUE", false);
-  if (ledger.hardCopyAnswer == "Y") showFormFeedLine(console);
+  // The last page is ejected by the other rule: after an answer that is
+  // neither "Y" nor "N" the report was printed but stays in the printer.
+  if (printsOnlyOnYes(ledger.hardCopyAnswer)) showFormFeedLine(console);
   files.closeAll();
   console.clearScreen();
   return CycleStep::kOpenLedger;

@@ -4,12 +4,6 @@
 
 namespace brambledge {
 
-std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where) {
-  const int index = roundToInteger(textToNumber(accountNumberText, where), where);
-  if (index < 0 || index > kMaxAccountIndex) return std::nullopt;
-  return index;
-}
-
 namespace {
 
 // Adds one transaction's amount text, by the text-to-number rule (a text that

@@ -4,28 +4,19 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "services/call_site.h"
+#include "shell/account_numbers.h"
 #include "shell/books.h"
 
 namespace brambledge {
-
-inline constexpr int kMaxAccountIndex = 110;
 
 struct AccountTotals {
   std::array<double, kMaxAccountIndex + 1> debitTotal{};
   std::array<double, kMaxAccountIndex + 1> creditTotal{};
   std::array<double, kMaxAccountIndex + 1> balance{};
 };
-
-// The index of an account number text as stored (two characters, padding
-// included): its value by the text-to-number rule, rounded to the nearest
-// integer, halves away from zero. So "5", "05", "5 " and " 5" are index 5,
-// and an empty or non-numeric text is index 0. A number outside 0 to 110
-// (a stored "-5") has no place in the totals: nullopt.
-std::optional<int> accountIndex(std::string_view accountNumberText, CallSite where = {});
 
 // The totals pass: every journal transaction of the books added to its
 // accounts; the balances are all zero. Fatal: an amount or a total beyond the

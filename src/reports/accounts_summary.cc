@@ -4,6 +4,7 @@
 
 #include "reports/account_totals.h"
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 
@@ -44,9 +45,9 @@ void writeAccountLine(Console& console, Channel channel, const SummaryLine& line
 // The name of the first chart account whose number has the value of this
 // one; the account itself when none stands before it.
 const std::string& firstNameForNumber(const Books& books, const ChartAccount& account) {
-  const double value = textToNumber(account.accountNumber);
+  const double value = accountNumberValue(account.accountNumber);
   for (const ChartAccount& other : books.chart) {
-    if (textToNumber(other.accountNumber) == value) return other.accountName;
+    if (accountNumberValue(other.accountNumber) == value) return other.accountName;
   }
   return account.accountName;
 }
@@ -87,8 +88,7 @@ void renderSummary(Console& console, const AccountsSummary& summary, const Repor
 
 CycleStep showAccountsSummary(Ledger& ledger) {
   Console& console = ledger.console;
-  // The summary goes to the printer unless the answer was exactly "N".
-  const bool printing = console.askText("DO YOU WANT A HARD COPY (Y OR N)", true) != "N";
+  const bool printing = printsUnlessNo(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
   console.clearScreen();
   renderSummary(console, computeSummary(ledger.books),
                 {ledger.books.companyName, ledger.currentDate}, printing);

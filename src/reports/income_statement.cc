@@ -5,6 +5,7 @@
 
 #include "reports/balance_sheet.h"
 #include "reports/reports.h"
+#include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
 
@@ -125,8 +126,8 @@ void renderIncomeStatement(Console& console, const IncomeStatement& statement,
 
 CycleStep showIncomeStatement(Ledger& ledger) {
   Console& console = ledger.console;
-  // Both statements go to the printer only for the answer "Y" exactly.
-  const bool printing = console.askText("DO YOU WANT A HARD COPY (Y OR N)", true) == "Y";
+  const bool printing =
+      printsOnlyOnYes(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
   console.clearScreen();
   const ReportHeading heading{ledger.books.companyName, ledger.currentDate};
   const IncomeStatement statement = computeIncomeStatement(ledger.books);

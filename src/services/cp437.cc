@@ -81,8 +81,6 @@ std::string_view cp437GlyphUtf8(std::uint8_t byte) {
   return std::string_view(glyph.bytes.data(), glyph.length);
 }
 
-std::string cp437ToUtf8(std::uint8_t byte) { return std::string(cp437GlyphUtf8(byte)); }
-
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   appendCp437AsUtf8(out, bytes);

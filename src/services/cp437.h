@@ -13,10 +13,8 @@ namespace brambledge {
 // The glyph of a byte (1 to 31 and 127 to 255 included); byte 0 is a blank.
 char32_t cp437ToUnicode(std::uint8_t byte);
 
-// The same glyph encoded in UTF-8.
-std::string cp437ToUtf8(std::uint8_t byte);
-
-// The same again, as a view of a table that lasts as long as the program.
+// The same glyph encoded in UTF-8, as a view of a table that lasts as long
+// as the program.
 std::string_view cp437GlyphUtf8(std::uint8_t byte);
 
 // A text of such bytes in UTF-8, each byte as its glyph.

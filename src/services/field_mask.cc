@@ -144,13 +144,6 @@ void appendExponentForm(std::string& out, const DecimalDigits& value, bool negat
 
 }  // namespace
 
-std::string formatNumericField(double value, Precision precision, int digits, int decimals,
-                               bool hasPoint) {
-  std::string text;
-  appendNumericField(text, value, precision, digits, decimals, hasPoint);
-  return text;
-}
-
 void appendNumericField(std::string& out, double value, Precision precision, int digits,
                         int decimals, bool hasPoint) {
   if (!hasPoint) decimals = 0;
@@ -181,18 +174,6 @@ void MaskWalk::rewind() {
   position_ = 0;
   nextField_ = 0;
   fieldWaiting_ = false;
-}
-
-std::string MaskWalk::formatText(std::string_view text, CallSite where) {
-  std::string printed;
-  appendText(printed, text, where);
-  return printed;
-}
-
-std::string MaskWalk::formatNumber(double value, Precision precision, CallSite where) {
-  std::string printed;
-  appendNumber(printed, value, precision, where);
-  return printed;
 }
 
 void MaskWalk::appendText(std::string& out, std::string_view text, CallSite where) {

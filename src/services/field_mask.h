@@ -49,16 +49,12 @@ class MaskWalk {
 
   const FieldMask& mask() const { return mask_; }
 
-  // The characters for the next item: the literals before its field when no
-  // field is waiting (starting the mask again from its first character when
-  // the walk stands at its end), the field, then the literals after it up to
-  // the next field (which then waits) or the mask's end.
-  // A number in a text field, or a text in a numeric field, is the fatal
-  // "Type mismatch".
-  std::string formatText(std::string_view text, CallSite where = {});
-  std::string formatNumber(double value, Precision precision, CallSite where = {});
-
-  // The same characters, appended to `out`.
+  // Appends the characters for the next item to `out`: the literals before
+  // its field when no field is waiting (starting the mask again from its
+  // first character when the walk stands at its end), the field, then the
+  // literals after it up to the next field (which then waits) or the mask's
+  // end. A number in a text field, or a text in a numeric field, is the
+  // fatal "Type mismatch".
   void appendText(std::string& out, std::string_view text, CallSite where = {});
   void appendNumber(std::string& out, double value, Precision precision, CallSite where = {});
 
@@ -80,7 +76,7 @@ class MaskWalk {
   bool fieldWaiting_ = false;
 };
 
-// A numeric field of `digits` positions before the point and `decimals`
+// Appends a numeric field of `digits` positions before the point and `decimals`
 // after it (`hasPoint` false: no point, decimals 0), as the mask walk prints
 // it: right-aligned, rounded halves away from zero, widened with "%" when the
 // integer part and sign do not fit by 1 to 4 positions, "%" and exponent form
@@ -91,10 +87,6 @@ class MaskWalk {
 // rounds up to 1000000.00 although its nearest double lies just below it.
 // In exponent form the mantissa has digits - 1 places before the point (at
 // least one place when the field would otherwise hold no digit at all).
-std::string formatNumericField(double value, Precision precision, int digits, int decimals,
-                               bool hasPoint);
-
-// The same field, appended to `out`.
 void appendNumericField(std::string& out, double value, Precision precision, int digits,
                         int decimals, bool hasPoint);
 

@@ -1,7 +1,10 @@
 // One-line output statements, the commonest shapes of the screens and
-// reports: a text ending its line, from the current position or after a tab.
+// reports: a text ending its line, from the current position or after a tab;
+// and the prompt asked again until its answer fits a field.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "services/call_site.h"
@@ -28,6 +31,18 @@ inline void showLineAt(Console& console, Channel channel, int column, std::strin
 // then the line end.
 inline void showFormFeedLine(Console& console, CallSite where = {}) {
   showLine(console, Channel::kPrinter, "\f", where);
+}
+
+// Asks (without "? ") until the answer has at most `width` characters,
+// showing `refusal` on a line of its own after each longer one. The answer
+// is returned as typed: "E" and the empty answer are the caller's to judge.
+inline std::string askFitting(Console& console, std::string_view prompt, std::size_t width,
+                              std::string_view refusal) {
+  for (;;) {
+    std::string answer = console.askText(prompt, false);
+    if (answer.size() <= width) return answer;
+    showLine(console, Channel::kScreen, refusal);
+  }
 }
 
 }  // namespace brambledge

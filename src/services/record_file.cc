@@ -203,10 +203,6 @@ std::string RecordFiles::fieldValue(const Field& field, CallSite where) const {
   return file.buffer.substr(field.offset, field.width);
 }
 
-const std::string& RecordFiles::recordBuffer(int fileNumber, CallSite where) const {
-  return openFile(fileNumber, where).buffer;
-}
-
 void RecordFiles::readRecord(int fileNumber, int r, CallSite where) {
   OpenFile& file = openFile(fileNumber, where);
   checkRecordNumber(r, where);

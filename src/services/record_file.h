@@ -73,9 +73,6 @@ class RecordFiles {
   // storeLeft.
   std::string fieldValue(const Field& field, CallSite where = {}) const;
 
-  // The whole record buffer of an open file. Fatal: not open "Bad file number".
-  const std::string& recordBuffer(int fileNumber, CallSite where = {}) const;
-
   // Reads record r into the buffer; bytes past the end of the file are zero.
   // Served from the in-memory copy: no system call.
   // Fatal: r = 0 "Bad record number", r < 0 "Illegal function call", r above

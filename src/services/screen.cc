@@ -61,11 +61,6 @@ void Screen::newLine() {
   if (observer_ != nullptr) observer_->rowEnded();
 }
 
-void Screen::writeCharacter(std::uint8_t character) {
-  const char byte = static_cast<char>(character);
-  writeCharacters(std::string_view(&byte, 1));
-}
-
 // Writes the text a run at a time: the characters up to a line end or the
 // end of the row go into the row together and reach the observer together.
 void Screen::writeCharacters(std::string_view characters) {

@@ -37,11 +37,9 @@ class Screen {
   // Blanks all 25 rows and puts the cursor at row 1, column 1.
   void clear();
 
-  // Writes one character by the screen's rules: 13 and 10 start a new line;
-  // code 0 shows as a blank; any other byte is shown as its glyph.
-  void writeCharacter(std::uint8_t character);
-
-  // Writes each byte of the text by the same rules, in order.
+  // Writes each byte of the text in order by the screen's rules: 13 and 10
+  // start a new line; code 0 shows as a blank; any other byte is shown as
+  // its glyph.
   void writeCharacters(std::string_view characters);
 
   // The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24.

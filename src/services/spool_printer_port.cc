@@ -39,13 +39,8 @@ int SpoolPrinterPort::open() {
 
 int SpoolPrinterPort::send(std::string_view bytes) {
   if (fd_ < 0 || bytes.size() > kept_.size() - keptLength_) return sendOpeningOrGrowing(bytes);
-  // Mostly a single byte, which needs no call to copy.
-  if (bytes.size() == 1) {
-    kept_[keptLength_++] = bytes.front();
-  } else {
-    std::copy(bytes.begin(), bytes.end(), kept_.begin() + static_cast<std::ptrdiff_t>(keptLength_));
-    keptLength_ += bytes.size();
-  }
+  std::copy(bytes.begin(), bytes.end(), kept_.begin() + static_cast<std::ptrdiff_t>(keptLength_));
+  keptLength_ += bytes.size();
   return 0;
 }
 

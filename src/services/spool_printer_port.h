@@ -41,7 +41,7 @@ class SpoolPrinterPort : public PrinterPort {
 
  private:
   // send's first call and the calls that need more room: kept out of the
-  // short path a byte takes.
+  // path of a run that fits.
   [[gnu::cold]] int sendOpeningOrGrowing(std::string_view bytes);
   int open();
   int writeKept();
@@ -49,8 +49,7 @@ class SpoolPrinterPort : public PrinterPort {
   std::string path_;
   int fd_ = -1;
   // The bytes kept for the next flush: the first keptLength_ of kept_, which
-  // grows to hold the longest run and no further. The printer sends short
-  // runs, often a single byte, so keeping one must cost little.
+  // grows to hold the longest run and no further.
   std::vector<char> kept_;
   std::size_t keptLength_ = 0;
 };

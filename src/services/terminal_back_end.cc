@@ -55,8 +55,9 @@ int describedKeyCode(const char* capabilityName) {
   return code > 0 ? code : 0;
 }
 
-// Binds an xterm-style sequence to `code` unless the library already knows it.
-// Returns the code the sequence now stands for.
+// Binds a key's escape sequence (a control sequence whose second parameter
+// is the modifier: "\033[1;5F" is Ctrl and End) to `code` unless the library
+// already knows it. Returns the code the sequence now stands for.
 int bindSequence(const std::string& sequence, int code) {
   const int known = ::key_defined(sequence.c_str());
   if (known > 0) return known;

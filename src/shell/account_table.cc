@@ -1,8 +1,22 @@
 #include "shell/account_table.h"
 
-#include "services/numbers.h"
+#include "shell/account_numbers.h"
 
 namespace brambledge {
+
+namespace {
+
+// The name at the last place whose number has the value of the text; the
+// empty name when none has.
+std::string lastAccountName(const AccountTable& table, std::string_view accountNumberText) {
+  const double value = accountNumberValue(accountNumberText);
+  for (int place = kMaxAccounts; place >= 1; --place) {
+    if (accountNumberValue(table.accountNumbers[place]) == value) return table.accountNames[place];
+  }
+  return "";
+}
+
+}  // namespace
 
 void loadAccountTable(AccountTable& table, const Books& books) {
   for (std::size_t place = 1; place <= books.chart.size(); ++place) {
@@ -12,38 +26,18 @@ void loadAccountTable(AccountTable& table, const Books& books) {
 }
 
 void findDebitCreditAccounts(Ledger& ledger) {
-  AccountTable& table = ledger.accountTable;
   JournalWorkingValues& working = ledger.working;
-  const double debitValue = textToNumber(working.debitAccountText);
-  const double creditValue = textToNumber(working.creditAccountText);
-  bool debitFound = false;
-  bool creditFound = false;
-  for (int place = 1; place <= kMaxAccounts; ++place) {
-    const double value = textToNumber(table.accountNumbers[place]);
-    if (value == debitValue) {
-      table.debitSequence = place;
-      debitFound = true;
-    }
-    if (value == creditValue) {
-      table.creditSequence = place;
-      creditFound = true;
-    }
-  }
-  // A side that matches no account shows no name rather than the name of
-  // whatever account an earlier lookup found.
-  working.debitAccountName = debitFound ? table.accountNames[table.debitSequence] : "";
-  working.creditAccountName = creditFound ? table.accountNames[table.creditSequence] : "";
+  working.debitAccountName = lastAccountName(ledger.accountTable, working.debitAccountText);
+  working.creditAccountName = lastAccountName(ledger.accountTable, working.creditAccountText);
 }
 
-void findAccountSequence(Ledger& ledger) {
-  AccountTable& table = ledger.accountTable;
-  const double value = textToNumber(ledger.files.fieldValue(ledger.account.accountNumber));
+std::optional<int> findAccountSequence(const AccountTable& table,
+                                       std::string_view accountNumberText) {
+  const double value = accountNumberValue(accountNumberText);
   for (int place = 1; place <= kMaxAccounts; ++place) {
-    if (textToNumber(table.accountNumbers[place]) == value) {
-      table.creditSequence = place;
-      return;
-    }
+    if (accountNumberValue(table.accountNumbers[place]) == value) return place;
   }
+  return std::nullopt;
 }
 
 }  // namespace brambledge

@@ -1,7 +1,11 @@
-// The account tables and the two account lookups. Account numbers match by
-// numeric value (the text-to-number rule), never as text: 5, 05 and "5 "
-// are one account, and an empty or non-numeric number is 0.
+// The account tables and the two account lookups. Both match an account
+// number by its value as the tables compare it (accountNumberValue): 5, 05
+// and "5 " are one account, "5.4" is none of them, and an empty or
+// non-numeric number is 0, the value of every empty place.
 #pragma once
+
+#include <optional>
+#include <string_view>
 
 #include "shell/ledger.h"
 
@@ -11,16 +15,15 @@ namespace brambledge {
 // tables at their sequence numbers. The tables are not cleared first.
 void loadAccountTable(AccountTable& table, const Books& books);
 
-// The account-name lookup for the transaction on screen: over places 1 to
-// 100, the last place whose number has the value of debitAccountText sets
-// debitSequence (and likewise for the credit side). A side that matched a
-// place gets that place's name; a side that matched none gets the empty
-// name and keeps its sequence number.
+// The account-name lookup for the transaction on screen: each side's name is
+// that of the last place, over places 1 to 100, whose number has the value
+// of debitAccountText (creditAccountText); a side that matches no place gets
+// the empty name, never the name an earlier lookup found.
 void findDebitCreditAccounts(Ledger& ledger);
 
-// The lookup by account number: the first place whose number has the value
-// of the accountNumber of the AccountRecord last read sets creditSequence;
-// no match keeps it.
-void findAccountSequence(Ledger& ledger);
+// The lookup by account number: the first place, over places 1 to 100, whose
+// number has the value of accountNumberText; nullopt when none has.
+std::optional<int> findAccountSequence(const AccountTable& table,
+                                       std::string_view accountNumberText);
 
 }  // namespace brambledge

@@ -27,9 +27,6 @@ enum class CycleStep {
 struct AccountTable {
   std::array<std::string, kMaxAccounts + 1> accountNames;
   std::array<std::string, kMaxAccounts + 1> accountNumbers;
-  // Results of the lookups; they carry over from one lookup to the next.
-  int debitSequence = 0;
-  int creditSequence = 0;
 };
 
 // The texts of the transaction on screen, shared by journal entry, journal
@@ -51,6 +48,7 @@ struct Ledger {
   RecordFiles& files;
 
   std::string ledgerBaseName;
+  LedgerFileNames fileNames;  // from the base name, at the first opening
   std::string currentDate;
   LedgerLock lock;
 

@@ -8,6 +8,7 @@
 #include "services/fatal.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
+#include "shell/ledger_names.h"
 
 namespace brambledge {
 
@@ -16,6 +17,8 @@ namespace {
 constexpr std::string_view kMakersNotice = "(C) THE BRAMBLEDGE AUTHORS";
 constexpr std::string_view kInUseMessage =
     "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
+constexpr std::string_view kCannotLockMessage =
+    "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
 
 constexpr std::string_view kMenuLines[] = {
     "MENU:        1 TO INPUT DATA",
@@ -49,6 +52,15 @@ constexpr MenuFunction kMenuFunctions[] = {
     exitProgram,
 };
 
+// The ledger's three file names, or the program's end when its name is
+// refused.
+LedgerFileNames checkedFileNames(std::string_view baseName) {
+  LedgerNames names = ledgerFileNames(baseName);
+  if (names.refusal == BaseNameRefusal::kBadFileName) fatalError(kBadFileNumber);
+  if (names.refusal != BaseNameRefusal::kNone) throw LedgerRefused{refusalMessage(names.refusal)};
+  return std::move(names.files);
+}
+
 }  // namespace
 
 void startUp(Ledger& ledger) {
@@ -67,13 +79,17 @@ void startUp(Ledger& ledger) {
 }
 
 CycleStep openLedger(Ledger& ledger) {
-  const std::string journalPath = journalFileName(ledger.ledgerBaseName);
-  if (ledger.lock.acquire(journalPath) == LedgerLock::Result::kInUse) throw LedgerInUse{};
-  openLedgerFiles(ledger.files, ledger.ledgerBaseName);
-  // A new ledger's journal exists only now; lock it before reading anything.
-  if (ledger.lock.acquire(journalPath) == LedgerLock::Result::kInUse) {
+  if (!ledger.lock.held()) ledger.fileNames = checkedFileNames(ledger.ledgerBaseName);
+  if (ledger.lock.acquire(ledger.fileNames) == LedgerLock::Result::kInUse) {
+    throw LedgerRefused{kInUseMessage};
+  }
+  openLedgerFiles(ledger.files, ledger.fileNames);
+  // A new ledger's files exist only now; all three are locked before
+  // anything is read, or the run goes no further.
+  if (const LedgerLock::Result lock = ledger.lock.acquire(ledger.fileNames);
+      lock != LedgerLock::Result::kHeld) {
     ledger.files.closeAll();
-    throw LedgerInUse{};
+    throw LedgerRefused{lock == LedgerLock::Result::kInUse ? kInUseMessage : kCannotLockMessage};
   }
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
@@ -124,11 +140,11 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
     endProgram();
   } catch (const ProgramStop& stop) {
     stopWith(stop);
-  } catch (const LedgerInUse&) {
+  } catch (const LedgerRefused& refused) {
     files.closeAll();
-    showLine(console, Channel::kScreen, kInUseMessage);
+    showLine(console, Channel::kScreen, refused.message);
     outcome.exitStatus = 1;
-    outcome.lastWords = std::string(kInUseMessage) + "\n";
+    outcome.lastWords = std::string(refused.message) + "\n";
   } catch (const std::bad_alloc&) {
     stopWith(ProgramStop::fatal(kOutOfMemory, CallSite()));
   }

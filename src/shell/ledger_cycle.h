@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "shell/ledger.h"
 
@@ -24,9 +25,12 @@ CycleStep showMenu(Ledger& ledger);
 // stack.
 void runLedgerCycle(Ledger& ledger);
 
-// Another program holds the ledger: thrown by the first opening before any
-// ledger file is read or written.
-struct LedgerInUse {};
+// The ledger cannot be opened: its name is refused, or another program holds
+// it. Thrown by the first opening before any ledger file is created, read or
+// written; the message is the program's last line.
+struct LedgerRefused {
+  std::string_view message;
+};
 
 // How a run ended: the exit status and what the stop left on the screen for
 // the user to read after the terminal is restored ("" for a normal end).
@@ -36,7 +40,7 @@ struct ProgramOutcome {
 };
 
 // The whole program on a console: start-up, the cycle, and every way out
-// (choice 10, a fatal error, a break, a ledger in use), each closing all
+// (choice 10, a fatal error, a break, a ledger refused), each closing all
 // files and writing its last line on the screen.
 ProgramOutcome runProgram(Console& console, RecordFiles& files);
 

@@ -6,10 +6,14 @@ std::string journalFileName(std::string_view baseName) { return std::string(base
 std::string chartFileName(std::string_view baseName) { return std::string(baseName) + "A"; }
 std::string companyFileName(std::string_view baseName) { return std::string(baseName) + "N"; }
 
-void openLedgerFiles(RecordFiles& files, std::string_view baseName) {
-  files.openRecordFile(kJournalFile, journalFileName(baseName), 0);
-  files.openRecordFile(kChartFile, chartFileName(baseName), 0);
-  files.openRecordFile(kCompanyFile, companyFileName(baseName), 0);
+LedgerFileNames fileNamesOf(std::string_view baseName) {
+  return {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)};
+}
+
+void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names) {
+  files.openRecordFile(kJournalFile, names.journal, kRecordLength);
+  files.openRecordFile(kChartFile, names.chart, kRecordLength);
+  files.openRecordFile(kCompanyFile, names.company, kRecordLength);
 }
 
 JournalRecord bindJournalRecord(RecordFiles& files) {

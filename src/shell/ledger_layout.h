@@ -27,29 +27,31 @@
 
 namespace brambledge {
 
-inline constexpr int kRecordLength = 128;
+// The ledger's records are the record file service's default length.
+inline constexpr int kRecordLength = kDefaultRecordLength;
 
-struct FieldSpec {
+// Where a field stands in its record.
+struct FieldPlace {
   std::size_t offset;
   std::size_t width;
 };
 
-inline constexpr FieldSpec kDateField{0, 8};
-inline constexpr FieldSpec kDescriptionField{8, 20};
-inline constexpr FieldSpec kAmountField{28, 10};
-inline constexpr FieldSpec kDebitAccountField{38, 2};
-inline constexpr FieldSpec kCreditAccountField{40, 2};
+inline constexpr FieldPlace kDateField{0, 8};
+inline constexpr FieldPlace kDescriptionField{8, 20};
+inline constexpr FieldPlace kAmountField{28, 10};
+inline constexpr FieldPlace kDebitAccountField{38, 2};
+inline constexpr FieldPlace kCreditAccountField{40, 2};
 
-inline constexpr FieldSpec kAccountNumberField{0, 2};
-inline constexpr FieldSpec kAccountNameField{2, 20};
-inline constexpr FieldSpec kAccountTypeField{22, 1};
+inline constexpr FieldPlace kAccountNumberField{0, 2};
+inline constexpr FieldPlace kAccountNameField{2, 20};
+inline constexpr FieldPlace kAccountTypeField{22, 1};
 
-inline constexpr FieldSpec kCompanyNameField{0, 40};
-inline constexpr FieldSpec kLastTransactionField{40, 4};
+inline constexpr FieldPlace kCompanyNameField{0, 40};
+inline constexpr FieldPlace kLastTransactionField{40, 4};
 
 // The layouts are bound field after field from byte 0, so the offsets above
 // follow from the widths; these keep the two in step.
-constexpr bool follows(FieldSpec next, FieldSpec previous) {
+constexpr bool follows(FieldPlace next, FieldPlace previous) {
   return next.offset == previous.offset + previous.width;
 }
 static_assert(kDateField.offset == 0 && follows(kDescriptionField, kDateField) &&
@@ -83,13 +85,22 @@ struct CompanyRecord {
   Field companyName, lastTransaction;
 };
 
+struct LedgerFileNames {
+  std::string journal;
+  std::string chart;
+  std::string company;
+};
+
+// The names the base name gives as it stands; ledgerFileNames (ledger_names.h)
+// says which base names may be used.
 std::string journalFileName(std::string_view baseName);
 std::string chartFileName(std::string_view baseName);
 std::string companyFileName(std::string_view baseName);
+LedgerFileNames fileNamesOf(std::string_view baseName);
 
 // Opens the three files of a ledger under their file numbers, creating
 // missing ones; fatal errors as the record file service gives them.
-void openLedgerFiles(RecordFiles& files, std::string_view baseName);
+void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names);
 
 // Binds each layout to its open file's record buffer.
 JournalRecord bindJournalRecord(RecordFiles& files);

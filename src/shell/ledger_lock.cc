@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace brambledge {
 
 namespace {
 
 // Opens a regular file for locking only: without blocking on a FIFO, and
 // refusing anything that is not a regular file.
-int openForLock(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+int openForLock(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -22,28 +25,49 @@ int openForLock(const std::string& path, int flags) {
   return fd;
 }
 
+int lockWithoutWaiting(int fd, int operation) {
+  int result;
+  do {
+    result = ::flock(fd, operation | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
 }  // namespace
 
 LedgerLock::~LedgerLock() {
-  if (fd_ >= 0) ::close(fd_);
+  for (const int fd : descriptors_) {
+    if (fd >= 0) ::close(fd);
+  }
 }
 
-LedgerLock::Result LedgerLock::acquire(const std::string& journalPath) {
-  if (fd_ >= 0) return Result::kHeld;
-  int fd = openForLock(journalPath, O_RDONLY);
-  if (fd < 0) return Result::kUnavailable;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return Result::kInUse;
+bool LedgerLock::held() const {
+  return std::none_of(descriptors_.begin(), descriptors_.end(), [](int fd) { return fd < 0; });
+}
+
+LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names) {
+  // Always in the same order, and no file before the one ahead of it is
+  // held: whoever holds the journal gets the rest, so two programs opening
+  // one ledger at once never each hold a part of it.
+  const std::array<const std::string*, 3> paths = {&names.journal, &names.chart, &names.company};
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (descriptors_[i] >= 0) continue;
+    const int fd = openForLock(*paths[i]);
+    if (fd < 0) return Result::kUnavailable;
+    if (lockWithoutWaiting(fd, LOCK_EX) != 0) {
+      const bool inUse = errno == EWOULDBLOCK;
+      ::close(fd);
+      return inUse ? Result::kInUse : Result::kUnavailable;
+    }
+    descriptors_[i] = fd;
   }
-  fd_ = fd;
   return Result::kHeld;
 }
 
 bool ledgerInUse(const std::string& journalPath) {
-  int fd = openForLock(journalPath, O_RDONLY);
+  int fd = openForLock(journalPath);
   if (fd < 0) return false;
-  bool inUse = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+  bool inUse = lockWithoutWaiting(fd, LOCK_SH) != 0;
   ::close(fd);
   return inUse;
 }

@@ -1,11 +1,13 @@
 // One program at a time on a ledger: an exclusive advisory lock (flock) on
-// the journal file, through a descriptor of its own, held from the first
-// ledger opening to the end of the run. Closing the record files for the next
-// ledger cycle does not drop it.
+// each of its three files, through descriptors of its own, held from the
+// first ledger opening to the end of the run. Closing the record files for
+// the next ledger cycle does not drop it.
 #pragma once
 
+#include <array>
 #include <string>
-#include <string_view>
+
+#include "shell/ledger_layout.h"
 
 namespace brambledge {
 
@@ -17,20 +19,21 @@ class LedgerLock {
   LedgerLock& operator=(const LedgerLock&) = delete;
 
   enum class Result {
-    kHeld,         // this run holds the ledger
-    kInUse,        // another program holds it
-    kUnavailable,  // the journal file is missing or cannot be opened
+    kHeld,         // this run holds all three files
+    kInUse,        // another program holds one of them
+    kUnavailable,  // one is missing, or cannot be opened or locked
   };
 
-  // Takes the lock on the existing journal file named journalPath, without
-  // waiting and without creating anything. Taking it again once held does
-  // nothing.
-  Result acquire(const std::string& journalPath);
+  // Locks the ledger's files not yet locked, journal, chart, company in
+  // turn, stopping at the first that is missing or cannot be locked;
+  // without waiting and without creating anything. The locks taken stay
+  // held whatever the result. Once all three are held, does nothing.
+  Result acquire(const LedgerFileNames& names);
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const;
 
  private:
-  int fd_ = -1;
+  std::array<int, 3> descriptors_{-1, -1, -1};
 };
 
 // True when some program holds the lock of the ledger whose journal file is

@@ -1,32 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
-
 #include "reports/account_totals.h"
 
 namespace brambledge {
 namespace {
-
-TEST(AccountIndex, TheStoredTextByItsValueRounded) {
-  const struct {
-    const char* label;
-    std::string text;
-    std::optional<int> index;
-  } cases[] = {
-      {"one digit and a blank", "5 ", 5},
-      {"leading zero", "05", 5},
-      {"leading blank", " 5", 5},
-      {"two digits", "99", 99},
-      {"blanks", "  ", 0},
-      {"zero bytes never stored", std::string(2, '\0'), 0},
-      {"not a number", "AB", 0},
-      {"a half rounds away from zero", ".5", 1},
-      {"negative", "-5", std::nullopt},
-      {"below a half", ".4", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(accountIndex(c.text), c.index) << c.label;
-}
 
 TEST(Totals, EachSideToItsAccount) {
   Books books;

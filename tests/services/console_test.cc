@@ -169,10 +169,11 @@ TEST_F(ConsoleTest, AMaskUsedAgainStartsFromItsFirstCharacter) {
       MaskWalk first(masks[i]);
       MaskWalk second(masks[other]);
       MaskWalk third(masks[i]);
-      expected += first.formatNumber(round + 0.5, Precision::kDouble) +
-                  second.formatNumber(7, Precision::kDouble) +
-                  third.formatNumber(-1.25, Precision::kDouble);
-      expected += third.formatNumber(static_cast<double>(i), Precision::kDouble) + "\r\n";
+      first.appendNumber(expected, round + 0.5, Precision::kDouble);
+      second.appendNumber(expected, 7, Precision::kDouble);
+      third.appendNumber(expected, -1.25, Precision::kDouble);
+      third.appendNumber(expected, static_cast<double>(i), Precision::kDouble);
+      expected += "\r\n";
     }
   }
   EXPECT_EQ(printer.bytes(), expected);

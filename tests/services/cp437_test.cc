@@ -50,7 +50,7 @@ TEST(Cp437, TextsOfEveryLengthConvertByteByByte) {
       for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i);
       if (position < length) text[position] = '\xC9';
       std::string expected;
-      for (char byte : text) expected += cp437ToUtf8(static_cast<std::uint8_t>(byte));
+      for (char byte : text) expected += utf8(cp437ToUnicode(static_cast<std::uint8_t>(byte)));
       EXPECT_EQ(cp437ToUtf8(text), expected) << length << " " << position;
     }
   }

@@ -25,7 +25,9 @@ struct FieldCase {
 
 void expectField(const FieldCase& c, int digits, int decimals, bool hasPoint) {
   SCOPED_TRACE(c.label);
-  EXPECT_EQ(formatNumericField(c.value, c.precision, digits, decimals, hasPoint), c.printed);
+  std::string printed;
+  appendNumericField(printed, c.value, c.precision, digits, decimals, hasPoint);
+  EXPECT_EQ(printed, c.printed);
 }
 
 TEST(NumericField, WorkedValuesOfSixDigitsAndTwoDecimals) {
@@ -81,10 +83,11 @@ std::vector<std::string> formatStatement(const FieldMask& mask, const std::vecto
   MaskWalk walk(mask);
   std::vector<std::string> printed;
   for (const Item& item : items) {
+    std::string& out = printed.emplace_back();
     if (const std::string* text = std::get_if<std::string>(&item)) {
-      printed.push_back(walk.formatText(*text));
+      walk.appendText(out, *text);
     } else {
-      printed.push_back(walk.formatNumber(std::get<double>(item), Precision::kDouble));
+      walk.appendNumber(out, std::get<double>(item), Precision::kDouble);
     }
   }
   return printed;

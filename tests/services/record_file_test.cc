@@ -27,6 +27,11 @@ using testing::fatalErrorOf;
 
 constexpr std::size_t kRecord = 128;
 
+// The whole record buffer of an open file, as one field over all of it.
+std::string wholeBuffer(RecordFiles& files, int fileNumber, std::size_t length = kRecord) {
+  return files.fieldValue(files.bindLayout(fileNumber, {length})[0]);
+}
+
 // Descriptors this process holds open, to show that a refused opening leaves
 // none behind.
 int openDescriptorCount() {
@@ -84,11 +89,11 @@ TEST_F(RecordFileTest, MissingFileIsCreatedEmptyAndReadsAsZeroBytesAtTheEnd) {
   files.openRecordFile(3, path("LEDGERN"), 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(path("LEDGERN")));
   EXPECT_EQ(std::filesystem::file_size(path("LEDGERN")), 0u);
-  EXPECT_EQ(files.recordBuffer(3), std::string(kRecord, '\0'));
+  EXPECT_EQ(wholeBuffer(files, 3), std::string(kRecord, '\0'));
   EXPECT_FALSE(files.atEndOfFile(3));
 
   files.readRecord(3, 1);
-  EXPECT_EQ(files.recordBuffer(3), std::string(kRecord, '\0'));
+  EXPECT_EQ(wholeBuffer(files, 3), std::string(kRecord, '\0'));
   EXPECT_TRUE(files.atEndOfFile(3));
 }
 
@@ -128,7 +133,7 @@ TEST_F(RecordFileTest, ReadGivesTheBytesOnDiskAndZerosPastTheEnd) {
 
     std::string expected(length, '\0');
     if (c.bytesPresent > 0) onDisk.copy(expected.data(), c.bytesPresent, (c.r - 1) * length);
-    EXPECT_EQ(files.recordBuffer(1), expected);
+    EXPECT_EQ(wholeBuffer(files, 1, length), expected);
     EXPECT_EQ(files.atEndOfFile(1), c.atEnd);
   }
 }
@@ -149,11 +154,11 @@ TEST_F(RecordFileTest, WritingBeyondTheEndLeavesAGapOfZeroRecords) {
   for (RecordFiles* reader : {&files, &fresh}) {
     for (int r = 1; r <= 4; ++r) {
       reader->readRecord(1, r);
-      EXPECT_EQ(reader->recordBuffer(1), std::string(kRecord, '\0')) << r;
+      EXPECT_EQ(wholeBuffer(*reader, 1), std::string(kRecord, '\0')) << r;
       EXPECT_FALSE(reader->atEndOfFile(1)) << r;
     }
     reader->readRecord(1, 5);
-    EXPECT_EQ(reader->recordBuffer(1), record);
+    EXPECT_EQ(wholeBuffer(*reader, 1), record);
     EXPECT_FALSE(reader->atEndOfFile(1));
     reader->readRecord(1, 6);
     EXPECT_TRUE(reader->atEndOfFile(1));
@@ -198,7 +203,7 @@ TEST_F(RecordFileTest, ReadsAreServedFromMemoryTakenAtOpening) {
   EXPECT_EQ(seam.callCount(SeamCall::kPread), readsAtOpening);
   for (const int r : {1, 500, 1000}) {
     files.readRecord(1, r);
-    EXPECT_EQ(files.recordBuffer(1), onDisk.substr((r - 1) * kRecord, kRecord));
+    EXPECT_EQ(wholeBuffer(files, 1), onDisk.substr((r - 1) * kRecord, kRecord));
   }
 }
 
@@ -244,11 +249,11 @@ TEST_F(RecordFileTest, BadRecordNumberChangesNeitherBufferNorFile) {
     SCOPED_TRACE(c.r);
     files.readRecord(1, 2);
     files.storeLeft(head, "CHANGED");
-    const std::string buffer = files.recordBuffer(1);
+    const std::string buffer = wholeBuffer(files, 1);
 
     EXPECT_EQ(fatalErrorOf([&] { files.readRecord(1, c.r); }), c.error);
     EXPECT_EQ(fatalErrorOf([&] { files.writeRecord(1, c.r); }), c.error);
-    EXPECT_EQ(files.recordBuffer(1), buffer);
+    EXPECT_EQ(wholeBuffer(files, 1), buffer);
     EXPECT_FALSE(files.atEndOfFile(1));
     EXPECT_EQ(diskBytes(path("JOURNAL")), letterRecords(2));
   }
@@ -338,13 +343,13 @@ TEST_F(RecordFileTest, StoreLeftCutsOrPadsAndTouchesNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     files.readRecord(1, 1);
-    const std::string before = files.recordBuffer(1);
+    const std::string before = wholeBuffer(files, 1);
     const std::vector<Field> fields = files.bindLayout(1, {3, c.width});
     files.storeLeft(fields[1], c.text);
     EXPECT_EQ(files.fieldValue(fields[1]), c.stored);
     std::string expected = before;
     expected.replace(3, c.width, c.stored);
-    EXPECT_EQ(files.recordBuffer(1), expected);
+    EXPECT_EQ(wholeBuffer(files, 1), expected);
   }
 }
 

@@ -49,8 +49,8 @@ TEST(Screen, ARunOfCharactersIsWrittenAsItsCharactersOneByOne) {
     WrittenScreen whole(c.row, c.column);
     WrittenScreen single(c.row, c.column);
     whole.screen.writeCharacters(c.text);
-    for (char character : c.text)
-      single.screen.writeCharacter(static_cast<std::uint8_t>(character));
+    for (std::size_t at = 0; at < c.text.size(); ++at)
+      single.screen.writeCharacters(c.text.substr(at, 1));
     EXPECT_EQ(screenRows(whole.screen), screenRows(single.screen));
     EXPECT_EQ(whole.screen.row(), single.screen.row());
     EXPECT_EQ(whole.screen.column(), single.screen.column());

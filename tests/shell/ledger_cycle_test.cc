@@ -114,17 +114,16 @@ TEST(Program, ABaseNameTheFilesCannotTakeStopsWithItsFatalMessage) {
 
 TEST(LedgerLock, ASecondProgramOnTheSameLedgerIsRefusedAndWritesNothing) {
   LedgerFolder folder;
-  folder.write("L", "");
+  for (const char* name : {"L", "LA", "LN"}) folder.write(name, "");
   LedgerLock first;
-  ASSERT_EQ(first.acquire(folder.file("L")), LedgerLock::Result::kHeld);
+  ASSERT_EQ(first.acquire(fileNamesOf(folder.base())), LedgerLock::Result::kHeld);
   EXPECT_TRUE(ledgerInUse(folder.file("L")));
 
   ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n");
   EXPECT_EQ(run.outcome.exitStatus, 1);
   EXPECT_NE(run.transcriptText().find("THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER"),
             std::string::npos);
-  EXPECT_FALSE(folder.exists("LA"));
-  EXPECT_FALSE(folder.exists("LN"));
+  for (const char* name : {"L", "LA", "LN"}) EXPECT_EQ(folder.read(name), "") << name;
 }
 
 TEST(LedgerLock, TheLockIsHeldAcrossTheCycleAndFreedAtTheEnd) {

@@ -7,6 +7,7 @@
 #include "export_error.h"
 #include "export_text.h"
 #include "services/numbers.h"
+#include "shell/account_numbers.h"
 
 namespace brambledge {
 
@@ -37,8 +38,6 @@ AccountGroup groupOfType(std::string_view type) {
   return AccountGroup::kUnknown;
 }
 
-int accountNumberValue(std::string_view text) { return roundToInteger(textToNumber(text)); }
-
 // True when the whole text, up to its first zero byte, is one number by the
 // text-to-number rule, with nothing but blanks around it.
 bool isWholeNumber(std::string_view text) {
@@ -62,7 +61,7 @@ class BooksBuilder {
   void addChartAccount(int sequence, const ChartAccount& stored) {
     BookAccount account;
     account.sequence = sequence;
-    account.number = accountNumberValue(stored.accountNumber);
+    account.number = roundedAccountNumber(stored.accountNumber);
     account.name = fieldText(stored.accountName);
     if (neverWritten(stored)) {
       account.notes.push_back("chart record " + std::to_string(sequence) + " was never written");
@@ -139,7 +138,7 @@ class BooksBuilder {
 
  private:
   Posting postingTo(std::string_view accountText, bool gap) {
-    const int number = accountNumberValue(accountText);
+    const int number = roundedAccountNumber(accountText);
     if (const auto known = chartAccountByNumber_.find(number);
         known != chartAccountByNumber_.end()) {
       return Posting{static_cast<int>(known->second), ""};

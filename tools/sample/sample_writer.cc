@@ -17,7 +17,7 @@ std::array<std::string, 3> ledgerFileNames(std::string_view baseName) {
 }
 
 void writeRecords(RecordFiles& files, const SampleLedger& ledger, std::string_view baseName) {
-  openLedgerFiles(files, baseName);
+  openLedgerFiles(files, fileNamesOf(baseName));
   const AccountRecord account = bindAccountRecord(files);
   const JournalRecord journal = bindJournalRecord(files);
   const CompanyRecord company = bindCompanyRecord(files);

@@ -1,0 +1,62 @@
+// Which base names may name a ledger, and the three file names they give.
+//
+// The rule is checked before any file of the ledger is opened or created, so
+// a refused name leaves nothing behind. Everything that creates or opens a
+// ledger by its base name goes through ledgerFileNames: the program at its
+// first ledger opening, and the companion commands for a ledger they write.
+//
+// A base name is refused as a bad file name ("Bad file number") when it
+//   - is empty, or holds a control character (a byte below 32);
+//   - has a colon that is not the one after a drive letter A to Y at its
+//     start, unless a device name stands in front of it (then it names a
+//     device, below);
+//   - has a file name (what follows the drive and the last "/") that is
+//     empty, starts with a dot, has a second dot, or has its dot after more
+//     than 8 characters;
+//   - would give a file whose name is longer than the folder allows (255
+//     bytes) or a path longer than the system takes;
+//   - gives a file that exists and is not a regular file.
+// It is refused as naming a device when its file name, before the dot, is
+// CON, PRN, AUX, NUL, COM1 to COM4 or LPT1 to LPT3 in any case, with or
+// without an extension. Beyond those, one of its three files may not be the
+// printer's spool file, nor a file of another existing ledger (a ledger
+// exists where all three of its files exist), and no two of its three files
+// may be one disk file.
+//
+// A drive letter and colon in front (B:DEMO) are accepted and dropped: every
+// drive is the working folder, so B:DEMO and DEMO are one ledger.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/spool_printer_port.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+enum class BaseNameRefusal {
+  kNone,
+  kBadFileName,   // "Bad file number"
+  kDevice,        // the name is a device's
+  kPrinterSpool,  // a file would be the printer's spool file
+  kOtherLedger,   // a file belongs to another existing ledger
+  kSharedFile,    // two of the three files are one disk file
+};
+
+struct LedgerNames {
+  BaseNameRefusal refusal = BaseNameRefusal::kNone;
+  LedgerFileNames files;  // set when refusal is kNone, empty otherwise
+};
+
+// The three file names of the ledger baseName, or why it is refused. Looks at
+// the folder (which files exist, and which are the same disk file) but
+// creates and changes nothing.
+LedgerNames ledgerFileNames(std::string_view baseName,
+                            std::string_view spoolPath = kDefaultSpoolPath);
+
+// The message for a refusal, in the program's words: for kBadFileName the
+// fatal error's own message, "Bad file number"; "" for kNone.
+std::string_view refusalMessage(BaseNameRefusal refusal);
+
+}  // namespace brambledge
