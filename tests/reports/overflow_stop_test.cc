@@ -55,6 +55,23 @@ TEST_P(ReportOverflow, ScreenAndPaperStopWhereTheValueWouldBeShown) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportOverflow,
     ::testing::Values(
+        // The amount is the last item of its line.
+        OverflowCase{"an activity amount",
+                     {accountRecord("10", "CASH", "A")},
+                     {journalRecord("01/02/83", "TEA", "5", "10", "20"),
+                      journalRecord("01/03/83", "DAMAGED", "1E39", "20", "10")},
+                     "4\nY\n",
+                     {"  1     01/02/83  TEA                         5.00     ",
+                      "  2     01/03/83  DAMAGED                "},
+                     {"         1     01/02/83  TEA                         5.00     "}},
+        // Each transaction line is shown and printed before it is added.
+        OverflowCase{"an activity sum",
+                     {accountRecord("10", "CASH", "A")},
+                     {journalRecord("01/02/83", "BIG", "1.7E38", "10", "20"),
+                      journalRecord("01/03/83", "BIGGER", "1.7E38", "10", "20")},
+                     "4\nY\n",
+                     {"  2     01/03/83  BIGGER                 " + kBeyondHalf + "     ", ""},
+                     {"         2     01/03/83  BIGGER                 " + kBeyondHalf + "     "}},
         // The totals come before any account line.
         OverflowCase{
             "an amount",
