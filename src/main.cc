@@ -15,7 +15,7 @@
 #include "services/spool_printer_port.h"
 #include "services/stop_signals.h"
 #include "services/terminal_back_end.h"
-#include "shell/ledger_cycle.h"
+#include "menu/ledger_cycle.h"
 
 namespace {
 

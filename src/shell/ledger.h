@@ -1,7 +1,7 @@
 // The program's state for the whole run: the ledger's name and working
-// date, its open files and their record layouts, the account tables, the
-// journal's working values and the reports' totals. Every menu function
-// works on it and returns where the ledger cycle goes next.
+// date, its open files and their record layouts, the books and account
+// tables read at the opening, and the journal's working values. Every menu
+// function works on it and returns where the ledger cycle goes next.
 #pragma once
 
 #include <array>
@@ -61,8 +61,6 @@ struct Ledger {
   Books books;
   AccountTable accountTable;
   JournalWorkingValues working;
-
-  std::string hardCopyAnswer;
 };
 
 }  // namespace brambledge
