@@ -256,7 +256,7 @@ TEST_F(ConsoleTest, EveryMaskOfTheProgramPrintsAsAFreshWalkWould) {
 TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {
   class BrokenPort : public PrinterPort {
     int send(std::string_view) override { return kDeviceUnavailable; }
-    int lineEnded() override { return 0; }
+    int flush() override { return 0; }
   } broken;
   Console withBrokenPrinter(backEnd, broken);
   withBrokenPrinter.beginStatement(Channel::kPrinter);
