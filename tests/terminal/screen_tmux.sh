@@ -16,7 +16,6 @@ socket_name=brambledge-screen
 source "$(dirname "$0")/tmux_common.sh"
 
 sample_tool=$(dirname "$binary")/brambledge-sample
-sample_source=$(realpath "$(dirname "$0")/../../tools/sample/demo-ledger.txt")
 if [[ ! -x $sample_tool ]]; then
   echo "FAIL: $sample_tool is missing; build it first" >&2
   exit 1
@@ -97,7 +96,7 @@ menu_tail=("             9 FOR INCOME STATEMENT AND BALANCE SHEET" "            
 folder=$work/pane
 mkdir "$folder"
 cd "$folder" || exit 1
-"$sample_tool" "$sample_source" DEMO >/dev/null || fail "the sample ledger was not written"
+"$sample_tool" >/dev/null || fail "the sample ledger was not written"
 demo_journal_size=$(stat -c %s DEMO)
 tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
   env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM=tmux-256color PS1='$ ' \
