@@ -183,8 +183,9 @@ expect_terminal_restored "a refused terminal"
 
 # 7. Memory that runs out under the program (an address-space limit just
 #    above what the title screen needs, and a journal too large to read
-#    within it): the terminal is left sane and the way out is shown. A
-#    sanitizer build cannot run under such a limit at all.
+#    within it) throws std::bad_alloc deep in the ledger opening: the
+#    terminal is left sane and the way out is shown. A sanitizer build
+#    cannot run under such a limit at all.
 if (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; then
   truncate -s 64M BIG
   start_program
@@ -195,7 +196,7 @@ if (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; then
   start_program "(ulimit -v $((size_kb + 2048)); exec \"$binary\")"
   keys Enter BIG Enter 01/01/83 Enter
   expect_rows "out of memory" "rc=1" '$'
-  pane_rows | grep -qE '^Out of memory at address [0-9A-F]{4}:[0-9A-F]{4}$|^brambledge: stopped by an unexpected error' ||
+  pane_rows | grep -qE '^Out of memory at address [0-9A-F]{4}:[0-9A-F]{4}$' ||
     fail "out of memory: no message"
   expect_terminal_restored "out of memory"
 else
