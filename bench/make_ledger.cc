@@ -13,6 +13,7 @@
 #include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_names.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class Figures {
 
 void writeLedger(const std::string& baseName) {
   RecordFiles files;
-  openLedgerFiles(files, baseName);
+  openLedgerFiles(files, ledgerFileNames(baseName).files);
   const AccountRecord account = bindAccountRecord(files);
   const JournalRecord journal = bindJournalRecord(files);
   const CompanyRecord company = bindCompanyRecord(files);

@@ -124,8 +124,25 @@ std::vector<Posting> postingsOf(const Books& books) {
   return postings;
 }
 
+// Each transaction's amount, converted when an account first lists it: most
+// are listed twice, once on each side.
+class Amounts {
+ public:
+  explicit Amounts(const Books& books) : books_(books), values_(books.journal.size()) {}
+  // Fatal: a value beyond the number range, "Overflow".
+  double of(std::size_t index) {
+    std::optional<double>& value = values_[index];
+    if (!value) value = textToNumber(books_.journal[index].amount);
+    return *value;
+  }
+
+ private:
+  const Books& books_;
+  std::vector<std::optional<double>> values_;
+};
+
 // Fills one account's lines and total; false once the stop is met.
-bool computeAccount(const Books& books, const std::vector<Posting>& postings,
+bool computeAccount(const std::vector<Posting>& postings, Amounts& amounts,
                     const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
   const std::int16_t number = roundedAccountNumber(account.accountNumber);
   double debitSum = 0;
@@ -144,7 +161,7 @@ bool computeAccount(const Books& books, const std::vector<Posting>& postings,
     line.side = side;
     double& sum = side == ActivitySide::kDebit ? debitSum : creditSum;
     const bool added = stop.attempt([&] {
-      line.amount = textToNumber(books.journal[index].amount);
+      line.amount = amounts.of(index);
       sum = checkRange(sum + *line.amount);
     });
     if (!added) return false;
@@ -160,8 +177,9 @@ bool computeAccount(const Books& books, const std::vector<Posting>& postings,
 ActivityReport computeAccountActivity(const Books& books) {
   ActivityReport report;
   const std::vector<Posting> postings = postingsOf(books);
+  Amounts amounts(books);
   for (const ChartAccount& account : books.chart) {
-    if (!computeAccount(books, postings, account, report.accounts.emplace_back(), report.stop)) {
+    if (!computeAccount(postings, amounts, account, report.accounts.emplace_back(), report.stop)) {
       break;
     }
   }
