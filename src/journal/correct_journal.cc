@@ -76,15 +76,18 @@ void askReplacement(Console& console, std::string_view prompt, std::string& valu
   if (answer != kKeep) value = std::move(answer);
 }
 
-void askAmountReplacement(Console& console, std::string& amount) {
+// As askReplacement, but a text that `beyondRange` refuses brings the
+// message and the same prompt again.
+void askCheckedReplacement(Console& console, std::string_view prompt, std::string& value,
+                           bool (*beyondRange)(std::string_view), std::string_view message) {
   for (;;) {
-    std::string answer = console.askText("ENTER NEW AMOUNT                  ", false);
+    std::string answer = console.askText(prompt, false);
     if (answer == kKeep) return;
-    if (!amountBeyondRange(answer)) {
-      amount = std::move(answer);
+    if (!beyondRange(answer)) {
+      value = std::move(answer);
       return;
     }
-    showLine(console, Channel::kScreen, kAmountTooLargeMessage);
+    showLine(console, Channel::kScreen, message);
   }
 }
 
@@ -93,9 +96,12 @@ void askReplacements(Ledger& ledger) {
   JournalWorkingValues& working = ledger.working;
   askReplacement(console, "ENTER NEW DATE                    ", ledger.currentDate);
   askReplacement(console, "ENTER NEW TRANSACTION             ", working.descriptionText);
-  askAmountReplacement(console, working.amountText);
-  askReplacement(console, "ENTER NEW ACCOUNT TO BE DEBITED   ", working.debitAccountText);
-  askReplacement(console, "ENTER NEW ACCOUNT TO BE CREDITED  ", working.creditAccountText);
+  askCheckedReplacement(console, "ENTER NEW AMOUNT                  ", working.amountText,
+                        amountBeyondRange, kAmountTooLargeMessage);
+  askCheckedReplacement(console, "ENTER NEW ACCOUNT TO BE DEBITED   ", working.debitAccountText,
+                        accountNumberBeyondRange, kAccountNumberTooLargeMessage);
+  askCheckedReplacement(console, "ENTER NEW ACCOUNT TO BE CREDITED  ", working.creditAccountText,
+                        accountNumberBeyondRange, kAccountNumberTooLargeMessage);
 }
 
 // The working values after the replacements, with the names of the new

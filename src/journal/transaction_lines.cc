@@ -19,6 +19,10 @@ bool amountBeyondRange(std::string_view amountText) {
   return scanNumber(amountText.substr(0, kAmountField.width)).overflow;
 }
 
+bool accountNumberBeyondRange(std::string_view accountText) {
+  return scanNumber(accountText).overflow;
+}
+
 void storeTransaction(Ledger& ledger) {
   RecordFiles& files = ledger.files;
   const JournalWorkingValues& working = ledger.working;

@@ -125,10 +125,13 @@ void Console::flushPrinter() { printer_.flush(statementSite_); }
 
 Key Console::nextKey() {
   flushPrinter();
-  if (breakRequested()) throw ProgramStop::breakRequest();
-  Key key = backEnd_.waitForKey(*this);
-  if (breakRequested()) throw ProgramStop::breakRequest();
-  return key;
+  for (;;) {
+    if (breakRequested()) throw ProgramStop::breakRequest();
+    const Key key = backEnd_.waitForKey(*this);
+    if (breakRequested()) throw ProgramStop::breakRequest();
+    if (key.code != KeyCode::kCapsLock) return key;
+    capsLock_ = !capsLock_;
+  }
 }
 
 // Paints the edited line from its start, scrolling when it runs past row
@@ -151,6 +154,23 @@ void Console::showEditedLine(int startRow, int startColumn, std::size_t shownLen
   place(editor_->cursor(), row, column);
   screen_.setCursor(std::min(row, kScrollingRows), column);
 }
+
+namespace {
+
+// Tells the observer of a typed line as the screen shows it: row by row,
+// with a row end wherever the line wraps past column 80.
+void showTypedLine(ScreenObserver& observer, std::string_view line, int startColumn) {
+  auto room = static_cast<std::size_t>(kScreenColumns - startColumn + 1);
+  while (!line.empty()) {
+    const std::string_view piece = line.substr(0, room);
+    observer.charactersShown(piece);
+    line.remove_prefix(piece.size());
+    if (piece.size() == room) observer.rowEnded();
+    room = kScreenColumns;
+  }
+}
+
+}  // namespace
 
 std::string Console::readLine() {
   int startRow = screen_.row();
@@ -183,7 +203,7 @@ std::string Console::readLine() {
   std::size_t linear = static_cast<std::size_t>(startColumn - 1) + line.size();
   screen_.setCursor(std::min(startRow + static_cast<int>(linear / kScreenColumns), kScrollingRows),
                     static_cast<int>(linear % kScreenColumns) + 1);
-  if (ScreenObserver* observer = screen_.observer()) observer->charactersShown(line);
+  if (ScreenObserver* observer = screen_.observer()) showTypedLine(*observer, line, startColumn);
   editor_.reset();
   screen_.newLine();
   return line;

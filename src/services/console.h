@@ -94,7 +94,8 @@ class Console {
   // the cursor larger in insert mode; nullptr otherwise.
   const LineEditor* lineEditor() const { return editor_ ? &*editor_ : nullptr; }
 
-  // Caps Lock as the keyboard has it; start-up switches it on.
+  // Caps Lock as the keyboard has it; start-up switches it on, and the
+  // Caps Lock key of a back end switches it while an answer is read.
   bool capsLock() const { return capsLock_; }
   void setCapsLock(bool on) { capsLock_ = on; }
 

@@ -144,19 +144,20 @@ void appendExponentForm(std::string& out, const DecimalDigits& value, bool negat
 
 }  // namespace
 
+bool appendHundredthsField(std::string& out, double value, Precision precision, int digits,
+                           int decimals, bool hasPoint) {
+  if (!hasPoint) decimals = 0;
+  // The count's last digits are the ones the field drops.
+  const std::uint64_t droppedUnit = decimals >= 2 ? 1 : decimals == 1 ? 10 : 100;
+  const std::optional<std::uint64_t> count = itemHundredths(value, precision);
+  return count && *count % droppedUnit == 0 &&
+         appendFixedForm(out, CountedHundredths(*count), value < 0, digits, decimals, hasPoint);
+}
+
 void appendNumericField(std::string& out, double value, Precision precision, int digits,
                         int decimals, bool hasPoint) {
   if (!hasPoint) decimals = 0;
   const bool negative = value < 0;
-  // Whole hundredths that the field need not round (it has two decimals or
-  // more, or the digits it drops are zeros) are laid out straight from their
-  // count: there are no digits to work out.
-  const std::uint64_t droppedUnit = decimals >= 2 ? 1 : decimals == 1 ? 10 : 100;
-  if (const std::optional<std::uint64_t> count = itemHundredths(value, precision);
-      count && *count % droppedUnit == 0 &&
-      appendFixedForm(out, CountedHundredths(*count), negative, digits, decimals, hasPoint)) {
-    return;
-  }
   const DecimalDigits exact = itemDigits(value, precision);
   if (!appendFixedForm(out, roundAtPower(exact, -decimals), negative, digits, decimals, hasPoint)) {
     appendExponentForm(out, exact, negative, precision, digits, decimals, hasPoint);
@@ -188,7 +189,10 @@ void MaskWalk::appendText(std::string& out, std::string_view text, CallSite wher
 void MaskWalk::appendNumber(std::string& out, double value, Precision precision, CallSite where) {
   const MaskField& field = takeField(out, where);
   if (!field.numeric) fatalError(kTypeMismatch, where);
-  appendNumericField(out, value, precision, field.digits, field.decimals, field.hasPoint);
+  // Amounts and record numbers mostly take the shortcut.
+  if (!appendHundredthsField(out, value, precision, field.digits, field.decimals, field.hasPoint)) {
+    appendNumericField(out, value, precision, field.digits, field.decimals, field.hasPoint);
+  }
   appendLiteralsToNextField(out);
 }
 

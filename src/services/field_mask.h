@@ -90,4 +90,13 @@ class MaskWalk {
 void appendNumericField(std::string& out, double value, Precision precision, int digits,
                         int decimals, bool hasPoint);
 
+// The same field by a shortcut, for a value that is a whole number of
+// hundredths (wholeHundredths) which the field need not round (it has two
+// decimals, or the digits it drops are zeros) and which fits in fixed form:
+// laid out straight from the count, with no digits to work out. Appends
+// exactly what appendNumericField would and returns true; for any other
+// value appends nothing and returns false.
+bool appendHundredthsField(std::string& out, double value, Precision precision, int digits,
+                           int decimals, bool hasPoint);
+
 }  // namespace brambledge

@@ -22,6 +22,7 @@ enum class KeyCode {
   kTab,
   kBreak,         // Ctrl-C, Ctrl-Break
   kOtherSpecial,  // Up, Down, Home, PgUp, PgDn, function keys...: a beep
+  kCapsLock,      // switches the console's Caps Lock; never reaches the line editor
   kEndOfInput,    // no key will ever come again (a pipe at its end)
 };
 

@@ -78,6 +78,7 @@ LineEditor::Outcome LineEditor::press(const Key& key) {
     case KeyCode::kEndOfInput:
       return Outcome::kBreak;
     case KeyCode::kOtherSpecial:
+    case KeyCode::kCapsLock:  // the console takes it before the editor
       return Outcome::kBeep;
   }
   return Outcome::kBeep;

@@ -47,7 +47,7 @@ bool PipedBackEnd::fillInput() {
 Key PipedBackEnd::waitForKey(const Console&) {
   flush();
   for (;;) {
-    if (breakRequested()) return Key::of(KeyCode::kBreak);
+    if (breakRequested() || outputGone_) return Key::of(KeyCode::kBreak);
     if (inputEnded_) return Key::of(KeyCode::kEndOfInput);
     if (inputStart_ == inputEnd_ && !fillInput()) continue;
     const auto byte = static_cast<std::uint8_t>(input_[inputStart_++]);
@@ -87,13 +87,17 @@ void PipedBackEnd::screenCleared() { bufferText("\f\n"); }
 
 void PipedBackEnd::flush() {
   std::string_view rest(transcript_.get(), transcriptLength_);
+  transcriptLength_ = 0;
+  if (outputGone_) return;
   while (!rest.empty()) {
     const ssize_t written = ::write(outputFd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
+    if (written <= 0) {
+      outputGone_ = true;
+      return;
+    }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  transcriptLength_ = 0;
 }
 
 }  // namespace brambledge

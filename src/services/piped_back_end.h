@@ -14,6 +14,10 @@
 // the newline of its line end; editing keys and cursor moves leave no trace.
 // The line being prompted is written before each wait for a key, so a
 // script sees the prompt before it answers.
+//
+// An output that fails (a reader that went away, a full disk) is given up:
+// nothing more is written to it, and the next wait for a key gives Break, so
+// the program ends as a break ends it instead of running on unseen.
 #pragma once
 
 #include <cstddef>
@@ -42,9 +46,9 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   PipedBackEnd& operator=(const PipedBackEnd&) = delete;
 
   // Flushes the transcript and reads the next key. A break request (a stop
-  // signal, which interrupts a waiting read) gives Break; the end of the
-  // input, or a failing read, gives End of input now and at every later
-  // wait.
+  // signal, which interrupts a waiting read) or an output given up gives
+  // Break; the end of the input, or a failing read, gives End of input now
+  // and at every later wait.
   Key waitForKey(const Console& console) override;
 
   // A pipe has no bell: does nothing.
@@ -56,7 +60,8 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   void screenCleared() override;
 
   // Writes the buffered transcript to the output. A failing output (a reader
-  // that went away) loses the text: nobody is left to read it.
+  // that went away) loses the text, and this and every later flush write
+  // nothing: nobody is left to read it.
   void flush();
 
  private:
@@ -76,6 +81,7 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   std::size_t inputEnd_ = 0;
   bool inputEnded_ = false;
   bool lastWasCarriageReturn_ = false;
+  bool outputGone_ = false;
 };
 
 }  // namespace brambledge

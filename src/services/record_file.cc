@@ -58,19 +58,24 @@ class DescriptorGuard {
   int descriptor_;
 };
 
-// The file's whole contents, in as few preads as its size allows: the size
-// fstat reported, then a small read that finds the end, or the bytes of a
-// file that grew meanwhile.
-std::string readWholeFile(FileSeam& seam, int descriptor, off_t reportedSize, CallSite where) {
+// The file's first `limit` bytes (all of it when shorter), in as few preads
+// as its size allows: the size fstat reported, then a small read that finds
+// the end, or the bytes of a file that grew meanwhile. Bytes past the last
+// addressable record are never read: a damaged file of any length costs no
+// more than the records it can hold.
+std::string readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedSize,
+                                 std::size_t limit, CallSite where) {
   std::string bytes;
   try {
-    bytes.resize(reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : 0);
+    bytes.resize(std::min(reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : 0, limit));
     std::array<char, kReadAhead> beyond;
     std::size_t have = 0;
     for (;;) {
       const bool intoBytes = have < bytes.size();
       char* const target = intoBytes ? bytes.data() + have : beyond.data();
-      const std::size_t wanted = intoBytes ? bytes.size() - have : beyond.size();
+      const std::size_t wanted =
+          intoBytes ? bytes.size() - have : std::min(beyond.size(), limit - have);
+      if (wanted == 0) return bytes;
       const ssize_t got = retryInterrupted(
           [&] { return seam.pread(descriptor, target, wanted, static_cast<off_t>(have)); });
       if (got < 0) failWithOsError(errno, FileOperation::kRead, where);
@@ -117,8 +122,9 @@ struct RecordFiles::OpenFile {
   std::size_t recordLength = 0;
   std::string buffer;
   bool atEnd = false;
-  // The disk file's bytes, equal to the disk at every moment and shared by
-  // every number open on the same disk file.
+  // The disk file's bytes up to the end of record 32767 (all there is to
+  // read), equal to the disk at every moment and shared by every number
+  // open on the same disk file.
   std::shared_ptr<std::string> diskBytes;
 
   std::size_t recordStart(int r) const { return static_cast<std::size_t>(r - 1) * recordLength; }
@@ -175,8 +181,10 @@ void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int reco
     }
   }
   if (!file->diskBytes) {
-    file->diskBytes =
-        std::make_shared<std::string>(readWholeFile(seam_, descriptor, status.st_size, where));
+    const std::size_t addressable =
+        static_cast<std::size_t>(kHighestRecordNumber) * file->recordLength;
+    file->diskBytes = std::make_shared<std::string>(
+        readAddressableBytes(seam_, descriptor, status.st_size, addressable, where));
   }
   file->descriptor = guard.release();
   files_.emplace(fileNumber, std::move(file));

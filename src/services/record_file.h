@@ -8,7 +8,9 @@
 //
 // Reads are served from an in-memory copy of each file, taken when it is
 // opened and kept equal to the disk by every write: the ledger's files are
-// changed by this program alone while it holds the ledger's lock.
+// changed by this program alone while it holds the ledger's lock. The copy
+// holds the records that can be addressed (1 to 32767) and no more, so a
+// file grown far beyond them costs no more memory or time than they do.
 #pragma once
 
 #include <cstddef>

@@ -45,6 +45,11 @@ void Screen::clear() {
 }
 
 void Screen::scrollUp() {
+  if (scrollObserver_ != nullptr) {
+    const Row& top = rowCells(1);
+    scrollObserver_->rowScrolledOff(
+        std::string_view(reinterpret_cast<const char*>(top.data()), top.size()));
+  }
   rowCells(1).fill(' ');
   firstRow_ = firstRow_ + 1 < kScrollingRows ? firstRow_ + 1 : 0;
   ++scrollCount_;

@@ -30,6 +30,14 @@ class ScreenObserver {
   virtual void screenCleared() = 0;
 };
 
+// Told of each row that leaves the top of the screen as rows 1 to 24
+// scroll, for a back end that keeps a history of them.
+class ScrollObserver {
+ public:
+  virtual ~ScrollObserver() = default;
+  virtual void rowScrolledOff(std::string_view cells) = 0;  // the row's 80 bytes
+};
+
 class Screen {
  public:
   Screen();
@@ -69,6 +77,7 @@ class Screen {
 
   void setObserver(ScreenObserver* observer) { observer_ = observer; }
   ScreenObserver* observer() const { return observer_; }
+  void setScrollObserver(ScrollObserver* observer) { scrollObserver_ = observer; }
 
  private:
   using Row = std::array<std::uint8_t, kScreenColumns>;
@@ -89,6 +98,7 @@ class Screen {
   int column_ = 1;
   std::uint64_t scrollCount_ = 0;
   ScreenObserver* observer_ = nullptr;
+  ScrollObserver* scrollObserver_ = nullptr;
 };
 
 }  // namespace brambledge

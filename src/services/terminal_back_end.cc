@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "services/console.h"
 #include "services/cp437.h"
+#include "services/screen_history.h"
 
 namespace brambledge {
 
@@ -30,6 +33,11 @@ constexpr std::string_view kTooSmallMessage =
 constexpr int kOwnCtrlEnd = KEY_MAX + 1;
 constexpr int kOwnCtrlPageDown = KEY_MAX + 2;
 constexpr int kOwnModifiedKey = KEY_MAX + 3;
+constexpr int kOwnShiftPageUp = KEY_MAX + 4;
+constexpr int kOwnShiftPageDown = KEY_MAX + 5;
+
+// The key that switches the console's Caps Lock.
+constexpr int kCapsLockKey = KEY_F(12);
 
 // The glyph a byte is shown as: its code page 437 glyph, or '?' when the
 // terminal cannot show it in one column.
@@ -40,10 +48,30 @@ wchar_t shownGlyph(std::uint8_t byte, bool utf8Terminal) {
   return static_cast<wchar_t>(glyph);
 }
 
-std::uint8_t swapLetterCase(std::uint8_t byte) {
+std::uint8_t upperCase(std::uint8_t byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
-  if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A' + 'a');
   return byte;
+}
+
+// Why a terminal cannot show the screen, or nothing when it can. Looks the
+// terminal up without touching it, so a refusal leaves it as it was.
+std::optional<std::string> unusableTerminal() {
+  const char* type = std::getenv("TERM");
+  const std::string named = std::string("TERM=") + (type != nullptr ? type : "");
+  int status = 0;
+  if (::setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    return "brambledge: the terminal type (" + named +
+           ") is unknown here; set TERM to the terminal's own type, such as xterm-256color";
+  }
+  char* cursorAddress = ::tigetstr("cup");
+  const bool placesCursor =
+      cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  ::del_curterm(cur_term);
+  if (!placesCursor) {
+    return "brambledge: this terminal (" + named +
+           ") cannot place the cursor, so it cannot show the 80x25 screen";
+  }
+  return std::nullopt;
 }
 
 // The key code the terminal library returns for a key named in the terminal
@@ -89,12 +117,11 @@ TerminalBackEnd::TerminalBackEnd() {
   std::setlocale(LC_CTYPE, "");
   utf8Terminal_ = std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
 
-  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("BRAMBLEDGE CANNOT USE THIS TERMINAL (TERM=") +
-                             (type != nullptr ? type : "") + ")");
+  if (const std::optional<std::string> reason = unusableTerminal()) {
+    throw std::runtime_error(*reason);
   }
+  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) throw std::runtime_error("brambledge: the terminal cannot be set up");
   terminal_ = screen;
   ::raw();
   ::noecho();
@@ -126,6 +153,8 @@ void TerminalBackEnd::bindModifiedKeys() {
   ctrlPageDownCode_ = describedKeyCode("kNXT5");
   if (ctrlPageDownCode_ == 0) ctrlPageDownCode_ = kOwnCtrlPageDown;
   ctrlPageDownCode_ = bindSequence("\033[6;5~", ctrlPageDownCode_);
+  shiftPageUpCode_ = bindSequence("\033[5;2~", kOwnShiftPageUp);
+  shiftPageDownCode_ = bindSequence("\033[6;2~", kOwnShiftPageDown);
   // Other arrow and editing keys with Shift, Alt or Ctrl, so that a terminal
   // description without them does not turn them into an Esc and letters.
   for (char modifier = '2'; modifier <= '8'; ++modifier) {
@@ -146,6 +175,34 @@ void TerminalBackEnd::forgetShownScreen() {
   ::wclear(stdscr);
   for (auto& row : shown_) row.fill(' ');
   repaintAll_ = true;
+  markerShown_ = false;
+  view_.returnToLive();
+}
+
+int TerminalBackEnd::pageDirection(int status, unsigned int code) const {
+  if (status != KEY_CODE_YES) return 0;
+  const int key = static_cast<int>(code);
+  if (key == KEY_PPAGE || key == KEY_SPREVIOUS || key == shiftPageUpCode_) return -1;
+  if (key == KEY_NPAGE || key == KEY_SNEXT || key == shiftPageDownCode_) return 1;
+  return 0;
+}
+
+void TerminalBackEnd::pageHistory(const Console& console, int direction) {
+  const bool moved = direction < 0 ? view_.pageBack(history_) : view_.pageForward();
+  if (!moved) {
+    beep();
+    return;
+  }
+  if (view_.live()) {
+    paint(console);
+    return;
+  }
+  for (int row = 1; row <= kScrollingRows; ++row) {
+    paintRow(row, view_.row(history_, console.screen(), row), false);
+  }
+  paintRow(kScreenRows, view_.marker(history_), true);
+  ::curs_set(0);
+  ::wrefresh(stdscr);
 }
 
 void TerminalBackEnd::showTooSmallMessage() {
@@ -174,14 +231,17 @@ void TerminalBackEnd::followScroll(std::uint64_t scrollCount) {
   }
 }
 
-void TerminalBackEnd::paintRow(const Screen& screen, int row) {
+void TerminalBackEnd::paintRow(int row, std::string_view cells, bool marker) {
   auto& shownRow = shown_[row - 1];
+  // The marker's cells differ from the screen's in their attribute alone.
+  const bool repaint = marker || (row == kScreenRows && markerShown_);
+  if (row == kScreenRows) markerShown_ = marker;
   for (int column = 1; column <= kScreenColumns; ++column) {
-    const std::uint8_t byte = screen.cell(row, column);
-    if (shownRow[column - 1] == byte) continue;
+    const auto byte = static_cast<std::uint8_t>(cells[column - 1]);
+    if (!repaint && shownRow[column - 1] == byte) continue;
     const wchar_t glyph[2] = {shownGlyph(byte, utf8Terminal_), L'\0'};
     cchar_t cell;
-    ::setcchar(&cell, glyph, A_NORMAL, colourPair_, nullptr);
+    ::setcchar(&cell, glyph, marker ? A_REVERSE : A_NORMAL, colourPair_, nullptr);
     // Unlike adding a character, this never moves the cursor, wraps or
     // scrolls, even in the bottom-right cell.
     mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
@@ -196,7 +256,7 @@ void TerminalBackEnd::paint(const Console& console) {
     repaintAll_ = false;
   }
   followScroll(screen.scrollCount());
-  for (int row = 1; row <= kScreenRows; ++row) paintRow(screen, row);
+  for (int row = 1; row <= kScreenRows; ++row) paintRow(row, screen.rowText(row), false);
   const LineEditor* editor = console.lineEditor();
   ::curs_set(editor != nullptr && editor->insertMode() ? 2 : 1);
   ::wmove(stdscr, screen.row() - 1, screen.column() - 1);
@@ -220,6 +280,8 @@ Key TerminalBackEnd::decodeKey(int status, unsigned int code, const Console& con
         return Key::of(KeyCode::kEnd);
       case KEY_IC:
         return Key::of(KeyCode::kInsert);
+      case kCapsLockKey:
+        return Key::of(KeyCode::kCapsLock);
       default:
         if (static_cast<int>(code) == ctrlEndCode_) return Key::of(KeyCode::kEraseToEnd);
         if (static_cast<int>(code) == ctrlPageDownCode_) return Key::characterKey(1);
@@ -230,7 +292,7 @@ Key TerminalBackEnd::decodeKey(int status, unsigned int code, const Console& con
     auto byte = static_cast<std::uint8_t>(code);
     // Ctrl-J is what a terminal sends for Ctrl-Enter, a key that only beeps.
     if (byte == '\n') return Key::of(KeyCode::kOtherSpecial);
-    if (console.capsLock()) byte = swapLetterCase(byte);
+    if (console.capsLock()) byte = upperCase(byte);
     return keyFromByte(byte);
   }
   const int byte = unicodeToCp437(static_cast<char32_t>(code));
@@ -261,9 +323,17 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
       showScreen = true;
       continue;
     }
+    if (const int direction = pageDirection(status, static_cast<unsigned int>(code))) {
+      if (terminalLargeEnough()) pageHistory(console, direction);
+      continue;
+    }
     const Key key = decodeKey(status, static_cast<unsigned int>(code), console);
     // Nothing is typed blind into a screen that cannot be seen.
     if (!terminalLargeEnough() && key.code != KeyCode::kBreak) continue;
+    if (!view_.live()) {
+      view_.returnToLive();
+      paint(console);
+    }
     return key;
   }
 }
@@ -276,30 +346,36 @@ void TerminalBackEnd::restore() {
   restored_ = true;
 }
 
-void TerminalBackEnd::showLastWords(std::string_view text) {
+void TerminalBackEnd::leave(const Screen& screen) {
   restore();
-  std::string out;
-  std::string line;
-  auto endLine = [&] {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line;
-    line.clear();
-  };
-  for (char character : text) {
-    if (character == '\n') {
-      endLine();
-      out += '\n';
-      continue;
+  int lastRow = screen.column() > 1 ? screen.row() : screen.row() - 1;
+  for (int row = lastRow + 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (screen.cell(row, column) != ' ') lastRow = row;
     }
-    line += utf8(
-        static_cast<char32_t>(shownGlyph(static_cast<std::uint8_t>(character), utf8Terminal_)));
   }
-  endLine();
-  // Blank rows below the last words would only push them up and away.
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  if (!out.empty()) out += '\n';
   std::fflush(stdout);
-  writeAll(STDOUT_FILENO, out);
+  // A row at a time from a buffer of its own: no allocation on the way out,
+  // which may be the way out of too little memory.
+  char line[kScreenColumns * 3 + 1];
+  for (int row = 1; row <= lastRow; ++row) {
+    std::size_t length = 0;
+    std::size_t kept = 0;  // the length without trailing blanks
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const std::uint8_t byte = screen.cell(row, column);
+      const wchar_t glyph = shownGlyph(byte, utf8Terminal_);
+      if (glyph < 0x80) {
+        line[length++] = static_cast<char>(glyph);
+      } else {
+        const std::string_view encoded = cp437GlyphUtf8(byte);
+        encoded.copy(line + length, encoded.size());
+        length += encoded.size();
+      }
+      if (glyph != L' ') kept = length;
+    }
+    line[kept] = '\n';
+    writeAll(STDOUT_FILENO, std::string_view(line, kept + 1));
+  }
 }
 
 }  // namespace brambledge

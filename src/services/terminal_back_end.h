@@ -9,10 +9,17 @@
 //
 // Keys: printable characters (a typed character outside ASCII becomes its
 // code page 437 byte, or beeps when the set has none), Enter, Backspace, Del,
-// the arrows, Home, End, Ctrl-End, Esc, Ins, Tab, PgUp, PgDn, F1 to F10 and
-// the control letters; Ctrl-PgDn types code 1; Ctrl-J and every other special
-// key is a key that only beeps. While the console's Caps Lock is on, the
-// letters a to z and A to Z arrive with their case swapped.
+// the arrows, Home, End, Ctrl-End, Esc, Ins, Tab, F1 to F10 and the control
+// letters; Ctrl-PgDn types code 1; Ctrl-J and every other special key is a
+// key that only beeps. F12 is the console's Caps Lock key: while Caps Lock is
+// on, the letters a to z arrive as A to Z, whatever case the terminal sends
+// (it cannot tell Shift from its own Caps Lock).
+//
+// History: the rows that scroll off the top of the screen are kept, and at
+// any wait for a key PgUp and PgDn (with Shift or without) page back through
+// them and forward again, with a marker on row 25; the first other key
+// shows the live screen again and is then handled as usual. The console
+// never sees these two keys (its line editor would only beep at them).
 #pragma once
 
 #include <array>
@@ -21,6 +28,7 @@
 
 #include "services/keys.h"
 #include "services/screen.h"
+#include "services/screen_history.h"
 
 namespace brambledge {
 
@@ -29,8 +37,9 @@ class TerminalBackEnd : public ConsoleBackEnd {
   // Takes over the terminal on standard input and output: raw mode, no echo,
   // the keypad decoded, the screen cleared. Takes the character type of the
   // user's locale (only that part, so number texts never depend on it).
-  // Throws std::runtime_error when the terminal type is unknown to the
-  // terminal library; the terminal is then left as it was.
+  // Throws std::runtime_error, with a one-line message for the user, when
+  // the terminal type is unknown to the terminal library or the terminal
+  // cannot place its cursor (TERM=dumb); the terminal is then left as it was.
   TerminalBackEnd();
   // Restores the terminal (as restore()).
   ~TerminalBackEnd() override;
@@ -54,21 +63,27 @@ class TerminalBackEnd : public ConsoleBackEnd {
   // more than once; after it the back end must not wait for keys.
   void restore();
 
-  // Writes the program's last screen lines to the restored terminal so that
-  // they stay visible after the program ends: `text` is code page 437 bytes
-  // with '\n' between lines; trailing blanks of each line and blank lines at
-  // the end are dropped, and each byte is shown as its glyph. Restores the terminal first when that
-  // has not been done. Write failures are ignored: there is nowhere left to
-  // report them.
-  void showLastWords(std::string_view text);
+  // Restores the terminal and writes the screen's rows on it, from row 1 to
+  // the last one that holds anything or lies above the cursor, so that the
+  // program's last screen stays above the shell's next prompt. Each byte is
+  // shown as its glyph; trailing blanks are dropped. Write failures are
+  // ignored: there is nowhere left to report them. Allocates nothing.
+  void leave(const Screen& screen);
+
+  // Where the rows that scroll off the screen go: the screen's scroll
+  // observer, so that PgUp can show them.
+  ScrollObserver& history() { return history_; }
 
  private:
   bool terminalLargeEnough() const;
   void showTooSmallMessage();
   void paint(const Console& console);
   void followScroll(std::uint64_t scrollCount);
-  void paintRow(const Screen& screen, int row);
+  void paintRow(int row, std::string_view cells, bool marker);
   void forgetShownScreen();
+  // -1 for PgUp, 1 for PgDn (with Shift or without), 0 for any other key.
+  int pageDirection(int status, unsigned int code) const;
+  void pageHistory(const Console& console, int direction);
   void bindModifiedKeys();
   Key decodeKey(int status, unsigned int code, const Console& console) const;
 
@@ -82,6 +97,11 @@ class TerminalBackEnd : public ConsoleBackEnd {
   void* terminal_ = nullptr;  // the terminal library's SCREEN
   int ctrlEndCode_ = 0;       // key codes the library gives these keys; 0 when none
   int ctrlPageDownCode_ = 0;
+  int shiftPageUpCode_ = 0;
+  int shiftPageDownCode_ = 0;
+  ScreenHistory history_;
+  HistoryView view_;
+  bool markerShown_ = false;  // row 25 shows the history marker
 };
 
 }  // namespace brambledge

@@ -30,6 +30,7 @@ class LedgerLock {
   // held whatever the result. Once all three are held, does nothing.
   Result acquire(const LedgerFileNames& names);
 
+  // True once all three files are locked.
   bool held() const;
 
  private:

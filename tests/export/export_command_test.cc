@@ -39,10 +39,12 @@ std::string accountNumberText(int number, std::mt19937& random) {
 
 std::string randomText(std::mt19937& random, std::size_t width) {
   // Words, and characters that the formats treat specially: quotes,
-  // separators, comment marks, a colon, and PC characters beyond ASCII.
-  static const char* kPieces[] = {"CASH", "BANK",   "RENT",    "TEA",     "WAGES", "SALES", "LOAN",
-                                  "A/P",  "O'NEIL", "\"BIG\"", "CAF\x82", "5\x9B", "A;B",   "X:Y",
-                                  "R&D",  "NO.",    "#7",      "|",       "\\",    ",",     "  "};
+  // separators, comment marks, a colon, PC characters beyond ASCII, and the
+  // no-break blank (255) that hledger takes for white space.
+  static const char* kPieces[] = {"CASH", "BANK", "RENT",   "TEA",     "WAGES",   "SALES",
+                                  "LOAN", "A/P",  "O'NEIL", "\"BIG\"", "CAF\x82", "5\x9B",
+                                  "A;B",  "X:Y",  "R&D",    "NO.",     "#7",      "|",
+                                  "\\",   ",",    "  ",     "\xFF",    "A\xFF",   "\xFF\xFF"};
   std::string text;
   while (text.size() < width) {
     std::string piece = kPieces[random() % std::size(kPieces)];
@@ -205,13 +207,10 @@ TEST(ExportCommand, GeneratedLedgersGiveTheAccountsSummaryInEveryTool) {
 
     expectBeancountAccepts(exportedTo(folder, "beancount", "books.beancount"));
 
+    // Nothing odd, so nothing on standard error.
     const CommandResult csv = runExport({folder.base(), "--format", "csv"});
     EXPECT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.err, "brambledge-export: exported " + std::to_string(generated.transactions) +
-                           " transactions and " + std::to_string(generated.accounts) +
-                           " chart accounts; odd records: 0 postings to accounts not in the "
-                           "chart, 0 account types not A, L, C, R or E, 0 amounts not numbers, 0 "
-                           "unreadable dates, 0 records never written\n");
+    EXPECT_EQ(csv.err, "");
     const auto rows = csvRows(csv.out);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(generated.transactions) + 1);
     Totals csvTotals;
@@ -219,10 +218,11 @@ TEST(ExportCommand, GeneratedLedgersGiveTheAccountsSummaryInEveryTool) {
       csvTotals.debit[number] = csvTotals.credit[number] = 0;
     }
     for (std::size_t i = 1; i < rows.size(); ++i) {
-      ASSERT_EQ(rows[i].size(), 8u) << "row " << i;
+      ASSERT_EQ(rows[i].size(), 11u) << "row " << i;
       EXPECT_EQ(rows[i][0], std::to_string(i));
-      csvTotals.debit[numberInName(rows[i][5])] += centsOf(rows[i][4]);
-      csvTotals.credit[numberInName(rows[i][6])] += centsOf(rows[i][4]);
+      EXPECT_EQ(rows[i][5], "USD");
+      csvTotals.debit[std::stoi(rows[i][6])] += centsOf(rows[i][4]);
+      csvTotals.credit[std::stoi(rows[i][8])] += centsOf(rows[i][4]);
     }
     expectSameTotals(csvTotals, generated.totals, "csv");
   }
@@ -262,7 +262,10 @@ TEST(ExportCommand, OddRecordsGoOutWithTheirTextInComments) {
   EXPECT_EQ(run.err, kOddLedgerSummary);
   const std::string heading = "; The books of the Brambledge ledger " + folder.base() +
                               ": BRAMBLE TEA ROOMS\n"
-                              "; Written by brambledge-export for ledger and hledger.\n";
+                              "; Written by brambledge-export for ledger and hledger.\n"
+                              "\n"
+                              "commodity USD\n"
+                              "    format 1000.00 USD\n";
   EXPECT_EQ(run.out, heading + R"(
 account Assets:10 CASH IN BANK
 account Revenue:40 SALES; "FEES"
@@ -278,38 +281,38 @@ account Assets:10 CASH AGAIN
 account Unknown:77
 
 1983-01-05 (1) OPENING
-    Assets:10 CASH IN BANK                           1000.00
-    Equity:30 CAPITAL                               -1000.00
+    Assets:10 CASH IN BANK                       1000.00 USD
+    Equity:30 CAPITAL                           -1000.00 USD
 
 1983-01-05 (2) BAD DATE
     ; date "13/45/83" cannot be read; 1983-01-05 put in its place
-    Assets:10 CASH IN BANK                             25.00
-    Revenue:40 SALES; "FEES"                          -25.00
+    Assets:10 CASH IN BANK                         25.00 USD
+    Revenue:40 SALES; "FEES"                      -25.00 USD
 
 1983-01-07 (3) BAD AMOUNT, X
     ; amount "12,50" is not a number; read as 12.00
     ; description "BAD AMOUNT; X" as typed
-    Expenses:06 RENT- OFFICE                           12.00
-    Assets:10 CASH IN BANK                            -12.00
+    Expenses:06 RENT- OFFICE                       12.00 USD
+    Assets:10 CASH IN BANK                        -12.00 USD
 
 1983-01-08 (4) UNKNOWN "ACCT"
-    Unknown:77                                          7.25  ; account number "77" is in no chart account
-    Assets:10 CASH IN BANK                             -7.25
+    Unknown:77                                      7.25 USD  ; account number "77" is in no chart account
+    Assets:10 CASH IN BANK                         -7.25 USD
 
 1983-01-08 (5)
     ; record 5 was never written
-    Unknown:00                                          0.00
-    Unknown:00                                          0.00
+    Unknown:00                                      0.00 USD
+    Unknown:00                                      0.00 USD
 
 1983-01-09 (6) ODD TYPE
-    Unknown:50 MYSTERY                                  3.00
-    Assets:10 CASH IN BANK                             -3.00
+    Unknown:50 MYSTERY                              3.00 USD
+    Assets:10 CASH IN BANK                         -3.00 USD
 
 1983-01-10 (7) CAF)"
                                "\xC3\xA9"
                                R"( REFUND
-    Assets:10 CASH IN BANK                             -7.00
-    Expenses:06 RENT- OFFICE                            7.00
+    Assets:10 CASH IN BANK                         -7.00 USD
+    Expenses:06 RENT- OFFICE                        7.00 USD
 )");
 }
 
@@ -339,15 +342,20 @@ TEST(ExportCommand, OddRecordsAreAcceptedInEveryFormatWithTheSummaryBalances) {
   EXPECT_EQ(csv.err, kOddLedgerSummary);
   const auto rows = csvRows(csv.out);
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0],
-            (std::vector<std::string>{"number", "date as typed", "date as read", "description",
-                                      "amount", "debit account", "credit account", "comment"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{
+                         "number", "date as typed", "date as read", "description", "amount",
+                         "commodity", "debit account number", "debit account name",
+                         "credit account number", "credit account name", "comment"}));
   EXPECT_EQ(rows[2], (std::vector<std::string>{
-                         "2", "13/45/83", "1983-01-05", "BAD DATE", "25.00",
-                         "Assets:10 CASH IN BANK", "Revenue:40 SALES; \"FEES\"",
+                         "2", "13/45/83", "1983-01-05", "BAD DATE", "25.00", "USD", "10",
+                         "CASH IN BANK", "40", "SALES; \"FEES\"",
                          "date \"13/45/83\" cannot be read; 1983-01-05 put in its place"}));
-  EXPECT_EQ(rows[4][7], "debit account number \"77\" is in no chart account");
-  EXPECT_NE(csv.out.find("\r\n4,01/08/83,1983-01-08,\"UNKNOWN \"\"ACCT\"\"\",7.25,"),
+  // An account the chart lacks has a number and no name.
+  EXPECT_EQ(std::vector<std::string>(rows[4].begin() + 6, rows[4].end()),
+            (std::vector<std::string>{"77", "", "10", "CASH IN BANK",
+                                      "debit account number \"77\" is in no chart account"}));
+  EXPECT_EQ(rows[7][8], "06") << "numbers in two digits, as in the account names";
+  EXPECT_NE(csv.out.find("\r\n4,01/08/83,1983-01-08,\"UNKNOWN \"\"ACCT\"\"\",7.25,USD,"),
             std::string::npos);
 
   // The balance of every chart account, as the summary's last column.
@@ -408,17 +416,27 @@ TEST(ExportCommand, RefusesWithOneLineAndWritesNothing) {
   EXPECT_FALSE(folder.exists("LA"));
 }
 
-TEST(ExportCommand, HelpAndWrongArguments) {
+TEST(ExportCommand, HelpVersionAndWrongArguments) {
   CommandResult run = runExport({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(
-      run.out.starts_with("Usage: brambledge-export BASENAME [--format ledger|beancount|csv] "
-                          "[-o OUT]\n"))
+  EXPECT_TRUE(run.out.starts_with(
+      "Usage: brambledge-export [--format FORMAT] [--commodity CODE] [-o OUT] BASENAME\n"))
       << run.out;
-  run = runExport({"DEMO", "--format", "qif"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err,
-            "brambledge-export: unknown format \"qif\": choose ledger, beancount or csv\n");
+  run = runExport({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "brambledge-export (Brambledge) " BRAMBLEDGE_VERSION "\n");
+  for (const auto& [arguments, message] : {
+           std::pair<std::vector<std::string>, std::string>{
+               {"DEMO", "--format", "qif"},
+               "unknown format \"qif\": choose ledger, beancount or csv"},
+           {{"DEMO", "--bogus"}, "unknown option --bogus"},
+           {{"DEMO", "-o"}, "-o needs OUT"},
+       }) {
+    run = runExport(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "brambledge-export: " + message + " (see brambledge-export --help)\n");
+  }
 }
 
 }  // namespace

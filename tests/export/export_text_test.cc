@@ -134,34 +134,65 @@ TEST(AccountNames, AnAccountEnteredTwiceIsToldApartBySequenceNumber) {
       (std::vector<std::string>{"Assets:10-CASH", "Assets:10-CASH-Seq4", "Assets:10-CASH-Seq6"}));
 }
 
-TEST(ExportArguments, BaseNameFormatAndOutput) {
-  ExportOptions options = parseExportArguments({"DEMO"});
-  EXPECT_EQ(options.baseName, "DEMO");
-  EXPECT_EQ(options.format, ExportFormat::kLedger);
-  EXPECT_FALSE(options.output);
-
-  options = parseExportArguments({"--format", "beancount", "-o", "books.beancount", "DEMO"});
-  EXPECT_EQ(options.format, ExportFormat::kBeancount);
-  EXPECT_EQ(options.output, "books.beancount");
-  EXPECT_EQ(parseExportArguments({"DEMO", "--format=csv"}).format, ExportFormat::kCsv);
-  EXPECT_TRUE(parseExportArguments({"--bogus", "-h"}).showHelp);
+TEST(AccountNames, BlanksOfEveryKindAreOneBlankBetweenWords) {
+  // "\xC2\xA0" is the glyph of byte 255, the no-break blank.
+  const std::vector<BookAccount> accounts = {
+      account(AccountGroup::kAssets, 1,
+              "\xC2\xA0"
+              "CASH\xC2\xA0 IN\xC2\xA0\xC2\xA0"
+              "BANK\xC2\xA0"),
+      account(AccountGroup::kAssets, 2, "\xC2\xA0"),
+  };
+  EXPECT_EQ(ledgerAccountNames(accounts),
+            (std::vector<std::string>{"Assets:01 CASH IN BANK", "Assets:02"}));
+  EXPECT_EQ(beancountAccountNames(accounts),
+            (std::vector<std::string>{"Assets:01-CASH-IN-BANK", "Assets:02"}));
 }
 
-TEST(ExportArguments, MistakesAreRefused) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--format", "ledger"},
-      {"DEMO", "OTHER"},
-      {"DEMO", "--format"},
-      {"DEMO", "--format", "qif"},
-      {"DEMO", "--format", "csv", "--format=ledger"},
-      {"DEMO", "-o"},
-      {"DEMO", "-o", "a", "-o", "b"},
-      {"DEMO", "--output=x"},
+CommandLine commandLine(const std::vector<std::string>& arguments) {
+  return readCommandLine(arguments, exportOptionSpecs());
+}
+
+TEST(ExportOptions, BaseNameFormatCommodityAndOutput) {
+  ExportOptions options = readExportOptions(commandLine({"DEMO"}));
+  EXPECT_EQ(options.baseName, "DEMO");
+  EXPECT_EQ(options.format, ExportFormat::kLedger);
+  EXPECT_EQ(options.commodity, "USD");
+  EXPECT_FALSE(options.output);
+
+  options = readExportOptions(commandLine(
+      {"--format", "beancount", "-obooks.beancount", "--commodity=GBP", "--", "-DEMO"}));
+  EXPECT_EQ(options.baseName, "-DEMO");
+  EXPECT_EQ(options.format, ExportFormat::kBeancount);
+  EXPECT_EQ(options.commodity, "GBP");
+  EXPECT_EQ(options.output, "books.beancount");
+  EXPECT_EQ(readExportOptions(commandLine({"DEMO", "--format=csv"})).format, ExportFormat::kCsv);
+}
+
+TEST(ExportOptions, MistakesAreRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
   };
-  for (const auto& arguments : cases) {
-    EXPECT_THROW(parseExportArguments(arguments), ExportError)
-        << ::testing::PrintToString(arguments);
+  const Case cases[] = {
+      {{}, "no ledger named: give the base name typed at start-up"},
+      {{"--format", "ledger"}, "no ledger named: give the base name typed at start-up"},
+      {{"DEMO", "OTHER"}, "one ledger at a time: \"DEMO\" and \"OTHER\" given"},
+      {{"DEMO", "--format", "qif"}, "unknown format \"qif\": choose ledger, beancount or csv"},
+      {{"DEMO", "--commodity", "usd"},
+       "the commodity \"usd\" is not 2 to 24 capital letters A to Z"},
+      {{"DEMO", "--commodity=U"}, "the commodity \"U\" is not 2 to 24 capital letters A to Z"},
+      {{"DEMO", "--commodity=US1"}, "the commodity \"US1\" is not 2 to 24 capital letters A to Z"},
+      {{"DEMO", "-o", ""}, "the file's name after -o is empty"},
+      {{""}, "the ledger's base name is empty"},
+  };
+  for (const Case& c : cases) {
+    try {
+      readExportOptions(commandLine(c.arguments));
+      ADD_FAILURE() << ::testing::PrintToString(c.arguments) << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_STREQ(error.what(), c.message) << ::testing::PrintToString(c.arguments);
+    }
   }
 }
 

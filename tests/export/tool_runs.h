@@ -27,13 +27,15 @@ CommandResult runExport(const std::vector<std::string>& arguments);
 std::string ledgerProgram();
 std::string hledgerProgram();
 std::string beanCheckProgram();
+std::string beanQueryProgram();
 
 // Amounts in cents, exactly: the tools print decimals, the program's
 // reports print two places.
 using Cents = std::int64_t;
-// "125.5" -> 12550, "-0.25" -> -25; a text with more than two places must
-// end in zeros beyond them.
-Cents centsOf(const std::string& decimal);
+// "125.5" -> 12550, "-0.25" -> -25, "7.00 USD" -> 700 (a commodity after
+// the number is passed over); a text with more than two places must end in
+// zeros beyond them.
+Cents centsOf(const std::string& amount);
 
 // The sum of the positive postings (debits), of the negative ones (credits,
 // as a positive sum) or of all (the balance) per account, as ledger and as

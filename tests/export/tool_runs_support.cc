@@ -89,8 +89,10 @@ CommandResult runExport(const std::vector<std::string>& arguments) {
 std::string ledgerProgram() { return foundProgram(LEDGER_PROGRAM, "ledger"); }
 std::string hledgerProgram() { return foundProgram(HLEDGER_PROGRAM, "hledger"); }
 std::string beanCheckProgram() { return foundProgram(BEAN_CHECK_PROGRAM, "beancount"); }
+std::string beanQueryProgram() { return foundProgram(BEAN_QUERY_PROGRAM, "beancount"); }
 
-Cents centsOf(const std::string& decimal) {
+Cents centsOf(const std::string& amount) {
+  const std::string decimal = amount.substr(0, amount.find(' '));
   std::string digits = decimal;
   const bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.erase(0, 1);

@@ -103,6 +103,24 @@ TEST(JournalCorrection, ReplacementsAreStoredCutToTheirFieldsAndAnEmptyDateIsBla
   EXPECT_EQ(ledger.folder.read("LN"), ledger.company);
 }
 
+TEST(JournalCorrection, AnAccountNumberBeyondTheNumberRangeIsAskedAgain) {
+  const std::string kTooLarge = "ACCOUNT NUMBER TOO LARGE.  TRY AGAIN";
+  for (const std::string& typed :
+       std::vector<std::string>{"1E39", "&H1FFFF", std::string(40, '9')}) {
+    SCOPED_TRACE(typed);
+    CorrectionLedger ledger;
+    ProgramRun run = runProgramWith(startUpKeys(ledger.folder.base()) + "3\n5\nY\n*\n*\n*\n" +
+                                    typed + "\n20\n" + typed + "\n10\nY\nN\n10\n");
+    expectNormalEnd(run);
+    EXPECT_TRUE(hasLines(
+        run, {"ENTER NEW ACCOUNT TO BE DEBITED   " + typed, kTooLarge,
+              "ENTER NEW ACCOUNT TO BE DEBITED   20", "ENTER NEW ACCOUNT TO BE CREDITED  " + typed,
+              kTooLarge, "ENTER NEW ACCOUNT TO BE CREDITED  10"}));
+    EXPECT_EQ(ledger.folder.read("L"),
+              numberedJournal(4) + journalRecord("03/05/83", "WIDGETS", "250", "20", "10"));
+  }
+}
+
 TEST(JournalCorrection, NotConfirmedShowsTheStoredRecordAgainAndTheNextPassStartsFromIt) {
   CorrectionLedger ledger;
   ProgramRun run = runProgramWith(startUpKeys(ledger.folder.base()) + "3\n5\nY\n" +

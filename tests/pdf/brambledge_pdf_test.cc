@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "page_band.h"
 #include "services/cp437.h"
 
 namespace brambledge {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::shellQuoted;
 
 // One page as pdftotext reads it: 66 lines, trailing blanks removed.
 using PageText = std::vector<std::string>;
@@ -24,12 +26,6 @@ using PageText = std::vector<std::string>;
 // A program's path as the build found it, or empty when it found none.
 std::string foundProgram(const std::string& path) {
   return path.ends_with("NOTFOUND") ? std::string() : path;
-}
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 std::string readFile(const fs::path& path) {
@@ -96,10 +92,7 @@ class BrambledgePdf : public ::testing::Test {
     return "(no " + field + ")";
   }
 
-  // Every page's text, line by line and column by column. pdftotext -layout
-  // shortens long runs of blank lines and guesses the blanks between words,
-  // so each line's band of the page is read on its own, from the left
-  // margin, at the paper's 7.2 points a column.
+  // Every page's text, line by line and column by column.
   std::vector<PageText> pages(const std::string& pdf) {
     const int count = std::stoi(info(pdf, "Pages"));
     std::vector<PageText> result;
@@ -107,10 +100,8 @@ class BrambledgePdf : public ::testing::Test {
     for (int page = 1; page <= count; ++page) {
       PageText text;
       for (int line = 0; line < 66; ++line) {
-        const std::string command =
-            shellQuoted(pdftotext_) + " -q -layout -fixed 7.2 -nopgbrk -f " + std::to_string(page) +
-            " -l " + std::to_string(page) + " -x 18 -W 576 -y " + std::to_string(line * 12) +
-            " -H 12 " + shellQuoted((folder_ / pdf).string()) + " " + shellQuoted(band.string());
+        const std::string command = testing::lineBandCommand(pdftotext_, (folder_ / pdf).string(),
+                                                             page, line, band.string());
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::string read = readFile(band);
         while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
@@ -130,10 +121,10 @@ class BrambledgePdf : public ::testing::Test {
   }
 
   fs::path folder_;
+  std::string pdftotext_;
 
  private:
   std::string command_;
-  std::string pdftotext_;
   std::string pdfinfo_;
 };
 
@@ -214,7 +205,9 @@ TEST_F(BrambledgePdf, FailuresAreOneLineAndWriteNoPdf) {
       {"output folder missing", "X\r\n", "IN.PRN -o missing/OUT.pdf", "missing/OUT.pdf", 1,
        "brambledge-pdf: cannot write missing/OUT.pdf: No such file or directory\n"},
       {"unknown option", "X\r\n", "IN.PRN -x", "IN.pdf", 2,
-       "brambledge-pdf: unknown option -x (try --help)\n"},
+       "brambledge-pdf: unknown option -x (see brambledge-pdf --help)\n"},
+      {"two spools", "X\r\n", "IN.PRN -- -o", "IN.pdf", 2,
+       "brambledge-pdf: more than one spool named: -o (see brambledge-pdf --help)\n"},
   };
   for (const Case& c : cases) {
     if (c.spool != nullptr) writeSpool("IN.PRN", c.spool);
@@ -236,11 +229,66 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverItsSpool) {
   EXPECT_EQ(readFile(folder_ / "report.pdf"), "REPORT\r\n");
 }
 
-TEST_F(BrambledgePdf, HelpGoesToStandardOutput) {
-  const CommandResult result = run("--help");
+TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {
+  CommandResult result = run("--help");
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.out.starts_with("Usage: brambledge-pdf [SPOOL] [-o OUT.pdf]\n")) << result.out;
+  EXPECT_TRUE(result.out.starts_with("Usage: brambledge-pdf [-o OUT.pdf] [SPOOL]\n")) << result.out;
   EXPECT_EQ(result.err, "");
+  result = run("--version");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "brambledge-pdf (Brambledge) " BRAMBLEDGE_VERSION "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+// A word's box on the page as pdftotext -bbox gives it, in points from the
+// top left corner.
+struct WordBox {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+TEST_F(BrambledgePdf, TheWholePaperLiesInsideWhatAPrinterPrints) {
+  // Line 1 and line 66 in full, of glyphs that reach high and low.
+  const std::string full(80, '\xDB');  // the full block
+  writeSpool("EDGES.PRN", full + "\r\n" + std::string(64, '\n') + std::string(80, 'g') + "\r\n");
+  ASSERT_EQ(run("EDGES.PRN").status, 0);
+  const std::string pdf = shellQuoted((folder_ / "EDGES.pdf").string());
+  const std::string boxes = shellQuoted((folder_ / "boxes.html").string());
+  const std::string warnings = shellQuoted((folder_ / "warnings.txt").string());
+  for (const std::string& reader : {pdftotext_ + " -bbox " + pdf + " " + boxes,
+                                    foundProgram(PDFFONTS_PROGRAM) + " " + pdf + " >/dev/null"}) {
+    ASSERT_EQ(std::system((reader + " 2>" + warnings).c_str()), 0) << reader;
+    EXPECT_EQ(readFile(folder_ / "warnings.txt"), "") << reader;
+  }
+
+  std::vector<WordBox> words;
+  std::istringstream html(readFile(folder_ / "boxes.html"));
+  for (std::string line; std::getline(html, line);) {
+    WordBox word;
+    char text[256] = {};
+    if (std::sscanf(line.c_str(),
+                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+                    &word.xMin, &word.yMin, &word.xMax, &word.yMax, text) == 5) {
+      word.text = text;
+      words.push_back(word);
+    }
+  }
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].text, cp437ToUtf8(full));
+  EXPECT_EQ(words[1].text, std::string(80, 'g'));
+  constexpr double kQuarterInch = 18;
+  for (const WordBox& word : words) {
+    EXPECT_GE(word.xMin, kQuarterInch) << word.text;
+    EXPECT_GE(word.yMin, kQuarterInch) << word.text;
+    EXPECT_LE(word.xMax, kPageWidth - kQuarterInch) << word.text;
+    EXPECT_LE(word.yMax, kPageHeight - kQuarterInch) << word.text;
+  }
+  // In the paper's proportions: 80 columns of 10 to the inch across, 66
+  // lines of 6 to the inch down, scaled alike.
+  const double across = words[0].xMax - words[0].xMin;
+  const double down = words[1].yMax - words[0].yMax;
+  EXPECT_NEAR(across / 80 / 7.2, down / 65 / 12, 0.005);
+  EXPECT_NEAR((words[0].xMin + words[0].xMax) / 2, kPageWidth / 2, 0.5) << "centred across";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "page_band.h"
 #include "services/cp437.h"
 #include "support/program_driver.h"
 
@@ -53,24 +54,14 @@ std::vector<PageText> expectedPages(const std::string& spool) {
   return pages;
 }
 
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Each line's band of each page, read on its own at the paper's 7.2 points
-// a column, so pdftotext neither shortens blank runs nor guesses blanks.
+// Each line of each page, read on its own.
 std::vector<PageText> pdfPages(const std::string& pdf, int count, const LedgerFolder& folder) {
   std::vector<PageText> pages;
   const std::string band = folder.file("band.txt");
   for (int page = 1; page <= count; ++page) {
     PageText text;
     for (int line = 0; line < kLinesPerPage; ++line) {
-      const std::string command =
-          shellQuoted(PDFTOTEXT_PROGRAM) + " -q -layout -fixed 7.2 -nopgbrk -f " +
-          std::to_string(page) + " -l " + std::to_string(page) + " -x 18 -W 576 -y " +
-          std::to_string(line * 12) + " -H 12 " + shellQuoted(pdf) + " " + shellQuoted(band);
+      const std::string command = lineBandCommand(PDFTOTEXT_PROGRAM, pdf, page, line, band);
       EXPECT_EQ(std::system(command.c_str()), 0) << command;
       std::string read = folder.read("band.txt");
       while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();

@@ -16,13 +16,9 @@
 #include <string>
 #include <string_view>
 
-namespace brambledge::testing {
+#include "support/program_binary.h"
 
-// The binary under test; "" when the environment does not name one.
-inline std::string programBinary() {
-  const char* path = std::getenv("BRAMBLEDGE_BINARY");
-  return path == nullptr ? "" : path;
-}
+namespace brambledge::testing {
 
 class ProgramProcess {
  public:

@@ -8,25 +8,38 @@
 namespace brambledge {
 namespace {
 
-TEST(FatalTest, EveryMessageHasItsExactText) {
-  struct Case {
-    int errorNumber;
-    std::string_view text;
-  };
-  const Case cases[] = {
-      {5, "Illegal function call"}, {6, "Overflow"},          {7, "Out of memory"},
-      {11, "Division by zero"},     {13, "Type mismatch"},    {14, "Out of string space"},
-      {24, "Device Timeout"},       {25, "Device Fault"},     {27, "Out of Paper"},
-      {51, "Internal error"},       {52, "Bad file number"},  {53, "File not found"},
-      {55, "File already open"},    {57, "Device I/O Error"}, {61, "Disk full"},
-      {63, "Bad record number"},    {67, "Too many files"},   {68, "Device Unavailable"},
-      {70, "Disk Write Protect"},   {71, "Disk not Ready"},   {72, "Disk Media Error"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(errorMessage(c.errorNumber), c.text) << c.errorNumber;
-}
-
-TEST(FatalTest, NumbersWithoutAMessageAreUnprintable) {
-  for (const int errorNumber : {-1, 0, 1, 12, 56, 73, 255, 100000}) {
+// Every number from 0 to 99 with the message it prints: the numbers without
+// one print "Unprintable error" and are left out here.
+TEST(FatalTest, TheNumberedMessagesAndNoOthers) {
+  std::string messages;
+  for (int errorNumber = 0; errorNumber < 100; ++errorNumber) {
+    const std::string_view text = errorMessage(errorNumber);
+    if (text != "Unprintable error")
+      messages += std::to_string(errorNumber) + " " + std::string(text) + "\n";
+  }
+  EXPECT_EQ(messages,
+            "5 Illegal function call\n"
+            "6 Overflow\n"
+            "7 Out of memory\n"
+            "11 Division by zero\n"
+            "13 Type mismatch\n"
+            "14 Out of string space\n"
+            "24 Device Timeout\n"
+            "25 Device Fault\n"
+            "27 Out of Paper\n"
+            "51 Internal error\n"
+            "52 Bad file number\n"
+            "53 File not found\n"
+            "55 File already open\n"
+            "57 Device I/O Error\n"
+            "61 Disk full\n"
+            "63 Bad record number\n"
+            "67 Too many files\n"
+            "68 Device Unavailable\n"
+            "70 Disk Write Protect\n"
+            "71 Disk not Ready\n"
+            "72 Disk Media Error\n");
+  for (const int errorNumber : {-1, 100, 255, 100000}) {
     EXPECT_EQ(errorMessage(errorNumber), "Unprintable error") << errorNumber;
   }
 }
@@ -40,18 +53,27 @@ TEST(FatalTest, LocationIsTheSourceFileCodeAndTheLineInUpperCaseHex) {
             locationText(CallSite("console.cc", 1)).substr(0, 4));
 }
 
-TEST(FatalTest, FatalErrorStopsWithTheMessageAtTheCallersLocation) {
+TEST(FatalTest, FatalErrorStopsWithTheMessageAtTheLocationGiven) {
+  try {
+    fatalError(kDiskFull, CallSite("a", 31));
+    FAIL() << "fatalError returned";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.kind(), ProgramStop::Kind::kFatal);
+    EXPECT_EQ(stop.errorNumber(), 61);
+    EXPECT_EQ(stop.location(), "CD20:001F");
+    EXPECT_EQ(stop.screenText(), "\nDisk full at address CD20:001F\n\n");
+    EXPECT_STREQ(stop.what(), "Disk full");
+    EXPECT_EQ(stop.exitStatus(), 1);
+  }
+}
+
+TEST(FatalTest, TheLocationIsTheCallersByDefault) {
   const unsigned callLine = __LINE__ + 2;
   try {
     fatalError(kDiskFull);
     FAIL() << "fatalError returned";
   } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.kind(), ProgramStop::Kind::kFatal);
-    EXPECT_EQ(stop.errorNumber(), kDiskFull);
     EXPECT_EQ(stop.location(), locationText(CallSite(__FILE__, callLine)));
-    EXPECT_EQ(stop.screenText(), "\nDisk full at address " + stop.location() + "\n\n");
-    EXPECT_STREQ(stop.what(), "Disk full");
-    EXPECT_EQ(stop.exitStatus(), 1);
   }
 }
 

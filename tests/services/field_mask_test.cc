@@ -75,6 +75,76 @@ TEST(NumericField, NarrowFields) {
   expectField({"no room for any digit", 123456, Precision::kDouble, "% 1D+05"}, 1, 0, false);
 }
 
+// The numeric fields of every mask the program prints through.
+struct ProgramField {
+  const char* mask;
+  int digits;
+  int decimals;
+  bool hasPoint;
+};
+constexpr ProgramField kProgramFields[] = {
+    {"###    ", 3, 0, false},
+    {"###     ", 3, 0, false},
+    {"##         ", 2, 0, false},
+    {"######.##     ", 6, 2, true},
+    {"              #######.##     ", 7, 2, true},
+    {"#######.##   ", 7, 2, true},
+    {"######.##", 6, 2, true},
+    {"#######.##", 7, 2, true},
+    {"      ######.##", 6, 2, true},
+};
+
+// Amounts as typed and as summed, record numbers, and values the shortcut
+// must leave to the digits: fractions of a cent, and values past its limits
+// (10^4 for a single, 10^13 for a double) or too wide for fixed form.
+std::vector<double> shortcutAmounts() {
+  std::vector<double> amounts = {
+      0,         0.01,      0.05,    0.1,        0.5,        1,       5,          12.5,
+      99.99,     100,       999,     1000,       1234.5,     9999.99, 10000,      65536.01,
+      123456.78, 999999.99, 1000000, 9999999.99, 12345678.9, 1e11,    1e12,       9999999999999.99,
+      1e13,      1.0 / 3,   2.675,   0.125,      0.005,      999.995, 123456.785, 1e20,
+  };
+  for (int cents = 1; cents <= 20000; cents += 7) amounts.push_back(cents / 100.0);
+  for (long long cents = 1; cents < 1'000'000'000'000'000; cents = cents * 3 + 7) {
+    amounts.push_back(static_cast<double>(cents) / 100);
+  }
+  return amounts;
+}
+
+TEST(NumericField, TheHundredthsShortcutLaysOutWhatTheDigitsDo) {
+  int taken = 0;
+  int left = 0;
+  for (const double amount : shortcutAmounts()) {
+    for (const double value : {amount, -amount}) {
+      for (const Precision precision : {Precision::kSingle, Precision::kDouble}) {
+        for (const ProgramField& field : kProgramFields) {
+          std::string shortcut;
+          std::string digits;
+          const bool took = appendHundredthsField(shortcut, value, precision, field.digits,
+                                                  field.decimals, field.hasPoint);
+          appendNumericField(digits, value, precision, field.digits, field.decimals,
+                             field.hasPoint);
+          if (took) {
+            ++taken;
+            EXPECT_EQ(shortcut, digits) << field.mask << " " << std::hexfloat << value;
+          } else {
+            ++left;
+            EXPECT_EQ(shortcut, "") << field.mask << " " << std::hexfloat << value;
+          }
+        }
+      }
+    }
+  }
+  // Both ways are met, or the comparison says nothing.
+  EXPECT_GT(taken, 10000);
+  EXPECT_GT(left, 1000);
+  std::string out;
+  EXPECT_TRUE(appendHundredthsField(out, 12.5, Precision::kDouble, 6, 2, true));
+  EXPECT_FALSE(appendHundredthsField(out, 2.675 + 1e-9, Precision::kDouble, 6, 2, true));
+  EXPECT_FALSE(appendHundredthsField(out, 2.5, Precision::kSingle, 3, 0, false));
+  EXPECT_EQ(out, "    12.50");
+}
+
 // One formatted output statement: the items in order, numbers in double
 // precision.
 using Item = std::variant<std::string, double>;

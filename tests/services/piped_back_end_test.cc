@@ -18,6 +18,7 @@
 #include "services/cp437.h"
 #include "services/fatal.h"
 #include "services/stop_signals.h"
+#include "support/program_binary.h"
 #include "support/program_driver.h"
 
 namespace brambledge {
@@ -34,7 +35,7 @@ class Pipe {
   }
   ~Pipe() {
     closeWriteEnd();
-    ::close(readEnd_);
+    closeReadEnd();
   }
   int readEnd() const { return readEnd_; }
   int writeEnd() const { return writeEnd_; }
@@ -46,6 +47,10 @@ class Pipe {
   void closeWriteEnd() {
     if (writeEnd_ >= 0) ::close(writeEnd_);
     writeEnd_ = -1;
+  }
+  void closeReadEnd() {
+    if (readEnd_ >= 0) ::close(readEnd_);
+    readEnd_ = -1;
   }
 
  private:
@@ -172,6 +177,58 @@ TEST(PipedBackEnd, TheTranscriptShowsPromptsAnswersAndGlyphsAsLines) {
                 std::string(80, '-') + "\n\n");
 }
 
+// The transcript starts a new line exactly where the screen starts a new
+// row: typed answers that wrap or end in column 80 included.
+TEST(PipedBackEnd, TheTranscriptBreaksItsLinesWhereTheScreenBreaksItsRows) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  console.screen().setObserver(&piped);
+  const std::string wrapping(150, 'W');   // from column 7 to column 76 of the next row
+  const std::string toColumn80(77, 'E');  // after "X? ": columns 4 to 80
+  const std::string twoRows(157, 'T');    // from column 4 to column 80 of the next row
+  in.write(wrapping + "\r" + toColumn80 + "\r" + twoRows + "\r");
+  in.closeWriteEnd();
+
+  console.clearScreen();
+  console.askText("NAME", true);
+  console.askText("X", true);
+  console.askText("Y", true);
+  console.beginStatement(Channel::kScreen);
+  console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
+  console.printText("END", ItemSeparator::kLineEnd);
+  piped.flush();
+
+  std::string fromScreen = "\f\n";
+  for (int row = 1; row < console.screen().row(); ++row) {
+    std::string text = console.screen().rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    fromScreen += text + "\n";
+  }
+  EXPECT_EQ(readUntil(out.readEnd(), "END\n", std::chrono::seconds(5)), fromScreen);
+  EXPECT_EQ(console.screen().rowText(4), std::string(80, ' ')) << "the row after column 80";
+}
+
+// A reader that goes away ends the program as a break would, at the next
+// wait for a key, instead of letting it run on unseen.
+TEST(PipedBackEnd, AnOutputThatFailsGivesABreakAtTheNextWait) {
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped(in.readEnd(), out.writeEnd());
+  MemoryPrinterPort printer;
+  Console console(piped, printer);
+  console.screen().setObserver(&piped);
+  installStopSignals();  // a write to a closed pipe fails instead of killing
+  out.closeReadEnd();
+  in.write("ANSWER\r");
+  console.beginStatement(Channel::kScreen);
+  console.printText("A REPORT LINE", ItemSeparator::kLineEnd);
+  EXPECT_EQ(describe(piped.waitForKey(console)), "<Break>");
+  EXPECT_EQ(describe(piped.waitForKey(console)), "<Break>");
+}
+
 // A report with no wait in it goes out in pieces as the transcript grows:
 // every byte of it, in order.
 TEST(PipedBackEnd, ALongTranscriptReachesTheOutputWholeAndInOrder) {
@@ -268,7 +325,7 @@ struct BinaryRun {
 
 // Runs the real program in `folder` with `keys` on a pipe as its standard
 // input and a file as its standard output.
-BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folder,
+BinaryRun runBinaryOnPipe(const std::string& binary, const testing::LedgerFolder& folder,
                           std::string_view keys) {
   Pipe in;
   const std::string transcriptPath = folder.file("transcript");
@@ -280,7 +337,7 @@ BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folde
     ::dup2(in.readEnd(), STDIN_FILENO);
     ::dup2(transcript, STDOUT_FILENO);
     ::close(in.writeEnd());
-    ::execl(binary, binary, static_cast<char*>(nullptr));
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(transcript);
@@ -304,8 +361,8 @@ BinaryRun runBinaryOnPipe(const char* binary, const testing::LedgerFolder& folde
 }
 
 TEST(PipedBackEnd, TheProgramStopsAtTheEndOfItsInputWithTheFilesClosed) {
-  const char* binary = std::getenv("BRAMBLEDGE_BINARY");
-  if (binary == nullptr) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
+  const std::string binary = testing::programBinary();
+  if (binary.empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   testing::LedgerFolder folder;
   // The title screen, the base name and the date; then no menu choice.
   BinaryRun run = runBinaryOnPipe(binary, folder, "\r\nledger\n01/01/83\r\n");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/file.h>
+
+#include <string>
+#include <vector>
 
 #include "shell/ledger_lock.h"
 #include "support/program_driver.h"
@@ -7,18 +9,19 @@
 namespace brambledge::testing {
 namespace {
 
-const std::vector<std::string> kMenu = {
-    "MENU:        1 TO INPUT DATA",
-    "             2 TO READ GENERAL JOURNAL",
-    "             3 TO CORRECT GENERAL JOURNAL",
-    "             4 TO LIST ACCOUNTS WITH ACTIVITIES",
-    "             5 FOR ACCOUNTS SUMMARY",
-    "             6 TO ESTABLISH CODE OF ACCOUNTS",
-    "             7 TO LIST CODE OF ACCOUNTS",
-    "             8 TO CHANGE OR ADD AN ACCOUNT",
-    "             9 FOR INCOME STATEMENT AND BALANCE SHEET",
-    "            10 TO EXIT",
-};
+// The menu as the transcript shows it, up to the answer's "? ".
+constexpr std::string_view kMenu =
+    "MENU:        1 TO INPUT DATA\n"
+    "             2 TO READ GENERAL JOURNAL\n"
+    "             3 TO CORRECT GENERAL JOURNAL\n"
+    "             4 TO LIST ACCOUNTS WITH ACTIVITIES\n"
+    "             5 FOR ACCOUNTS SUMMARY\n"
+    "             6 TO ESTABLISH CODE OF ACCOUNTS\n"
+    "             7 TO LIST CODE OF ACCOUNTS\n"
+    "             8 TO CHANGE OR ADD AN ACCOUNT\n"
+    "             9 FOR INCOME STATEMENT AND BALANCE SHEET\n"
+    "            10 TO EXIT\n"
+    "? ";
 
 std::string padded(std::string text) {
   text.resize(80, ' ');
@@ -55,8 +58,11 @@ TEST(StartUp, NewBaseNameCreatesThreeEmptyFilesAndShowsTheMenu) {
     EXPECT_EQ(folder.read(name), "") << name;
   }
   // The menu stands on the cleared screen from row 1; the answer follows "? ".
+  EXPECT_NE(run.transcriptText().find("<clear>\n" + std::string(kMenu) + "10\n"), std::string::npos)
+      << run.transcriptText();
   const auto& menu = run.screens[run.screens.size() - 3];  // before "10" was typed
-  for (std::size_t i = 0; i < kMenu.size(); ++i) EXPECT_EQ(menu[i], padded(kMenu[i])) << i;
+  EXPECT_EQ(menu[0], padded("MENU:        1 TO INPUT DATA"));
+  EXPECT_EQ(menu[9], padded("            10 TO EXIT"));
   EXPECT_EQ(menu[10], padded("? "));
   // Choice 10 writes a new line after the answer line.
   EXPECT_EQ(run.finalScreen[10], padded("? 10"));
@@ -77,7 +83,7 @@ TEST(Menu, ChoicesOutsideOneToTenShowTheMessageAndTheMenuAgain) {
     ProgramRun run = runProgramWith(startUpKeys(folder.base()) + c.answer + "\n10\n");
     std::string text = run.transcriptText();
     std::string expected = "? " + std::string(c.answer) +
-                           "\nSOMETHING WRONG WITH ENTRY.  TRY AGAIN\n" + kMenu[0] + "\n";
+                           "\nSOMETHING WRONG WITH ENTRY.  TRY AGAIN\n" + std::string(kMenu);
     EXPECT_NE(text.find(expected), std::string::npos) << c.label << "\n" << text;
     EXPECT_EQ(run.outcome.exitStatus, 0) << c.label;
   }
@@ -126,9 +132,40 @@ TEST(LedgerLock, ASecondProgramOnTheSameLedgerIsRefusedAndWritesNothing) {
   for (const char* name : {"L", "LA", "LN"}) EXPECT_EQ(folder.read(name), "") << name;
 }
 
-TEST(LedgerLock, TheLockIsHeldAcrossTheCycleAndFreedAtTheEnd) {
+// Keys from a script; at each wait, whether another program would find the
+// ledger in use.
+class LockProbingBackEnd : public ScriptedBackEnd {
+ public:
+  LockProbingBackEnd(std::string_view keys, std::string journalPath)
+      : ScriptedBackEnd(typed(keys)), journalPath_(std::move(journalPath)) {}
+  Key waitForKey(const Console& console) override {
+    inUseAtEachWait.push_back(ledgerInUse(journalPath_));
+    return ScriptedBackEnd::waitForKey(console);
+  }
+  std::vector<bool> inUseAtEachWait;
+
+ private:
+  std::string journalPath_;
+};
+
+TEST(LedgerLock, TheLockIsHeldWhileTheProgramWaitsAndFreedAtTheEnd) {
   LedgerFolder folder;
-  ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n");
+  const std::string startUp = startUpKeys(folder.base());
+  // After the start-up: the menu, a report that closes the files and opens
+  // them again, the menu again, and the end.
+  LockProbingBackEnd backEnd(startUp + "4\nN\n\n10\n", folder.file("L"));
+  MemoryPrinterPort printer;
+  Console console(backEnd, printer);
+  RecordFiles files;
+  EXPECT_EQ(runProgram(console, files).exitStatus, 0);
+  EXPECT_EQ(backEnd.keysLeft(), 0u);
+  const std::vector<bool>& inUse = backEnd.inUseAtEachWait;
+  ASSERT_EQ(inUse.size(), startUp.size() + 8);
+  EXPECT_FALSE(inUse.front()) << "the title screen comes before the ledger is opened";
+  // One wait for each key typed after the start-up.
+  EXPECT_EQ(
+      std::vector<bool>(inUse.begin() + static_cast<std::ptrdiff_t>(startUp.size()), inUse.end()),
+      std::vector<bool>(8, true));
   EXPECT_FALSE(ledgerInUse(folder.file("L")));
 }
 

@@ -167,10 +167,10 @@ run_suite() {
   keys Enter
   expect_screen "date prompt" \
     "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE")" "20,1"
-  # Ins inserts; the shifted Z arrives as z; Backspace and Esc erase.
+  # Ins inserts; the shifted Z arrives as Z; Backspace and Esc erase.
   keys 0183 Left Left IC / Z
   expect_screen "edited date" \
-    "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE  01/z83")" "24,1"
+    "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE  01/Z83")" "24,1"
   keys BSpace
   expect_screen "date after Backspace" \
     "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE  01/83")" "23,1"

@@ -14,6 +14,9 @@ std::string twoDigits(int number) {
   return digits;
 }
 
+// The glyph of byte 255 in UTF-8: hledger takes it for white space.
+constexpr std::string_view kNoBreakBlank = "\xC2\xA0";
+
 std::string ledgerTopLevel(AccountGroup group) {
   switch (group) {
     case AccountGroup::kAssets:
@@ -45,9 +48,16 @@ std::string beancountTopLevel(AccountGroup group) {
 
 std::string ledgerNameText(std::string_view name) {
   std::string text;
-  for (const char c : name) {
-    if (c == ' ' && !text.empty() && text.back() == ' ') continue;
-    text += c == ':' ? '-' : c;
+  bool blankPending = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ' ' || name.substr(i).starts_with(kNoBreakBlank)) {
+      if (name[i] != ' ') ++i;
+      blankPending = !text.empty();
+      continue;
+    }
+    if (blankPending) text += ' ';
+    blankPending = false;
+    text += name[i] == ':' ? '-' : name[i];
   }
   return text;
 }
@@ -84,11 +94,12 @@ std::vector<std::string> distinct(std::vector<std::string> names,
 
 }  // namespace
 
+std::string accountNumberText(int number) { return (number < 0 ? "-" : "") + twoDigits(number); }
+
 std::vector<std::string> ledgerAccountNames(const std::vector<BookAccount>& accounts) {
   std::vector<std::string> names;
   for (const BookAccount& account : accounts) {
-    std::string name = ledgerTopLevel(account.group) + ":" + (account.number < 0 ? "-" : "") +
-                       twoDigits(account.number);
+    std::string name = ledgerTopLevel(account.group) + ":" + accountNumberText(account.number);
     const std::string text = ledgerNameText(account.name);
     if (!text.empty()) name += " " + text;
     names.push_back(std::move(name));

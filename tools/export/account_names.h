@@ -21,9 +21,15 @@
 
 namespace brambledge {
 
-// For ledger and hledger: the name as stored, its runs of blanks made one
-// blank (two blanks would end the account name in a posting) and ":" made
-// "-" (":" would start a level). A negative number keeps its sign: "-05".
+// An account number as the names and the CSV show it: at least two digits,
+// a negative number with its sign: 5 -> "05", -5 -> "-05", 110 -> "110".
+std::string accountNumberText(int number);
+
+// For ledger and hledger: the name as stored, each byte its PC glyph (so no
+// control character), the no-break blank (byte 255) a blank like byte 0 and
+// 32, the blanks at either end dropped and every run of them made one blank
+// (two blanks, and hledger counts the no-break one, end the account name in
+// a posting), and ":" made "-" (":" would start a level).
 // One name per account, in the order of the accounts.
 std::vector<std::string> ledgerAccountNames(const std::vector<BookAccount>& accounts);
 

@@ -1,11 +1,18 @@
 // The beancount file.
+#include <algorithm>
+
 #include "account_names.h"
 #include "book_writers.h"
+#include "export_error.h"
 #include "export_text.h"
 
 namespace brambledge {
 
 namespace {
+
+// beancount computes with 28 significant digits: an amount of more digits
+// is rounded on the way, and the transaction no longer balances.
+constexpr std::size_t kBeancountDigits = 28;
 
 // A beancount string: in double quotes, with backslashes and double quotes
 // escaped.
@@ -18,36 +25,53 @@ std::string quoted(std::string_view text) {
   return result + "\"";
 }
 
-std::string heading(const ExportedBooks& books, std::string_view baseName) {
+std::string heading(const ExportedBooks& books, std::string_view baseName,
+                    std::string_view commodity) {
   const std::string title = books.companyName.empty() ? oneLineText(baseName) : books.companyName;
   return "; The books of the Brambledge ledger " + oneLineText(baseName) +
          "\n; Written by brambledge-export for beancount.\n" + "option \"title\" " + quoted(title) +
-         "\noption \"operating_currency\" \"" + std::string(kCommodity) + "\"\n\n";
+         "\noption \"operating_currency\" \"" + std::string(commodity) + "\"\n\n";
 }
 
-std::string amountText(double amount) {
-  return decimalAmount(amount) + " " + std::string(kCommodity);
+// The digits of a decimal amount from its first one that is not zero.
+std::size_t significantDigits(std::string_view decimal) {
+  const std::size_t first = decimal.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  return static_cast<std::size_t>(
+      std::count_if(decimal.begin() + static_cast<std::ptrdiff_t>(first), decimal.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+void refuseInexactAmount(const BookTransaction& transaction) {
+  const std::string decimal = decimalAmount(transaction.amount);
+  const std::size_t digits = significantDigits(decimal);
+  if (digits <= kBeancountDigits) return;
+  throw ExportError("transaction " + std::to_string(transaction.number) + ": the amount " +
+                    decimal + " has " + std::to_string(digits) + " digits, more than the " +
+                    std::to_string(kBeancountDigits) + " that beancount holds exactly");
 }
 
 std::string transactionText(const BookTransaction& transaction,
-                            const std::vector<std::string>& names) {
+                            const std::vector<std::string>& names, std::string_view commodity) {
+  refuseInexactAmount(transaction);
   std::string text = isoDate(transaction.date) + " * " + quoted(transaction.description) + "\n";
   text += "  code: \"" + std::to_string(transaction.number) + "\"\n";
   for (const std::string& note : transaction.notes) text += "  ; " + note + "\n";
-  text += postingLine("  ", names[transaction.debit.account], amountText(transaction.amount),
-                      transaction.debit.note) +
+  text += postingLine("  ", names[transaction.debit.account],
+                      commodityAmount(transaction.amount, commodity), transaction.debit.note) +
           "\n";
-  text += postingLine("  ", names[transaction.credit.account], amountText(-transaction.amount),
-                      transaction.credit.note) +
+  text += postingLine("  ", names[transaction.credit.account],
+                      commodityAmount(-transaction.amount, commodity), transaction.credit.note) +
           "\n";
   return text;
 }
 
 }  // namespace
 
-std::string beancountFile(const ExportedBooks& books, std::string_view baseName) {
+std::string beancountFile(const ExportedBooks& books, std::string_view baseName,
+                          std::string_view commodity) {
   const std::vector<std::string> names = beancountAccountNames(books.accounts);
-  std::string text = heading(books, baseName);
+  std::string text = heading(books, baseName, commodity);
   // Every account is open before the first posting to it.
   const std::string openDate = isoDate(books.firstDate);
   for (std::size_t i = 0; i < books.accounts.size(); ++i) {
@@ -57,7 +81,7 @@ std::string beancountFile(const ExportedBooks& books, std::string_view baseName)
     if (!account.name.empty()) text += "  name: " + quoted(account.name) + "\n";
   }
   for (const BookTransaction& transaction : books.transactions) {
-    text += "\n" + transactionText(transaction, names);
+    text += "\n" + transactionText(transaction, names, commodity);
   }
   return text;
 }

@@ -37,15 +37,18 @@ std::string joinedNotes(const BookTransaction& transaction) {
 
 }  // namespace
 
-std::string csvTable(const ExportedBooks& books) {
-  const std::vector<std::string> names = ledgerAccountNames(books.accounts);
+std::string csvTable(const ExportedBooks& books, std::string_view commodity) {
   std::string text = csvRow({"number", "date as typed", "date as read", "description", "amount",
-                             "debit account", "credit account", "comment"});
+                             "commodity", "debit account number", "debit account name",
+                             "credit account number", "credit account name", "comment"});
   for (const BookTransaction& transaction : books.transactions) {
+    const BookAccount& debit = books.accounts[transaction.debit.account];
+    const BookAccount& credit = books.accounts[transaction.credit.account];
     text += csvRow({std::to_string(transaction.number), transaction.typedDate,
                     isoDate(transaction.date), transaction.description,
-                    decimalAmount(transaction.amount), names[transaction.debit.account],
-                    names[transaction.credit.account], joinedNotes(transaction)});
+                    decimalAmount(transaction.amount), std::string(commodity),
+                    accountNumberText(debit.number), debit.name, accountNumberText(credit.number),
+                    credit.name, joinedNotes(transaction)});
   }
   return text;
 }

@@ -18,13 +18,20 @@ namespace {
 std::string booksText(const ExportedBooks& books, const ExportOptions& options) {
   switch (options.format) {
     case ExportFormat::kBeancount:
-      return beancountFile(books, options.baseName);
+      return beancountFile(books, options.baseName, options.commodity);
     case ExportFormat::kCsv:
-      return csvTable(books);
+      return csvTable(books, options.commodity);
     case ExportFormat::kLedger:
       break;
   }
-  return ledgerJournal(books, options.baseName);
+  return ledgerJournal(books, options.baseName, options.commodity);
+}
+
+bool anythingOdd(const OddRecordCounts& counts) {
+  return counts.unknownAccountPostings > 0 || counts.unknownAccountTypes > 0 ||
+         counts.amountsNotNumbers > 0 || counts.unreadableDates > 0 ||
+         counts.neverWrittenRecords > 0 || counts.chartRecordsLeftOut > 0 ||
+         counts.journalRecordsLeftOut > 0;
 }
 
 void refuseLedgerFileAsOutput(const std::string& output, const std::string& baseName) {
@@ -61,7 +68,7 @@ void writeToStandardOutput(const std::string& text) {
 
 }  // namespace
 
-std::string exportLedger(const ExportOptions& options) {
+std::optional<std::string> exportLedger(const ExportOptions& options) {
   if (options.output) refuseLedgerFileAsOutput(*options.output, options.baseName);
   const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName));
   const std::string text = booksText(books, options);
@@ -70,6 +77,7 @@ std::string exportLedger(const ExportOptions& options) {
   } else {
     writeToStandardOutput(text);
   }
+  if (!anythingOdd(books.counts)) return std::nullopt;
   return oddRecordSummary(books);
 }
 

@@ -2,6 +2,7 @@
 // written in the chosen format.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "export_options.h"
@@ -10,12 +11,13 @@ namespace brambledge {
 
 // Reads the ledger options.baseName and writes its books in options.format
 // to options.output, replacing any file there, or to standard output.
-// Returns the summary line (see oddRecordSummary).
+// Returns the summary line (see oddRecordSummary) when any record was odd or
+// left out, nothing when every record went out as it stands.
 // Throws ExportError, having written nothing, when the ledger cannot be
 // exported (see readStoredLedger and buildExportedBooks) or when the output
 // would replace one of the ledger's own files; throws ExportError, leaving no
 // partial file, when the output cannot be written. A failing read of the
 // ledger stops with the record file service's ProgramStop.
-std::string exportLedger(const ExportOptions& options);
+std::optional<std::string> exportLedger(const ExportOptions& options);
 
 }  // namespace brambledge

@@ -1,80 +1,76 @@
 #include "export_options.h"
 
+#include <algorithm>
 #include <string_view>
-
-#include "export_error.h"
 
 namespace brambledge {
 
 namespace {
 
+constexpr OptionSpec kExportOptions[] = {
+    {"format", 0, "FORMAT"}, {"commodity", 0, "CODE"}, {"output", 'o', "OUT"}};
+
 ExportFormat formatNamed(std::string_view name) {
   if (name == "ledger") return ExportFormat::kLedger;
   if (name == "beancount") return ExportFormat::kBeancount;
   if (name == "csv") return ExportFormat::kCsv;
-  throw ExportError("unknown format \"" + std::string(name) +
-                    "\": choose ledger, beancount or csv");
+  throw UsageError("unknown format \"" + std::string(name) + "\": choose ledger, beancount or csv");
+}
+
+bool isCommodityCode(std::string_view code) {
+  return code.size() >= 2 && code.size() <= 24 &&
+         std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 }  // namespace
 
-ExportOptions parseExportArguments(const std::vector<std::string>& arguments) {
+std::span<const OptionSpec> exportOptionSpecs() { return kExportOptions; }
+
+ExportOptions readExportOptions(const CommandLine& line) {
   ExportOptions options;
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      options.showHelp = true;
-      return options;
-    }
+  if (line.operands.empty()) {
+    throw UsageError("no ledger named: give the base name typed at start-up");
   }
-  bool formatGiven = false;
-  const auto setFormat = [&](std::string_view name) {
-    if (formatGiven) throw ExportError("--format given twice");
-    options.format = formatNamed(name);
-    formatGiven = true;
-  };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (argument == "--format") {
-      if (!hasValue) throw ExportError("--format needs a format: ledger, beancount or csv");
-      setFormat(arguments[++i]);
-    } else if (argument.starts_with("--format=")) {
-      setFormat(std::string_view(argument).substr(9));
-    } else if (argument == "-o") {
-      if (!hasValue) throw ExportError("-o needs the name of the file to write");
-      if (options.output) throw ExportError("-o given twice");
-      options.output = arguments[++i];
-    } else if (argument.size() > 1 && argument.starts_with('-')) {
-      throw ExportError("unknown option \"" + argument + "\" (see --help)");
-    } else if (!options.baseName.empty()) {
-      throw ExportError("one ledger at a time: \"" + options.baseName + "\" and \"" + argument +
-                        "\" given");
-    } else {
-      options.baseName = argument;
-    }
+  if (line.operands.size() > 1) {
+    throw UsageError("one ledger at a time: \"" + line.operands[0] + "\" and \"" +
+                     line.operands[1] + "\" given");
   }
-  if (options.baseName.empty()) {
-    throw ExportError("no ledger named: give the base name typed at start-up (see --help)");
+  options.baseName = line.operands.front();
+  if (options.baseName.empty()) throw UsageError("the ledger's base name is empty");
+  if (const auto format = line.value("format")) options.format = formatNamed(*format);
+  if (const auto commodity = line.value("commodity")) {
+    if (!isCommodityCode(*commodity)) {
+      throw UsageError("the commodity \"" + *commodity +
+                       "\" is not 2 to 24 capital letters A to Z");
+    }
+    options.commodity = *commodity;
+  }
+  if (const auto output = line.value("output")) {
+    if (output->empty()) throw UsageError("the file's name after -o is empty");
+    options.output = *output;
   }
   return options;
 }
 
 std::string exportHelpText() {
-  return "Usage: brambledge-export BASENAME [--format ledger|beancount|csv] [-o OUT]\n"
+  return "Usage: brambledge-export [--format FORMAT] [--commodity CODE] [-o OUT] BASENAME\n"
          "\n"
          "Writes the books of the Brambledge ledger BASENAME (the files BASENAME,\n"
          "BASENAMEA and BASENAMEN) in a plain-text accounting format, to standard\n"
          "output or to the file OUT. The ledger is only read, and not while\n"
          "Brambledge has it open.\n"
          "\n"
-         "  --format ledger     a journal for ledger and hledger (the default)\n"
-         "  --format beancount  a beancount file\n"
-         "  --format csv        one row per transaction, with a header row\n"
-         "  -o OUT              write to OUT instead of standard output\n"
+         "      --format=ledger     a journal for ledger and hledger (the default)\n"
+         "      --format=beancount  a beancount file\n"
+         "      --format=csv        one row per transaction, with a header row\n"
+         "      --commodity=CODE    the commodity of every amount (USD unless given)\n"
+         "  -o, --output=OUT        write to OUT instead of standard output\n"
+         "  -h, --help              show this text\n"
+         "      --version           show the version\n"
          "\n"
          "Records that cannot be exported as they stand go out all the same, with\n"
-         "their original text in a comment; a summary line on standard error\n"
-         "counts them.\n";
+         "their original text in a comment; then a line on standard error counts\n"
+         "them.\n";
 }
 
 }  // namespace brambledge

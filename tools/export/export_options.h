@@ -1,29 +1,37 @@
-// The arguments of brambledge-export:
-//   brambledge-export BASENAME [--format ledger|beancount|csv] [-o OUT]
+// The command line of brambledge-export:
+//   brambledge-export [--format ledger|beancount|csv] [--commodity CODE] [-o OUT] BASENAME
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "command_options.h"
 
 namespace brambledge {
 
 enum class ExportFormat { kLedger, kBeancount, kCsv };
 
+// The commodity every amount is in, in every format, unless --commodity
+// names another.
+inline constexpr char kDefaultCommodity[] = "USD";
+
 struct ExportOptions {
-  bool showHelp = false;
   std::string baseName;
   ExportFormat format = ExportFormat::kLedger;
+  std::string commodity = kDefaultCommodity;
   // Standard output when not given.
   std::optional<std::string> output;
 };
 
-// Reads the arguments after the command's name. "--help" or "-h" anywhere
-// asks for the help text and nothing else; "--format=X" is read as
-// "--format X". On a missing base name, a second one, an
-// unknown format or option, or an option given twice or without its value
-// throws ExportError with a one-line message.
-ExportOptions parseExportArguments(const std::vector<std::string>& arguments);
+// The options beyond --help and --version: --format, --commodity, -o/--output.
+std::span<const OptionSpec> exportOptionSpecs();
+
+// The export the command line asks for. Throws UsageError on a missing base
+// name or a second one, an unknown format, a commodity that is not 2 to 24
+// capital letters A to Z (a name that ledger, hledger and beancount all read
+// as it stands), or an empty output name.
+ExportOptions readExportOptions(const CommandLine& line);
 
 // The help text, ending in a line end.
 std::string exportHelpText();

@@ -29,6 +29,10 @@ std::string decimalAmount(double value) {
   return text;
 }
 
+std::string commodityAmount(double value, std::string_view commodity) {
+  return decimalAmount(value) + " " + std::string(commodity);
+}
+
 std::string quotedField(std::string_view stored) { return "\"" + fieldText(stored) + "\""; }
 
 std::string oneLineText(std::string_view text) {

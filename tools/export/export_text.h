@@ -17,6 +17,9 @@ std::string fieldText(std::string_view stored);
 // "0.005"), so the sums the accounting tools form are the program's own.
 std::string decimalAmount(double value);
 
+// decimalAmount followed by a blank and the commodity: "125.50 USD".
+std::string commodityAmount(double value, std::string_view commodity);
+
 // The text in double quotes, for a comment: fieldText of the stored bytes.
 std::string quotedField(std::string_view stored);
 

@@ -15,8 +15,15 @@ std::string heading(const ExportedBooks& books, std::string_view baseName) {
   return text + "\n; Written by brambledge-export for ledger and hledger.\n\n";
 }
 
+// ledger and hledger both read the commodity's display from the format
+// line: two decimals, no thousands separator, the code after the number.
+std::string commodityDirective(std::string_view commodity) {
+  const std::string code(commodity);
+  return "commodity " + code + "\n    format 1000.00 " + code + "\n\n";
+}
+
 std::string transactionText(const BookTransaction& transaction,
-                            const std::vector<std::string>& names) {
+                            const std::vector<std::string>& names, std::string_view commodity) {
   std::vector<std::string> notes = transaction.notes;
   std::string description = transaction.description;
   if (description.find(';') != std::string::npos) {
@@ -27,26 +34,27 @@ std::string transactionText(const BookTransaction& transaction,
   if (!description.empty()) text += " " + description;
   text += "\n";
   for (const std::string& note : notes) text += "    ; " + note + "\n";
-  text += postingLine("    ", names[transaction.debit.account], decimalAmount(transaction.amount),
-                      transaction.debit.note) +
+  text += postingLine("    ", names[transaction.debit.account],
+                      commodityAmount(transaction.amount, commodity), transaction.debit.note) +
           "\n";
-  text += postingLine("    ", names[transaction.credit.account], decimalAmount(-transaction.amount),
-                      transaction.credit.note) +
+  text += postingLine("    ", names[transaction.credit.account],
+                      commodityAmount(-transaction.amount, commodity), transaction.credit.note) +
           "\n";
   return text;
 }
 
 }  // namespace
 
-std::string ledgerJournal(const ExportedBooks& books, std::string_view baseName) {
+std::string ledgerJournal(const ExportedBooks& books, std::string_view baseName,
+                          std::string_view commodity) {
   const std::vector<std::string> names = ledgerAccountNames(books.accounts);
-  std::string text = heading(books, baseName);
+  std::string text = heading(books, baseName) + commodityDirective(commodity);
   for (std::size_t i = 0; i < books.accounts.size(); ++i) {
     for (const std::string& note : books.accounts[i].notes) text += "; " + note + "\n";
     text += "account " + names[i] + "\n";
   }
   for (const BookTransaction& transaction : books.transactions) {
-    text += "\n" + transactionText(transaction, names);
+    text += "\n" + transactionText(transaction, names, commodity);
   }
   return text;
 }

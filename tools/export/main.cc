@@ -2,45 +2,26 @@
 // accounting tools.
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "command_options.h"
 #include "export_command.h"
 #include "export_error.h"
 #include "export_options.h"
 #include "services/fatal.h"
 
-namespace {
-
-constexpr int kFailed = 1;
-constexpr int kWrongArguments = 2;
-
-void tell(const std::string& line) {
-  std::fprintf(stderr, "brambledge-export: %s\n", line.c_str());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  brambledge::ExportOptions options;
-  try {
-    options = brambledge::parseExportArguments(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const brambledge::ExportError& error) {
-    tell(error.what());
-    return kWrongArguments;
-  }
-  if (options.showHelp) {
-    std::fputs(brambledge::exportHelpText().c_str(), stdout);
+  const brambledge::CommandDescription command{"brambledge-export", brambledge::exportOptionSpecs(),
+                                               brambledge::exportHelpText()};
+  return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
+    const brambledge::ExportOptions options = brambledge::readExportOptions(line);
+    try {
+      if (const auto summary = brambledge::exportLedger(options)) {
+        std::fprintf(stderr, "brambledge-export: %s\n", summary->c_str());
+      }
+    } catch (const brambledge::ProgramStop& stop) {
+      throw brambledge::ExportError("cannot read the ledger \"" + options.baseName + "\": " +
+                                    std::string(brambledge::errorMessage(stop.errorNumber())));
+    }
     return 0;
-  }
-  try {
-    tell(brambledge::exportLedger(options));
-  } catch (const brambledge::ExportError& error) {
-    tell(error.what());
-    return kFailed;
-  } catch (const brambledge::ProgramStop& stop) {
-    tell("cannot read the ledger \"" + options.baseName +
-         "\": " + std::string(brambledge::errorMessage(stop.errorNumber())));
-    return kFailed;
-  }
-  return 0;
+  });
 }

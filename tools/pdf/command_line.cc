@@ -1,45 +1,42 @@
 #include "command_line.h"
 
-#include "pdf_error.h"
-
 namespace brambledge {
 
-PdfOptions parsePdfArguments(const std::vector<std::string>& arguments) {
+namespace {
+
+constexpr OptionSpec kPdfOptions[] = {{"output", 'o', "OUT.pdf"}};
+
+}  // namespace
+
+std::span<const OptionSpec> pdfOptionSpecs() { return kPdfOptions; }
+
+PdfOptions readPdfOptions(const CommandLine& line) {
   PdfOptions options;
-  bool spoolGiven = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      PdfOptions help;
-      help.showHelp = true;
-      return help;
-    } else if (argument == "-o") {
-      if (i + 1 == arguments.size()) throw PdfError("-o needs the name of the PDF to write");
-      if (!options.output.empty()) throw PdfError("-o is given more than once");
-      options.output = arguments[++i];
-      if (options.output.empty()) throw PdfError("-o needs the name of the PDF to write");
-    } else if (argument.size() > 1 && argument.front() == '-') {
-      throw PdfError("unknown option " + argument + " (try --help)");
-    } else {
-      if (argument.empty()) throw PdfError("the spool's name is empty");
-      if (spoolGiven) throw PdfError("more than one spool named: " + argument + " (try --help)");
-      options.spool = argument;
-      spoolGiven = true;
-    }
+  if (line.operands.size() > 1) {
+    throw UsageError("more than one spool named: " + line.operands[1]);
   }
-  if (options.output.empty())
+  if (!line.operands.empty()) {
+    if (line.operands.front().empty()) throw UsageError("the spool's name is empty");
+    options.spool = line.operands.front();
+  }
+  if (const auto output = line.value("output")) {
+    if (output->empty()) throw UsageError("the PDF's name after -o is empty");
+    options.output = *output;
+  } else {
     options.output = std::filesystem::path(options.spool).replace_extension(".pdf");
+  }
   return options;
 }
 
 std::string pdfHelpText() {
-  return "Usage: brambledge-pdf [SPOOL] [-o OUT.pdf]\n"
+  return "Usage: brambledge-pdf [-o OUT.pdf] [SPOOL]\n"
          "Turns the printer spool of Brambledge (LPT1.PRN in the working folder unless\n"
          "SPOOL is given) into a PDF that looks like the printed paper: US letter sheets\n"
          "of 66 lines by 80 columns, one sheet per page. The PDF is written beside the\n"
          "spool with the extension .pdf (LPT1.pdf), or to OUT.pdf.\n"
-         "  -o OUT.pdf  write the PDF to OUT.pdf\n"
-         "  -h, --help  show this text\n";
+         "  -o, --output=OUT.pdf  write the PDF to OUT.pdf\n"
+         "  -h, --help            show this text\n"
+         "      --version         show the version\n";
 }
 
 }  // namespace brambledge

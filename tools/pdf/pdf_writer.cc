@@ -2,7 +2,9 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "pdf_error.h"
 #include "services/cp437.h"
@@ -49,7 +51,50 @@ class HaruDocument {
   HPDF_Doc doc_;
 };
 
-// The font at the size that puts one character in each 1/10 inch column.
+// libharu's character map for text extraction (ToUnicode) says nothing
+// useful and is malformed: PDF readers warn about it. Each character's code
+// in the text is its Unicode value, which this map says, 256 codes a range.
+std::string identityToUnicodeMap() {
+  std::vector<std::string> ranges;
+  for (int high = 0; high <= 0xFF; ++high) {
+    if (high >= 0xD8 && high <= 0xDF) continue;  // surrogates are no characters
+    char range[32];
+    std::snprintf(range, sizeof range, "<%02X00> <%02XFF> <%02X00>\n", high, high, high);
+    ranges.push_back(range);
+  }
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n"
+      "12 dict begin\n"
+      "begincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n"
+      "/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  constexpr std::size_t kRangesPerBlock = 100;  // the most one block may hold
+  for (std::size_t first = 0; first < ranges.size(); first += kRangesPerBlock) {
+    const std::size_t count = std::min(kRangesPerBlock, ranges.size() - first);
+    map += std::to_string(count) + " beginbfrange\n";
+    for (std::size_t i = first; i < first + count; ++i) map += ranges[i];
+    map += "endbfrange\n";
+  }
+  return map +
+         "endcmap\n"
+         "CMapName currentdict /CMap defineresource pop\n"
+         "end\n"
+         "end\n";
+}
+
+void replaceToUnicodeMap(HaruDocument& document, HPDF_Font font) {
+  const auto map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (map == nullptr || map->stream == nullptr) {
+    throw PdfError("cannot find the font's character map in libharu's PDF");
+  }
+  HPDF_MemStream_FreeData(map->stream);
+  HPDF_Stream_WriteStr(map->stream, identityToUnicodeMap().c_str());
+  document.check("write the font's character map");
+}
+
+// The font at the size that puts one character in each column.
 struct PrinterFont {
   HPDF_Font font;
   double size;
@@ -64,14 +109,14 @@ PrinterFont loadPrinterFont(HaruDocument& document, const std::filesystem::path&
   document.check("load the font " + fontFile.string());
   HPDF_Font font = HPDF_GetFont(document.get(), name, "UTF-8");
   document.check("use the font " + fontFile.string());
+  replaceToUnicodeMap(document, font);
   // The advance is measured in the widths the PDF itself carries (1/1000 em),
   // so viewers step exactly one column per character.
   const HPDF_INT advance = HPDF_Font_GetUnicodeWidth(font, 'M');
   if (advance <= 0) throw PdfError("cannot measure the width of the font " + fontFile.string());
   const double size = kCharacterPitch * 1000 / advance;
-  // Lifting the baseline by the font's descent keeps every glyph inside its
-  // line's band, so line 1 starts at the top edge and line 66 ends at the
-  // bottom edge, as on the paper.
+  // Lifting the baseline by the font's descent keeps every glyph's descender
+  // inside its line's band.
   return {font, size, -HPDF_Font_GetDescent(font) * size / 1000};
 }
 
@@ -85,7 +130,7 @@ void drawSheet(HaruDocument& document, const PrinterFont& font, const PrintedShe
   for (int line = 0; line < kLinesPerSheet; ++line) {
     const std::string& printed = sheet.lines[line];
     if (printed.empty()) continue;
-    const double baseline = kPageHeight - (line + 1) * kLinePitch + font.baselineLift;
+    const double baseline = kPageHeight - kTopMargin - (line + 1) * kLinePitch + font.baselineLift;
     HPDF_Page_TextOut(page, kLeftMargin, baseline, cp437ToUtf8(printed).c_str());
   }
   HPDF_Page_EndText(page);

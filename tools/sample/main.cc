@@ -1,49 +1,71 @@
 // brambledge-sample: writes a sample ledger from its readable source.
 //
-//   brambledge-sample SOURCE BASENAME
+//   brambledge-sample [--source FILE] [BASENAME]
 //
-// Reads SOURCE (see sample_source.h for its form) and writes the ledger
-// files BASENAME, BASENAMEA and BASENAMEN. Exits 0 when written; 1 when the
-// source has errors (each is listed), a file of the ledger exists already,
-// or a file cannot be written; 2 for wrong arguments.
+// Reads FILE, or the DEMO source built in, (see sample_source.h for its
+// form) and writes the ledger files BASENAME, BASENAMEA and BASENAMEN (DEMO,
+// DEMOA and DEMON unless named). Exits 0 when written; 1 when the source has
+// errors (each is listed), a file of the ledger exists already, or a file
+// cannot be written; 2 for a wrong command line.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "command_options.h"
+#include "demo_ledger_text.h"
 #include "sample_source.h"
 #include "sample_writer.h"
 #include "services/fatal.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: brambledge-sample SOURCE BASENAME\n");
-    return 2;
+namespace {
+
+constexpr brambledge::OptionSpec kSampleOptions[] = {{"source", 's', "FILE"}};
+
+constexpr char kHelpText[] =
+    "Usage: brambledge-sample [--source FILE] [BASENAME]\n"
+    "Writes the sample ledger DEMO of Brambledge (the books of a small garden\n"
+    "nursery) into the working folder as the files BASENAME, BASENAMEA and\n"
+    "BASENAMEN (DEMO, DEMOA and DEMON unless BASENAME is given). A ledger is\n"
+    "never written over: the command refuses when any of the files exists.\n"
+    "  -s, --source=FILE  write the ledger that FILE describes instead\n"
+    "  -h, --help         show this text\n"
+    "      --version      show the version\n";
+
+std::string readSourceFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int writeSample(const brambledge::CommandLine& line) {
+  if (line.operands.size() > 1) {
+    throw brambledge::UsageError("one ledger at a time: \"" + line.operands[0] + "\" and \"" +
+                                 line.operands[1] + "\" given");
   }
-  const std::string sourcePath = argv[1];
-  std::ifstream in(sourcePath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "brambledge-sample: cannot read %s\n", sourcePath.c_str());
-    return 1;
-  }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string baseName = line.operands.empty() ? "DEMO" : line.operands.front();
+  if (baseName.empty()) throw brambledge::UsageError("the ledger's base name is empty");
+  const auto sourcePath = line.value("source");
+  const std::string text =
+      sourcePath ? readSourceFile(*sourcePath) : std::string(brambledge::sample::kDemoLedgerSource);
 
   const brambledge::sample::SampleSource source = brambledge::sample::readSampleSource(text);
   for (const std::string& error : source.errors) {
-    std::fprintf(stderr, "%s: %s\n", sourcePath.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: %s\n", sourcePath.value_or("the DEMO source").c_str(), error.c_str());
   }
   if (!source.errors.empty()) return 1;
 
-  try {
-    if (auto refusal = brambledge::sample::writeSampleLedger(source.ledger, argv[2])) {
-      std::fprintf(stderr, "brambledge-sample: %s\n", refusal->c_str());
-      return 1;
-    }
-  } catch (const brambledge::ProgramStop& stop) {
-    std::fprintf(stderr, "brambledge-sample: %s\n", stop.what());
-    return 1;
+  if (auto refusal = brambledge::sample::writeSampleLedger(source.ledger, baseName)) {
+    throw std::runtime_error(*refusal);
   }
-  std::printf("%s: %zu accounts, %zu transactions\n", argv[2], source.ledger.accounts.size(),
-              source.ledger.transactions.size());
+  std::printf("%s: %zu accounts, %zu transactions\n", baseName.c_str(),
+              source.ledger.accounts.size(), source.ledger.transactions.size());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const brambledge::CommandDescription command{"brambledge-sample", kSampleOptions, kHelpText};
+  return brambledge::runCommand(command, argc, argv, writeSample);
 }

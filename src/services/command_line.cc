@@ -1,0 +1,40 @@
+#include "services/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace brambledge {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: brambledge [--help | --version]\n"
+    "Keeps the books of a small business in a terminal of 80x25. Start it in\n"
+    "the folder that holds the ledger files and answer its prompts; type a\n"
+    "ledger's base name at WHAT IS FILE NUMBER? (DEMO opens the sample books).\n"
+    "When standard input is not a terminal, the keys are read from it and the\n"
+    "screen is written to standard output as text lines.\n"
+    "See brambledge(1).\n";
+
+constexpr std::string_view kVersion = "brambledge " BRAMBLEDGE_VERSION "\n";
+
+int printed(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+}  // namespace
+
+std::optional<int> answerCommandLine(int argc, const char* const* argv) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view argument = argv[1];
+  const bool known = argument == "--help" || argument == "--version";
+  if (argc == 2 && argument == "--help") return printed(kUsage);
+  if (argc == 2 && argument == "--version") return printed(kVersion);
+  std::fprintf(stderr,
+               "brambledge: unexpected argument '%s'; usage: brambledge [--help | --version]\n",
+               known ? argv[2] : argv[1]);
+  return kUsageErrorStatus;
+}
+
+}  // namespace brambledge
