@@ -13,7 +13,6 @@
 #include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
-#include "shell/ledger_names.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ class Figures {
 
 void writeLedger(const std::string& baseName) {
   RecordFiles files;
-  openLedgerFiles(files, ledgerFileNames(baseName).files);
+  openLedgerFiles(files, fileNamesOf(baseName));
   const AccountRecord account = bindAccountRecord(files);
   const JournalRecord journal = bindJournalRecord(files);
   const CompanyRecord company = bindCompanyRecord(files);
