@@ -213,6 +213,10 @@ void RecordFiles::storeLeft(const Field& field, std::string_view text, CallSite 
   std::fill_n(start + static_cast<std::ptrdiff_t>(copied), field.width - copied, ' ');
 }
 
+std::string_view RecordFiles::recordBuffer(int fileNumber, CallSite where) const {
+  return openFile(fileNumber, where).buffer;
+}
+
 std::string RecordFiles::fieldValue(const Field& field, CallSite where) const {
   const OpenFile& file = openFile(field.fileNumber, where);
   file.checkInside(field, where);
