@@ -171,7 +171,9 @@ bool computeAccount(const std::map<std::int16_t, std::vector<Entry>>& entries, A
   double creditSum = 0;
   static const std::vector<Entry> kNoEntries;
   const auto found = entries.find(roundedAccountNumber(account.accountNumber));
-  for (const Entry& entry : found == entries.end() ? kNoEntries : found->second) {
+  const std::vector<Entry>& listed = found == entries.end() ? kNoEntries : found->second;
+  activity.lines.reserve(listed.size());
+  for (const Entry& entry : listed) {
     ActivityLine& line = activity.lines.emplace_back();
     line.transaction = static_cast<int>(entry.index) + 1;
     line.side = entry.side;
