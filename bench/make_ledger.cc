@@ -34,7 +34,7 @@ class Figures {
 
 void writeLedger(const std::string& baseName) {
   RecordFiles files;
-  openLedgerFiles(files, baseName);
+  openLedgerFiles(files, fileNamesOf(baseName));
   const AccountRecord account = bindAccountRecord(files);
   const JournalRecord journal = bindJournalRecord(files);
   const CompanyRecord company = bindCompanyRecord(files);

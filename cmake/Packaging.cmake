@@ -57,14 +57,16 @@ set(CPACK_PACKAGE_CONTACT "Brambledge maintainers <maintainers@users.noreply.c-s
 # The documents: the user's README, the copyright in Debian's machine-readable
 # form, the changelog (compressed, as lintian wants it for a package without
 # a Debian revision), and the sample ledger's readable source.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog
-  @ONLY)
+foreach(document changelog copyright)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${document}.in
+    ${PROJECT_BINARY_DIR}/packaging/${document} @ONLY)
+endforeach()
 set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
   COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${changelog}
   DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${changelog})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/README ${PROJECT_SOURCE_DIR}/packaging/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/README ${PROJECT_BINARY_DIR}/packaging/copyright
   ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/tools/sample/demo-ledger.txt)
   install(FILES ${PROJECT_SOURCE_DIR}/tools/sample/demo-ledger.txt

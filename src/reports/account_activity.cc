@@ -1,14 +1,14 @@
-// The account activity report: for every chart account in sequence order,
-// the journal transactions that debit or credit it and the account's total
-// with the side it stands on, on the screen and, on request, on paper.
+#include "reports/account_activity.h"
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "reports/reports.h"
+#include "services/field_mask.h"
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
@@ -53,36 +53,50 @@ std::string_view sideLabel(double debitSum, double creditSum) {
   return difference > 0 ? "DEBIT" : "CREDIT";
 }
 
-enum class Side { kDebit, kCredit };
+// The transaction line's items through their masks, laid out once for the
+// screen and the paper: the number, date and description, then the amount
+// when there is one to show.
+class TransactionLayout {
+ public:
+  std::string_view layOut(const JournalTransaction& transaction, const ActivityLine& line) {
+    text_.clear();
+    for (MaskWalk* walk : {&number_, &date_, &description_, &debit_, &credit_}) walk->rewind();
+    number_.appendNumber(text_, line.transaction, Precision::kSingle);
+    date_.appendText(text_, transaction.date);
+    description_.appendText(text_, transaction.description);
+    if (line.amount) {
+      MaskWalk& amount = line.side == ActivitySide::kDebit ? debit_ : credit_;
+      amount.appendNumber(text_, *line.amount, Precision::kDouble);
+    }
+    return text_;
+  }
 
-// One transaction line on a channel; on paper the caller has already tabbed.
-void printTransaction(Ledger& ledger, Channel channel, int recordNumber, double amount, Side side) {
-  Console& console = ledger.console;
-  const JournalRecord& journal = ledger.journal;
-  console.useMask(channel, kTransactionNumberMask);
-  console.printNumber(recordNumber, Precision::kSingle, ItemSeparator::kAdjacent);
-  console.useMask(channel, kDateMask);
-  console.printText(ledger.files.fieldValue(journal.date), ItemSeparator::kAdjacent);
-  console.useMask(channel, kDescriptionMask);
-  console.printText(ledger.files.fieldValue(journal.description), ItemSeparator::kAdjacent);
-  console.useMask(channel, side == Side::kDebit ? kDebitAmountMask : kCreditAmountMask);
-  console.printNumber(amount, Precision::kDouble, ItemSeparator::kLineEnd);
-}
+ private:
+  MaskWalk number_{FieldMask(kTransactionNumberMask)};
+  MaskWalk date_{FieldMask(kDateMask)};
+  MaskWalk description_{FieldMask(kDescriptionMask)};
+  MaskWalk debit_{FieldMask(kDebitAmountMask)};
+  MaskWalk credit_{FieldMask(kCreditAmountMask)};
+  std::string text_;
+};
 
-void showTransaction(Ledger& ledger, bool printing, int recordNumber, double amount, Side side) {
-  ledger.console.beginStatement(Channel::kScreen);
-  printTransaction(ledger, Channel::kScreen, recordNumber, amount, side);
+// On the screen, then on paper from column 8. A line whose amount was left
+// out stops the program after its description.
+void showTransaction(Console& console, bool printing, TransactionLayout& layout,
+                     const JournalTransaction& transaction, const ActivityLine& line,
+                     const ReportStop& stop) {
+  const std::string_view text = layout.layOut(transaction, line);
+  console.beginStatement(Channel::kScreen);
+  console.printLaidOut(text, line.amount ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent);
+  stop.shown(line.amount);
   if (!printing) return;
-  ledger.console.beginStatement(Channel::kPrinter);
-  ledger.console.tabTo(1 + kPaperIndent);
-  printTransaction(ledger, Channel::kPrinter, recordNumber, amount, side);
+  console.beginStatement(Channel::kPrinter);
+  console.tabTo(1 + kPaperIndent);
+  console.printLaidOut(text, ItemSeparator::kLineEnd);
 }
 
-void showAccountHeadings(Ledger& ledger, bool printing) {
-  Console& console = ledger.console;
-  const std::string accountLine = "ACCOUNT " +
-                                  ledger.files.fieldValue(ledger.account.accountNumber) + " " +
-                                  ledger.files.fieldValue(ledger.account.accountName);
+void showAccountHeadings(Console& console, bool printing, const ChartAccount& account) {
+  const std::string accountLine = "ACCOUNT " + account.accountNumber + " " + account.accountName;
   if (printing) {
     showLineAt(console, Channel::kPrinter, 1 + kPaperIndent, kRule);
     showLine(console, Channel::kPrinter, " ");
@@ -110,100 +124,125 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   showLine(console, channel, label);
 }
 
-// The debit and credit account numbers of one journal record.
-struct Posting {
-  std::int16_t debitAccount;
-  std::int16_t creditAccount;
+// One transaction as an account lists it.
+struct Entry {
+  std::size_t index;  // into the books' journal
+  ActivitySide side;
 };
 
-// The account numbers of journal records 1 to 1000, up to the end of the
-// file, by record number from 0. Converted once for the whole report rather
-// than once per account: nothing writes the journal while the report runs,
-// so each account meets the same records as a scan of its own would.
-std::vector<Posting> readPostings(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
-  std::vector<Posting> postings;
-  for (int recordNumber = 1; recordNumber <= kMaxJournalRecords; ++recordNumber) {
-    files.readRecord(kJournalFile, recordNumber);
-    if (files.atEndOfFile(kJournalFile)) break;
-    // Rounded numbers, not totals indexes: an account stored as "-5" is
-    // listed with its transactions. Two characters cannot hold a value
-    // outside the 16-bit range.
-    postings.push_back({roundedAccountNumber(files.fieldValue(ledger.journal.debitAccount)),
-                        roundedAccountNumber(files.fieldValue(ledger.journal.creditAccount))});
+// Every account number's entries in journal order, found in one pass rather
+// than one pass per account. A transaction on both sides of one number is
+// its debit only. Rounded numbers, not totals indexes: an account stored as
+// "-5" is listed with its transactions. Two characters cannot hold a value
+// outside the 16-bit range.
+std::map<std::int16_t, std::vector<Entry>> entriesByNumber(const Books& books) {
+  std::map<std::int16_t, std::vector<Entry>> entries;
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    const JournalTransaction& transaction = books.journal[index];
+    const std::int16_t debit = roundedAccountNumber(transaction.debitAccount);
+    const std::int16_t credit = roundedAccountNumber(transaction.creditAccount);
+    entries[debit].push_back({index, ActivitySide::kDebit});
+    if (credit != debit) entries[credit].push_back({index, ActivitySide::kCredit});
   }
-  return postings;
+  return entries;
 }
 
-void showAccount(Ledger& ledger, bool printing, const std::vector<Posting>& postings) {
-  RecordFiles& files = ledger.files;
-  showAccountHeadings(ledger, printing);
+// Each transaction's amount, converted when an account first lists it: most
+// are listed twice, once on each side.
+class Amounts {
+ public:
+  explicit Amounts(const Books& books) : books_(books), values_(books.journal.size()) {}
+  // Fatal: a value beyond the number range, "Overflow".
+  double of(std::size_t index) {
+    std::optional<double>& value = values_[index];
+    if (!value) value = textToNumber(books_.journal[index].amount);
+    return *value;
+  }
 
-  const std::int16_t account = roundedAccountNumber(files.fieldValue(ledger.account.accountNumber));
+ private:
+  const Books& books_;
+  std::vector<std::optional<double>> values_;
+};
+
+// Fills one account's lines and total; false once the stop is met.
+bool computeAccount(const std::map<std::int16_t, std::vector<Entry>>& entries, Amounts& amounts,
+                    const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
   double debitSum = 0;
   double creditSum = 0;
-  for (std::size_t index = 0; index < postings.size(); ++index) {
-    // A transaction on both sides of this account is listed once, as a debit.
-    Side side;
-    if (postings[index].debitAccount == account) {
-      side = Side::kDebit;
-    } else if (postings[index].creditAccount == account) {
-      side = Side::kCredit;
-    } else {
-      continue;
-    }
-    const int recordNumber = static_cast<int>(index) + 1;
-    files.readRecord(kJournalFile, recordNumber);
-    const double amount = textToNumber(files.fieldValue(ledger.journal.amount));
-    showTransaction(ledger, printing, recordNumber, amount, side);
-    if (side == Side::kDebit) {
-      debitSum = checkRange(debitSum + amount);
-    } else {
-      creditSum = checkRange(creditSum + amount);
-    }
+  static const std::vector<Entry> kNoEntries;
+  const auto found = entries.find(roundedAccountNumber(account.accountNumber));
+  const std::vector<Entry>& listed = found == entries.end() ? kNoEntries : found->second;
+  activity.lines.reserve(listed.size());
+  for (const Entry& entry : listed) {
+    ActivityLine& line = activity.lines.emplace_back();
+    line.transaction = static_cast<int>(entry.index) + 1;
+    line.side = entry.side;
+    double& sum = entry.side == ActivitySide::kDebit ? debitSum : creditSum;
+    const bool added = stop.attempt([&] {
+      line.amount = amounts.of(entry.index);
+      sum = checkRange(sum + *line.amount);
+    });
+    if (!added) return false;
   }
-
-  const double total = std::fabs(checkRange(debitSum - creditSum));
-  const std::string_view label = sideLabel(debitSum, creditSum);
-  Console& console = ledger.console;
-  showLine(console, Channel::kScreen, "    ");
-  showLine(console, Channel::kScreen, " ");
-  printTotalLine(console, Channel::kScreen, total, label);
-  if (printing) {
-    showLine(console, Channel::kPrinter, " ");
-    printTotalLine(console, Channel::kPrinter, total, label);
-  }
+  const bool settled =
+      stop.attempt([&] { activity.total = std::fabs(checkRange(debitSum - creditSum)); });
+  if (settled) activity.sideLabel = sideLabel(debitSum, creditSum);
+  return settled;
 }
 
 }  // namespace
 
-CycleStep showAccountActivity(Ledger& ledger) {
-  Console& console = ledger.console;
-  RecordFiles& files = ledger.files;
-  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY", true);
-  const bool printing = printsUnlessNo(ledger.hardCopyAnswer);
+ActivityReport computeAccountActivity(const Books& books) {
+  ActivityReport report;
+  const std::map<std::int16_t, std::vector<Entry>> entries = entriesByNumber(books);
+  Amounts amounts(books);
+  for (const ChartAccount& account : books.chart) {
+    if (!computeAccount(entries, amounts, account, report.accounts.emplace_back(), report.stop)) {
+      break;
+    }
+  }
+  return report;
+}
 
-  console.clearScreen();
-  const std::string companyName = files.fieldValue(ledger.company.companyName);
-  showLineAt(console, Channel::kScreen, kScreenTitleColumn, companyName);
+void renderAccountActivity(Console& console, const Books& books, const ActivityReport& report,
+                           bool printing) {
+  showLineAt(console, Channel::kScreen, kScreenTitleColumn, books.companyName);
   showLineAt(console, Channel::kScreen, kScreenTitleColumn, kTitle);
   if (printing) {
-    showLineAt(console, Channel::kPrinter, kPaperTitleColumn, companyName);
+    showLineAt(console, Channel::kPrinter, kPaperTitleColumn, books.companyName);
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
-
-  const std::vector<Posting> postings = readPostings(ledger);
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    showAccount(ledger, printing, postings);
+  TransactionLayout layout;
+  for (std::size_t place = 0; place < report.accounts.size(); ++place) {
+    const AccountActivity& activity = report.accounts[place];
+    showAccountHeadings(console, printing, books.chart[place]);
+    for (const ActivityLine& line : activity.lines) {
+      const JournalTransaction& transaction =
+          books.journal[static_cast<std::size_t>(line.transaction - 1)];
+      showTransaction(console, printing, layout, transaction, line, report.stop);
+    }
+    const double total = report.stop.shown(activity.total);
+    showLine(console, Channel::kScreen, "    ");
+    showLine(console, Channel::kScreen, " ");
+    printTotalLine(console, Channel::kScreen, total, activity.sideLabel);
+    if (printing) {
+      showLine(console, Channel::kPrinter, " ");
+      printTotalLine(console, Channel::kPrinter, total, activity.sideLabel);
+    }
   }
+}
 
+CycleStep showAccountActivity(Ledger& ledger) {
+  Console& console = ledger.console;
+  const std::string answer = console.askText("DO YOU WANT A HARD COPY", true);
+  console.clearScreen();
+  renderAccountActivity(console, ledger.books, computeAccountActivity(ledger.books),
+                        printsUnlessNo(answer));
   console.askText("PRESS ENTER TO CONTINUE", false);
   // The last page is ejected by the other rule: after an answer that is
   // neither "Y" nor "N" the report was printed but stays in the printer.
-  if (printsOnlyOnYes(ledger.hardCopyAnswer)) showFormFeedLine(console);
-  files.closeAll();
+  if (printsOnlyOnYes(answer)) showFormFeedLine(console);
+  ledger.files.closeAll();
   console.clearScreen();
   return CycleStep::kOpenLedger;
 }

@@ -10,8 +10,9 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: brambledge [--help | --version]\n"
     "Keeps the books of a small business in a terminal of 80x25. Start it in\n"
-    "the folder that holds the ledger files and answer its prompts; type a\n"
-    "ledger's base name at WHAT IS FILE NUMBER? (DEMO opens the sample books).\n"
+    "the folder that holds the ledger files and answer its prompts: a ledger's\n"
+    "base name at WHAT IS FILE NUMBER?, then the date. Letters arrive in upper\n"
+    "case (F12 lets lower case through); PgUp and PgDn show what scrolled away.\n"
     "When standard input is not a terminal, the keys are read from it and the\n"
     "screen is written to standard output as text lines.\n"
     "See brambledge(1).\n";

@@ -112,6 +112,10 @@ void Console::printNumber(double value, Precision precision, ItemSeparator separ
   }
 }
 
+void Console::printLaidOut(std::string_view characters, ItemSeparator separator) {
+  writeItem(characters, false, separator);
+}
+
 void Console::tabTo(int column) {
   const int target = (column - 1) % kScreenColumns;
   if (channelColumn() > target) writeLineEnd();
@@ -121,7 +125,10 @@ void Console::tabTo(int column) {
 // "\n" is code 10, which the screen takes as a line end.
 void Console::showOnScreen(std::string_view text) { screen_.writeCharacters(text); }
 
+void Console::flushPrinter() { printer_.flush(statementSite_); }
+
 Key Console::nextKey() {
+  flushPrinter();
   for (;;) {
     if (breakRequested()) throw ProgramStop::breakRequest();
     const Key key = backEnd_.waitForKey(*this);

@@ -62,6 +62,11 @@ class Console {
   void printText(std::string_view text, ItemSeparator separator);
   void printNumber(double value, Precision precision, ItemSeparator separator);
 
+  // Characters laid out by masks beforehand (MaskWalk), then the separator:
+  // they go out under the channel's wrap rules only, as a masked item's do,
+  // so a line laid out once prints alike on the screen and on paper.
+  void printLaidOut(std::string_view characters, ItemSeparator separator);
+
   // Moves the output position of the statement's channel to a 1-based
   // column, starting a new line first when the position is already past it.
   void tabTo(int column);
@@ -77,6 +82,11 @@ class Console {
   std::string askText(std::string_view prompt, bool showQuestionMark);
   std::int16_t askInteger(std::string_view prompt, bool showQuestionMark);
   float askSingle(std::string_view prompt, bool showQuestionMark);
+
+  // Puts everything printed so far on paper; done before every wait for a
+  // key, and by the program's end and stop. A printer failure is fatal at
+  // the last statement.
+  void flushPrinter();
 
   // Writes text on the screen by the character rules, "\n" as a line end:
   // for the program's last words (the fatal stop's message).

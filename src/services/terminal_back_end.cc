@@ -53,6 +53,12 @@ std::uint8_t upperCase(std::uint8_t byte) {
   return byte;
 }
 
+// True when the terminal description has the string capability.
+bool described(const char* capabilityName) {
+  char* sequence = ::tigetstr(capabilityName);
+  return sequence != nullptr && sequence != reinterpret_cast<char*>(-1);
+}
+
 // Why a terminal cannot show the screen, or nothing when it can. Looks the
 // terminal up without touching it, so a refusal leaves it as it was.
 std::optional<std::string> unusableTerminal() {
@@ -63,9 +69,7 @@ std::optional<std::string> unusableTerminal() {
     return "brambledge: the terminal type (" + named +
            ") is unknown here; set TERM to the terminal's own type, such as xterm-256color";
   }
-  char* cursorAddress = ::tigetstr("cup");
-  const bool placesCursor =
-      cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  const bool placesCursor = described("cup");
   ::del_curterm(cur_term);
   if (!placesCursor) {
     return "brambledge: this terminal (" + named +
@@ -77,9 +81,8 @@ std::optional<std::string> unusableTerminal() {
 // The key code the terminal library returns for a key named in the terminal
 // description (an extended name such as "kEND5"); 0 when it has none.
 int describedKeyCode(const char* capabilityName) {
-  char* sequence = ::tigetstr(capabilityName);
-  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return 0;
-  const int code = ::key_defined(sequence);
+  if (!described(capabilityName)) return 0;
+  const int code = ::key_defined(::tigetstr(capabilityName));
   return code > 0 ? code : 0;
 }
 
@@ -123,6 +126,7 @@ TerminalBackEnd::TerminalBackEnd() {
   SCREEN* screen = ::newterm(nullptr, stdout, stdin);
   if (screen == nullptr) throw std::runtime_error("brambledge: the terminal cannot be set up");
   terminal_ = screen;
+  alternateScreen_ = described("rmcup");
   ::raw();
   ::noecho();
   ::nonl();
@@ -250,15 +254,18 @@ void TerminalBackEnd::paintRow(int row, std::string_view cells, bool marker) {
 }
 
 void TerminalBackEnd::paint(const Console& console) {
-  const Screen& screen = console.screen();
+  const LineEditor* editor = console.lineEditor();
+  paint(console.screen(), editor != nullptr && editor->insertMode());
+}
+
+void TerminalBackEnd::paint(const Screen& screen, bool largeCursor) {
   if (repaintAll_) {
     shownScrollCount_ = screen.scrollCount();
     repaintAll_ = false;
   }
   followScroll(screen.scrollCount());
   for (int row = 1; row <= kScreenRows; ++row) paintRow(row, screen.rowText(row), false);
-  const LineEditor* editor = console.lineEditor();
-  ::curs_set(editor != nullptr && editor->insertMode() ? 2 : 1);
+  ::curs_set(largeCursor ? 2 : 1);
   ::wmove(stdscr, screen.row() - 1, screen.column() - 1);
   ::wrefresh(stdscr);
 }
@@ -347,6 +354,14 @@ void TerminalBackEnd::restore() {
 }
 
 void TerminalBackEnd::leave(const Screen& screen) {
+  // Without an alternate screen the program's screen stays where it is, and
+  // the restored terminal's cursor stands on its last row, below it: only
+  // the way out's last lines need showing.
+  if (!alternateScreen_) {
+    if (!restored_ && terminalLargeEnough()) paint(screen, false);
+    restore();
+    return;
+  }
   restore();
   int lastRow = screen.column() > 1 ? screen.row() : screen.row() - 1;
   for (int row = lastRow + 1; row <= kScreenRows; ++row) {

@@ -65,7 +65,8 @@ class TerminalBackEnd : public ConsoleBackEnd {
 
   // Restores the terminal and writes the screen's rows on it, from row 1 to
   // the last one that holds anything or lies above the cursor, so that the
-  // program's last screen stays above the shell's next prompt. Each byte is
+  // program's last screen stays above the shell's next prompt. (A terminal
+  // without an alternate screen still shows it, and gets nothing more.) Each byte is
   // shown as its glyph; trailing blanks are dropped. Write failures are
   // ignored: there is nowhere left to report them. Allocates nothing.
   void leave(const Screen& screen);
@@ -78,6 +79,7 @@ class TerminalBackEnd : public ConsoleBackEnd {
   bool terminalLargeEnough() const;
   void showTooSmallMessage();
   void paint(const Console& console);
+  void paint(const Screen& screen, bool largeCursor);
   void followScroll(std::uint64_t scrollCount);
   void paintRow(int row, std::string_view cells, bool marker);
   void forgetShownScreen();
@@ -101,7 +103,8 @@ class TerminalBackEnd : public ConsoleBackEnd {
   int shiftPageDownCode_ = 0;
   ScreenHistory history_;
   HistoryView view_;
-  bool markerShown_ = false;  // row 25 shows the history marker
+  bool markerShown_ = false;      // row 25 shows the history marker
+  bool alternateScreen_ = false;  // leaving the program shows the screen from before it
 };
 
 }  // namespace brambledge

@@ -18,18 +18,18 @@ namespace {
 
 using testing::LedgerFolder;
 
-TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachLineEnd) {
+TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachFlush) {
   LedgerFolder folder;
   SpoolPrinterPort port(folder.file("LPT1.PRN"));
-  EXPECT_EQ(port.lineEnded(), 0);
+  EXPECT_EQ(port.flush(), 0);
   EXPECT_FALSE(folder.exists("LPT1.PRN")) << "a run that prints nothing leaves no spool";
 
   ASSERT_EQ(port.send("AB"), 0);
   EXPECT_TRUE(folder.exists("LPT1.PRN"));
   EXPECT_EQ(folder.read("LPT1.PRN"), "");
   ASSERT_EQ(port.send("\r\n"), 0);
-  ASSERT_EQ(port.lineEnded(), 0);
-  EXPECT_EQ(folder.read("LPT1.PRN"), "AB\r\n") << "a line is in the file once it has ended";
+  ASSERT_EQ(port.flush(), 0);
+  EXPECT_EQ(folder.read("LPT1.PRN"), "AB\r\n") << "what was sent is in the file at the flush";
 }
 
 TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
@@ -38,7 +38,7 @@ TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
   {
     SpoolPrinterPort port(folder.file("LPT1.PRN"));
     ASSERT_EQ(port.send("NEW\r\n"), 0);
-    ASSERT_EQ(port.lineEnded(), 0);
+    ASSERT_EQ(port.flush(), 0);
     ASSERT_EQ(port.send("UNFINISHED"), 0);
   }
   EXPECT_EQ(folder.read("LPT1.PRN"), "OLD\r\nNEW\r\nUNFINISHED");
@@ -51,10 +51,27 @@ TEST(SpoolPrinterPort, ALongLineSentAByteAtATimeIsWrittenWhole) {
   for (int i = 0; i < 5000; ++i) line += static_cast<char>('A' + i % 26);
   for (char byte : line) ASSERT_EQ(port.send(std::string_view(&byte, 1)), 0);
   ASSERT_EQ(port.send("\r\n"), 0);
-  ASSERT_EQ(port.lineEnded(), 0);
+  ASSERT_EQ(port.flush(), 0);
   ASSERT_EQ(port.send("SHORT\r\n"), 0);
-  ASSERT_EQ(port.lineEnded(), 0);
+  ASSERT_EQ(port.flush(), 0);
   EXPECT_EQ(folder.read("LPT1.PRN"), line + "\r\nSHORT\r\n");
+}
+
+TEST(SpoolPrinterPort, ALongReportGoesToTheFileInOrderBeforeTheFlush) {
+  LedgerFolder folder;
+  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  std::string report;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string line = "LINE " + std::to_string(i) + std::string(60, '.') + "\r\n";
+    ASSERT_EQ(port.send(line), 0);
+    report += line;
+  }
+  // Far more than one run: all but the last run is written already.
+  const std::string early = folder.read("LPT1.PRN");
+  EXPECT_GT(early.size(), 0u);
+  EXPECT_EQ(early, report.substr(0, early.size()));
+  ASSERT_EQ(port.flush(), 0);
+  EXPECT_EQ(folder.read("LPT1.PRN"), report);
 }
 
 TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
@@ -79,8 +96,8 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
 
 // Prints `line` to a spool under a file-size limit in a child process, with
 // the program's own signal settings; the child's exit status is the error
-// number of the line end.
-int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
+// number of the flush.
+int flushUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
   const pid_t child = ::fork();
   if (child == 0) {
     installStopSignals();
@@ -88,9 +105,9 @@ int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::stri
     if (::setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) ::_exit(100);
     SpoolPrinterPort port(path);
     if (port.send(line) != 0) ::_exit(101);
-    const int first = port.lineEnded();
-    // A second line end must not write the kept bytes twice.
-    const int second = port.lineEnded();
+    const int first = port.flush();
+    // A second flush must not write the kept bytes twice.
+    const int second = port.flush();
     ::_exit(first == second ? first : 102);
   }
   int status = 0;
@@ -101,7 +118,7 @@ int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::stri
 
 TEST(SpoolPrinterPort, AFileSizeLimitIsOutOfPaperAndKeepsWhatFitted) {
   LedgerFolder folder;
-  EXPECT_EQ(lineEndUnderSizeLimit(folder.file("LPT1.PRN"), 10, "0123456789ABCDEFGHIJ\r\n"),
+  EXPECT_EQ(flushUnderSizeLimit(folder.file("LPT1.PRN"), 10, "0123456789ABCDEFGHIJ\r\n"),
             kOutOfPaper);
   EXPECT_EQ(folder.read("LPT1.PRN"), "0123456789");
 }

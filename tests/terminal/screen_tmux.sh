@@ -16,7 +16,6 @@ socket_name=brambledge-screen
 source "$(dirname "$0")/tmux_common.sh"
 
 sample_tool=$(dirname "$binary")/brambledge-sample
-sample_source=$(realpath "$(dirname "$0")/../../tools/sample/demo-ledger.txt")
 if [[ ! -x $sample_tool ]]; then
   echo "FAIL: $sample_tool is missing; build it first" >&2
   exit 1
@@ -56,12 +55,19 @@ expect_rows() {
   done
 }
 
+# Waits until no row of the pane matches `pattern` (the program may still be
+# painting when the check starts).
 expect_no_row() {
   local what=$1 pattern=$2
-  if pane_rows | grep -qE -- "$pattern"; then
-    fail "$what: a row matches '$pattern'"
-    pane >&2
-  fi
+  local deadline=$((SECONDS + patience_seconds))
+  while pane_rows | grep -qE -- "$pattern"; do
+    if ((SECONDS >= deadline)); then
+      fail "$what: a row matches '$pattern'"
+      pane >&2
+      return 1
+    fi
+    sleep 0.05
+  done
 }
 
 # Runs `command` from the pane's shell after clearing it; the shell then
@@ -97,7 +103,7 @@ menu_tail=("             9 FOR INCOME STATEMENT AND BALANCE SHEET" "            
 folder=$work/pane
 mkdir "$folder"
 cd "$folder" || exit 1
-"$sample_tool" "$sample_source" DEMO >/dev/null || fail "the sample ledger was not written"
+"$sample_tool" >/dev/null || fail "the sample ledger was not written"
 demo_journal_size=$(stat -c %s DEMO)
 tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
   env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM=tmux-256color PS1='$ ' \
@@ -184,8 +190,9 @@ expect_terminal_restored "a refused terminal"
 
 # 7. Memory that runs out under the program (an address-space limit just
 #    above what the title screen needs, and a journal too large to read
-#    within it): the terminal is left sane and the way out is shown. A
-#    sanitizer build cannot run under such a limit at all.
+#    within it) throws std::bad_alloc deep in the ledger opening: the
+#    terminal is left sane and the way out is shown. A sanitizer build
+#    cannot run under such a limit at all.
 if (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; then
   truncate -s 64M BIG
   start_program
@@ -196,7 +203,7 @@ if (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; then
   start_program "(ulimit -v $((size_kb + 2048)); exec \"$binary\")"
   keys Enter BIG Enter 01/01/83 Enter
   expect_rows "out of memory" "rc=1" '$'
-  pane_rows | grep -qE '^Out of memory at address [0-9A-F]{4}:[0-9A-F]{4}$|^brambledge: stopped by an unexpected error' ||
+  pane_rows | grep -qE '^Out of memory at address [0-9A-F]{4}:[0-9A-F]{4}$' ||
     fail "out of memory: no message"
   expect_terminal_restored "out of memory"
 else
