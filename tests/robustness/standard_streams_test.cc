@@ -48,7 +48,10 @@ TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
                                "yes 5 | \"$B\" | head -c 100 > /dev/null\n"
                                "exit ${PIPESTATUS[1]}");
   EXPECT_EQ(status, 1);
-  EXPECT_LE(folder.read("LPT1.PRN").size(), 4096u) << "the program ran on unseen";
+  // Before the reader goes, the program may fill the pipe's buffer (64 KiB
+  // of screen text, some hundred summaries); a program that ran on unseen
+  // would reach the file-size limit of 4 MiB.
+  EXPECT_LE(folder.read("LPT1.PRN").size(), 256u * 1024) << "the program ran on unseen";
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
