@@ -2,34 +2,75 @@
 #
 # Included at the end of the top-level CMakeLists.txt, once every command's
 # target exists: the executables install themselves (install(TARGETS) beside
-# each); this adds their manual pages, the README and the sample ledger's
-# source, then configures CPack. `cpack -G DEB` in the build folder makes
+# each); this adds their manual pages, the documents and the copyright, then
+# configures CPack. `cpack -G DEB` in the build folder makes
 # brambledge_<version>_<arch>.deb.
+#
+# A new command is one more name in BRAMBLEDGE_COMMANDS, its page
+# man/<command>.1, and a paragraph for the package's description below.
+
+set(BRAMBLEDGE_COMMANDS brambledge brambledge-pdf brambledge-export brambledge-sample)
+
+set(brambledge-pdf_description
+  "brambledge-pdf turns the printer spool into PDF pages that look like the
+printed paper.")
+set(brambledge-export_description
+  "brambledge-export writes a ledger's books for ledger, hledger and beancount,
+or as CSV.")
+set(brambledge-sample_description
+  "brambledge-sample writes the sample ledger DEMO into a folder of one's own.")
+
+# The commands alone, without the tests: what running Brambledge needs.
+add_custom_target(commands)
 
 # Each command's page goes with the command, so a build without one of the
-# companion commands installs no page for a program that is not there.
-foreach(command brambledge brambledge-pdf brambledge-export)
-  if(TARGET ${command})
-    install(FILES ${PROJECT_SOURCE_DIR}/man/${command}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# companion commands installs no page for a program that is not there. The
+# pages are installed compressed, without a time stamp, as Debian wants them.
+set(package_description_paragraphs)
+foreach(command IN LISTS BRAMBLEDGE_COMMANDS)
+  if(NOT TARGET ${command})
+    continue()
+  endif()
+  add_dependencies(commands ${command})
+  set(page ${PROJECT_SOURCE_DIR}/man/${command}.1)
+  set(compressed ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND gzip -9nc ${page} > ${compressed}
+    DEPENDS ${page} VERBATIM)
+  add_custom_target(${command}-manual-page ALL DEPENDS ${compressed})
+  add_dependencies(commands ${command}-manual-page)
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(DEFINED ${command}_description)
+    string(APPEND package_description_paragraphs "\n\n${${command}_description}")
   endif()
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_PACKAGE_NAME brambledge)
+set(CPACK_PACKAGE_CONTACT "Brambledge maintainers <maintainers@users.noreply.c-seed-667da198.example>"
+  CACHE STRING "The package's maintainer, as Debian's Maintainer field: name <address>")
 
-# The readable source of the sample ledger DEMO: its text files, not the tool
-# that builds the ledger from them.
-if(EXISTS ${PROJECT_SOURCE_DIR}/tools/sample)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/sample/
-    DESTINATION ${CMAKE_INSTALL_DOCDIR}/sample
-    FILES_MATCHING PATTERN "*.txt" PATTERN "README*"
-    PATTERN "CMakeLists.txt" EXCLUDE)
+# The documents: the user's README, the copyright in Debian's machine-readable
+# form, the changelog (compressed, as lintian wants it for a package without
+# a Debian revision), and the sample ledger's readable source.
+foreach(document changelog copyright)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${document}.in
+    ${PROJECT_BINARY_DIR}/packaging/${document} @ONLY)
+endforeach()
+set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${changelog}
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/README ${PROJECT_BINARY_DIR}/packaging/copyright
+  ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/sample/demo-ledger.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/sample/demo-ledger.txt
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME brambledge)
 set(CPACK_PACKAGE_VENDOR "The Brambledge authors")
-set(CPACK_PACKAGE_CONTACT "Brambledge maintainers <maintainers@users.noreply.c-seed-667da198.example>"
-  CACHE STRING "The package's maintainer, as Debian's Maintainer field: name <address>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "general-ledger bookkeeping for a small business")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Brambledge keeps the books of a small business in a terminal: a chart of
@@ -37,19 +78,7 @@ accounts, a journal of double-entry transactions, and four reports (account
 activity, accounts summary, income statement, balance sheet), shown on an
 80x25 text screen and printed to a spool file on request. It is menu-driven
 and keyboard-only, and each ledger is three files of fixed 128-byte text
-records in the folder where it runs.")
-if(TARGET brambledge-pdf)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
-
-brambledge-pdf turns the printer spool into PDF pages that look like the
-printed paper.")
-endif()
-if(TARGET brambledge-export)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
-
-brambledge-export writes a ledger's books for ledger, hledger and beancount,
-or as CSV.")
-endif()
+records in the folder where it runs.${package_description_paragraphs}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -70,8 +70,16 @@ class NoKeys : public brambledge::ConsoleBackEnd {
 
 void checkNumericField(double value, Precision precision, int digits, int decimals, bool point) {
   if (!point) decimals = 0;
-  const std::string shown =
-      brambledge::formatNumericField(value, precision, digits, decimals, point);
+  std::string shown;
+  brambledge::appendNumericField(shown, value, precision, digits, decimals, point);
+  // The whole-hundredths shortcut lays out the same field, or leaves the
+  // value to the digits.
+  std::string shortcut;
+  if (brambledge::appendHundredthsField(shortcut, value, precision, digits, decimals, point)) {
+    FUZZ_CHECK(shortcut == shown);
+  } else {
+    FUZZ_CHECK(shortcut.empty());
+  }
   FUZZ_CHECK((shown.find('-') != std::string::npos) == (value < 0));
   const double magnitude = std::fabs(value);
   // A single value prints as its shortest digits, which may lie up to half
@@ -142,12 +150,13 @@ bool stoppedByMask(const ProgramStop& stop) {
 
 void walkAlone(const brambledge::FieldMask& mask, const std::vector<Item>& items) {
   brambledge::MaskWalk walk(mask);
+  std::string printed;
   try {
     for (const Item& item : items) {
       if (item.kind == 'T') {
-        walk.formatText(item.text);
+        walk.appendText(printed, item.text);
       } else {
-        walk.formatNumber(item.value, item.precision);
+        walk.appendNumber(printed, item.value, item.precision);
       }
     }
   } catch (const ProgramStop& stop) {

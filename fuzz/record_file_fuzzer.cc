@@ -79,18 +79,23 @@ class Session {
     field_ = files_.bindLayout(kFirst, {kLength}).front();
   }
 
+  // The whole record buffer of an open file, as one field over all of it.
+  std::string buffer(int fileNumber) {
+    return files_.fieldValue(files_.bindLayout(fileNumber, {kLength}).front());
+  }
+
   void read(int fileNumber, int r) {
     if (!files_.isOpen(fileNumber)) return;
-    const std::string before = files_.recordBuffer(fileNumber);
+    const std::string before = buffer(fileNumber);
     if (r <= 0) {
       const bool endBefore = files_.atEndOfFile(fileNumber);
       expectStop(badRecordError(r), [&] { files_.readRecord(fileNumber, r); });
-      FUZZ_CHECK(files_.recordBuffer(fileNumber) == before);
+      FUZZ_CHECK(buffer(fileNumber) == before);
       FUZZ_CHECK(files_.atEndOfFile(fileNumber) == endBefore);
       return;
     }
     files_.readRecord(fileNumber, r);
-    FUZZ_CHECK(files_.recordBuffer(fileNumber) == modelRecord(model_, r));
+    FUZZ_CHECK(buffer(fileNumber) == modelRecord(model_, r));
     const std::size_t start = static_cast<std::size_t>(r - 1) * kLength;
     FUZZ_CHECK(files_.atEndOfFile(fileNumber) == (model_.size() <= start));
   }
@@ -104,7 +109,7 @@ class Session {
     r = (r - 1) % kHighestWritten + 1;
     // Part of the buffer as it stands, part new: a stored text and its blanks.
     files_.storeLeft(field_, std::string(static_cast<std::uint8_t>(fill) % kLength, fill));
-    const std::string record = files_.recordBuffer(kFirst);
+    const std::string record = buffer(kFirst);
     files_.writeRecord(kFirst, r);
     const std::size_t start = static_cast<std::size_t>(r - 1) * kLength;
     if (model_.size() < start + kLength) model_.resize(start + kLength, '\0');
@@ -116,7 +121,7 @@ class Session {
     FUZZ_CHECK(diskBytes() == model_);
     files_.openRecordFile(kFirst, fileName());
     field_ = files_.bindLayout(kFirst, {kLength}).front();
-    FUZZ_CHECK(files_.recordBuffer(kFirst) == std::string(kLength, '\0'));
+    FUZZ_CHECK(buffer(kFirst) == std::string(kLength, '\0'));
   }
 
   void openSecond() {

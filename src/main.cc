@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 
+#include "menu/ledger_cycle.h"
 #include "services/command_line.h"
 #include "services/console.h"
 #include "services/piped_back_end.h"
@@ -19,7 +20,6 @@
 #include "services/stop_signals.h"
 #include "services/terminal_back_end.h"
 #include "services/unexpected_error.h"
-#include "shell/ledger_cycle.h"
 
 namespace {
 

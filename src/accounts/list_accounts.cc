@@ -69,21 +69,17 @@ void printAccount(Console& console, const AccountLine& line) {
 
 CycleStep listCodeOfAccounts(Ledger& ledger) {
   Console& console = ledger.console;
-  RecordFiles& files = ledger.files;
-  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY (Y OR N)", true);
-  const bool onPaper = printsOnlyOnYes(ledger.hardCopyAnswer);
-  const std::string companyName = files.fieldValue(ledger.company.companyName);
+  const Books& books = ledger.books;
+  const bool onPaper = printsOnlyOnYes(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
+  const std::string& companyName = books.companyName;
   console.clearScreen();
   showHeading(console, companyName);
   if (onPaper) printHeading(console, companyName, ledger.currentDate);
-  // The chart itself is read, not the account tables: the type letter is
-  // only on file.
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    const AccountLine line{sequence, files.fieldValue(ledger.account.accountNumber),
-                           files.fieldValue(ledger.account.accountName),
-                           files.fieldValue(ledger.account.accountType)};
+  // The chart itself, not the account tables: they hold no type letter.
+  for (std::size_t place = 0; place < books.chart.size(); ++place) {
+    const ChartAccount& account = books.chart[place];
+    const AccountLine line{static_cast<int>(place) + 1, account.accountNumber, account.accountName,
+                           account.accountType};
     showAccount(console, line);
     if (onPaper) printAccount(console, line);
   }

@@ -1,6 +1,6 @@
-// The general journal listing: every journal record up to the end of the
-// file, one line each, on the screen and, unless the answer was "N", on the
-// printer from column 8 with a form feed before every 50th printed line.
+// The general journal listing: every transaction of the books, one line each, on the screen and,
+// unless the answer was "N", on the printer from column 8 with a form feed before every 50th
+// printed line.
 #include <string>
 #include <string_view>
 
@@ -56,15 +56,13 @@ struct TransactionLine {
   std::string debitAccount, creditAccount;
 };
 
-TransactionLine transactionLine(Ledger& ledger, int number) {
-  const RecordFiles& files = ledger.files;
-  const JournalRecord& journal = ledger.journal;
+TransactionLine transactionLine(const JournalTransaction& transaction, int number) {
   return {number,
-          files.fieldValue(journal.date),
-          files.fieldValue(journal.description),
-          textToNumber(files.fieldValue(journal.amount)),
-          files.fieldValue(journal.debitAccount),
-          files.fieldValue(journal.creditAccount)};
+          transaction.date,
+          transaction.description,
+          textToNumber(transaction.amount),
+          transaction.debitAccount,
+          transaction.creditAccount};
 }
 
 // The line's items through their masks, on the statement already begun.
@@ -88,22 +86,20 @@ void writeTransactionItems(Console& console, Channel channel, const TransactionL
 
 CycleStep readGeneralJournal(Ledger& ledger) {
   Console& console = ledger.console;
-  RecordFiles& files = ledger.files;
+  const Books& books = ledger.books;
 
-  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY (Y OR N)  (E=EXIT)", false);
-  const std::string companyName = files.fieldValue(ledger.company.companyName);
+  const std::string answer = console.askText("DO YOU WANT A HARD COPY (Y OR N)  (E=EXIT)", false);
+  const std::string& companyName = books.companyName;
   showScreenHeading(ledger, companyName);
   // "E" leaves with the files open; the menu follows below the heading.
-  if (leavesWithoutListing(ledger.hardCopyAnswer)) return CycleStep::kShowMenu;
-  const bool printing = printsUnlessNo(ledger.hardCopyAnswer);
+  if (leavesWithoutListing(answer)) return CycleStep::kShowMenu;
+  const bool printing = printsUnlessNo(answer);
   if (printing) printHeading(ledger, companyName);
   showLine(console, Channel::kScreen, kColumnHeadings);
 
   int printedLines = 0;
-  for (int number = 1; number <= kMaxJournalRecords; ++number) {
-    files.readRecord(kJournalFile, number);
-    if (files.atEndOfFile(kJournalFile)) break;
-    const TransactionLine line = transactionLine(ledger, number);
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    const TransactionLine line = transactionLine(books.journal[index], static_cast<int>(index) + 1);
     if (printing) {
       if (++printedLines >= kFormFeedLine) {
         printedLines = 0;
@@ -117,7 +113,7 @@ CycleStep readGeneralJournal(Ledger& ledger) {
     writeTransactionItems(console, Channel::kScreen, line);
   }
 
-  files.closeAll();
+  ledger.files.closeAll();
   if (printing) showFormFeedLine(console);
   console.askText("PRESS ENTER TO CONTINUE", false);
   console.clearScreen();

@@ -1,6 +1,4 @@
-// The account activity report: for every chart account in sequence order,
-// the journal transactions that debit or credit it and the account's total
-// with the side it stands on, on the screen and, on request, on paper.
+#include "reports/account_activity.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,36 +51,32 @@ std::string_view sideLabel(double debitSum, double creditSum) {
   return difference > 0 ? "DEBIT" : "CREDIT";
 }
 
-enum class Side { kDebit, kCredit };
-
 // One transaction line on a channel; on paper the caller has already tabbed.
-void printTransaction(Ledger& ledger, Channel channel, int recordNumber, double amount, Side side) {
-  Console& console = ledger.console;
-  const JournalRecord& journal = ledger.journal;
+void printTransaction(Console& console, Channel channel, const JournalTransaction& transaction,
+                      const ActivityLine& line, const ReportStop& stop) {
   console.useMask(channel, kTransactionNumberMask);
-  console.printNumber(recordNumber, Precision::kSingle, ItemSeparator::kAdjacent);
+  console.printNumber(line.transaction, Precision::kSingle, ItemSeparator::kAdjacent);
   console.useMask(channel, kDateMask);
-  console.printText(ledger.files.fieldValue(journal.date), ItemSeparator::kAdjacent);
+  console.printText(transaction.date, ItemSeparator::kAdjacent);
   console.useMask(channel, kDescriptionMask);
-  console.printText(ledger.files.fieldValue(journal.description), ItemSeparator::kAdjacent);
-  console.useMask(channel, side == Side::kDebit ? kDebitAmountMask : kCreditAmountMask);
-  console.printNumber(amount, Precision::kDouble, ItemSeparator::kLineEnd);
+  console.printText(transaction.description, ItemSeparator::kAdjacent);
+  console.useMask(channel,
+                  line.side == ActivitySide::kDebit ? kDebitAmountMask : kCreditAmountMask);
+  console.printNumber(stop.shown(line.amount), Precision::kDouble, ItemSeparator::kLineEnd);
 }
 
-void showTransaction(Ledger& ledger, bool printing, int recordNumber, double amount, Side side) {
-  ledger.console.beginStatement(Channel::kScreen);
-  printTransaction(ledger, Channel::kScreen, recordNumber, amount, side);
+void showTransaction(Console& console, bool printing, const JournalTransaction& transaction,
+                     const ActivityLine& line, const ReportStop& stop) {
+  console.beginStatement(Channel::kScreen);
+  printTransaction(console, Channel::kScreen, transaction, line, stop);
   if (!printing) return;
-  ledger.console.beginStatement(Channel::kPrinter);
-  ledger.console.tabTo(1 + kPaperIndent);
-  printTransaction(ledger, Channel::kPrinter, recordNumber, amount, side);
+  console.beginStatement(Channel::kPrinter);
+  console.tabTo(1 + kPaperIndent);
+  printTransaction(console, Channel::kPrinter, transaction, line, stop);
 }
 
-void showAccountHeadings(Ledger& ledger, bool printing) {
-  Console& console = ledger.console;
-  const std::string accountLine = "ACCOUNT " +
-                                  ledger.files.fieldValue(ledger.account.accountNumber) + " " +
-                                  ledger.files.fieldValue(ledger.account.accountName);
+void showAccountHeadings(Console& console, bool printing, const ChartAccount& account) {
+  const std::string accountLine = "ACCOUNT " + account.accountNumber + " " + account.accountName;
   if (printing) {
     showLineAt(console, Channel::kPrinter, 1 + kPaperIndent, kRule);
     showLine(console, Channel::kPrinter, " ");
@@ -110,100 +104,108 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   showLine(console, channel, label);
 }
 
-// The debit and credit account numbers of one journal record.
+// The debit and credit account numbers of one transaction.
 struct Posting {
   std::int16_t debitAccount;
   std::int16_t creditAccount;
 };
 
-// The account numbers of journal records 1 to 1000, up to the end of the
-// file, by record number from 0. Converted once for the whole report rather
-// than once per account: nothing writes the journal while the report runs,
-// so each account meets the same records as a scan of its own would.
-std::vector<Posting> readPostings(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
+// Converted once for the whole report rather than once per account.
+// Rounded numbers, not totals indexes: an account stored as "-5" is listed
+// with its transactions. Two characters cannot hold a value outside the
+// 16-bit range.
+std::vector<Posting> postingsOf(const Books& books) {
   std::vector<Posting> postings;
-  for (int recordNumber = 1; recordNumber <= kMaxJournalRecords; ++recordNumber) {
-    files.readRecord(kJournalFile, recordNumber);
-    if (files.atEndOfFile(kJournalFile)) break;
-    // Rounded numbers, not totals indexes: an account stored as "-5" is
-    // listed with its transactions. Two characters cannot hold a value
-    // outside the 16-bit range.
-    postings.push_back({roundedAccountNumber(files.fieldValue(ledger.journal.debitAccount)),
-                        roundedAccountNumber(files.fieldValue(ledger.journal.creditAccount))});
+  postings.reserve(books.journal.size());
+  for (const JournalTransaction& transaction : books.journal) {
+    postings.push_back({roundedAccountNumber(transaction.debitAccount),
+                        roundedAccountNumber(transaction.creditAccount)});
   }
   return postings;
 }
 
-void showAccount(Ledger& ledger, bool printing, const std::vector<Posting>& postings) {
-  RecordFiles& files = ledger.files;
-  showAccountHeadings(ledger, printing);
-
-  const std::int16_t account = roundedAccountNumber(files.fieldValue(ledger.account.accountNumber));
+// Fills one account's lines and total; false once the stop is met.
+bool computeAccount(const Books& books, const std::vector<Posting>& postings,
+                    const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
+  const std::int16_t number = roundedAccountNumber(account.accountNumber);
   double debitSum = 0;
   double creditSum = 0;
   for (std::size_t index = 0; index < postings.size(); ++index) {
-    // A transaction on both sides of this account is listed once, as a debit.
-    Side side;
-    if (postings[index].debitAccount == account) {
-      side = Side::kDebit;
-    } else if (postings[index].creditAccount == account) {
-      side = Side::kCredit;
+    ActivitySide side;
+    if (postings[index].debitAccount == number) {
+      side = ActivitySide::kDebit;
+    } else if (postings[index].creditAccount == number) {
+      side = ActivitySide::kCredit;
     } else {
       continue;
     }
-    const int recordNumber = static_cast<int>(index) + 1;
-    files.readRecord(kJournalFile, recordNumber);
-    const double amount = textToNumber(files.fieldValue(ledger.journal.amount));
-    showTransaction(ledger, printing, recordNumber, amount, side);
-    if (side == Side::kDebit) {
-      debitSum = checkRange(debitSum + amount);
-    } else {
-      creditSum = checkRange(creditSum + amount);
-    }
+    ActivityLine& line = activity.lines.emplace_back();
+    line.transaction = static_cast<int>(index) + 1;
+    line.side = side;
+    double& sum = side == ActivitySide::kDebit ? debitSum : creditSum;
+    const bool added = stop.attempt([&] {
+      line.amount = textToNumber(books.journal[index].amount);
+      sum = checkRange(sum + *line.amount);
+    });
+    if (!added) return false;
   }
-
-  const double total = std::fabs(checkRange(debitSum - creditSum));
-  const std::string_view label = sideLabel(debitSum, creditSum);
-  Console& console = ledger.console;
-  showLine(console, Channel::kScreen, "    ");
-  showLine(console, Channel::kScreen, " ");
-  printTotalLine(console, Channel::kScreen, total, label);
-  if (printing) {
-    showLine(console, Channel::kPrinter, " ");
-    printTotalLine(console, Channel::kPrinter, total, label);
-  }
+  const bool settled =
+      stop.attempt([&] { activity.total = std::fabs(checkRange(debitSum - creditSum)); });
+  if (settled) activity.sideLabel = sideLabel(debitSum, creditSum);
+  return settled;
 }
 
 }  // namespace
 
-CycleStep showAccountActivity(Ledger& ledger) {
-  Console& console = ledger.console;
-  RecordFiles& files = ledger.files;
-  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY", true);
-  const bool printing = printsUnlessNo(ledger.hardCopyAnswer);
+ActivityReport computeAccountActivity(const Books& books) {
+  ActivityReport report;
+  const std::vector<Posting> postings = postingsOf(books);
+  for (const ChartAccount& account : books.chart) {
+    if (!computeAccount(books, postings, account, report.accounts.emplace_back(), report.stop)) {
+      break;
+    }
+  }
+  return report;
+}
 
-  console.clearScreen();
-  const std::string companyName = files.fieldValue(ledger.company.companyName);
-  showLineAt(console, Channel::kScreen, kScreenTitleColumn, companyName);
+void renderAccountActivity(Console& console, const Books& books, const ActivityReport& report,
+                           bool printing) {
+  showLineAt(console, Channel::kScreen, kScreenTitleColumn, books.companyName);
   showLineAt(console, Channel::kScreen, kScreenTitleColumn, kTitle);
   if (printing) {
-    showLineAt(console, Channel::kPrinter, kPaperTitleColumn, companyName);
+    showLineAt(console, Channel::kPrinter, kPaperTitleColumn, books.companyName);
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
-
-  const std::vector<Posting> postings = readPostings(ledger);
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
-    showAccount(ledger, printing, postings);
+  for (std::size_t place = 0; place < report.accounts.size(); ++place) {
+    const AccountActivity& activity = report.accounts[place];
+    showAccountHeadings(console, printing, books.chart[place]);
+    for (const ActivityLine& line : activity.lines) {
+      const JournalTransaction& transaction =
+          books.journal[static_cast<std::size_t>(line.transaction - 1)];
+      showTransaction(console, printing, transaction, line, report.stop);
+    }
+    const double total = report.stop.shown(activity.total);
+    showLine(console, Channel::kScreen, "    ");
+    showLine(console, Channel::kScreen, " ");
+    printTotalLine(console, Channel::kScreen, total, activity.sideLabel);
+    if (printing) {
+      showLine(console, Channel::kPrinter, " ");
+      printTotalLine(console, Channel::kPrinter, total, activity.sideLabel);
+    }
   }
+}
 
+CycleStep showAccountActivity(Ledger& ledger) {
+  Console& console = ledger.console;
+  const std::string answer = console.askText("DO YOU WANT A HARD COPY", true);
+  console.clearScreen();
+  renderAccountActivity(console, ledger.books, computeAccountActivity(ledger.books),
+                        printsUnlessNo(answer));
   console.askText("PRESS ENTER TO CONTINUE", false);
   // The last page is ejected by the other rule: after an answer that is
   // neither "Y" nor "N" the report was printed but stays in the printer.
-  if (printsOnlyOnYes(ledger.hardCopyAnswer)) showFormFeedLine(console);
-  files.closeAll();
+  if (printsOnlyOnYes(answer)) showFormFeedLine(console);
+  ledger.files.closeAll();
   console.clearScreen();
   return CycleStep::kOpenLedger;
 }

@@ -1,30 +1,31 @@
 #include "reports/account_totals.h"
 
-#include "reports/report_steps.h"
 #include "services/numbers.h"
 
 namespace brambledge {
 
-void clearTotals(AccountTotals& totals) {
-  totals.debitTotal.fill(0);
-  totals.creditTotal.fill(0);
-}
+namespace {
 
+// Adds one transaction's amount text, by the text-to-number rule (a text that
+// does not begin with a number adds 0), to the debit total of its debit
+// account and the credit total of its credit account. A side whose account
+// number has no index is left out; the other side is still counted.
 void addToTotals(AccountTotals& totals, std::string_view amountText,
-                 std::string_view debitAccountText, std::string_view creditAccountText,
-                 CallSite where) {
-  const std::optional<int> creditIndex = accountIndex(creditAccountText, where);
-  const std::optional<int> debitIndex = accountIndex(debitAccountText, where);
-  const double amount = textToNumber(amountText, where);
+                 std::string_view debitAccountText, std::string_view creditAccountText) {
+  const std::optional<int> creditIndex = accountIndex(creditAccountText);
+  const std::optional<int> debitIndex = accountIndex(debitAccountText);
+  const double amount = textToNumber(amountText);
   if (creditIndex) {
     double& total = totals.creditTotal[*creditIndex];
-    total = checkRange(total + amount, where);
+    total = checkRange(total + amount);
   }
   if (debitIndex) {
     double& total = totals.debitTotal[*debitIndex];
-    total = checkRange(total + amount, where);
+    total = checkRange(total + amount);
   }
 }
+
+}  // namespace
 
 AccountTotals computeAccountTotals(const Books& books) {
   AccountTotals totals;
@@ -38,11 +39,6 @@ double settleBalance(AccountTotals& totals, int index, CallSite where) {
   double& balance = totals.balance[index];
   balance = checkRange(totals.debitTotal[index] - totals.creditTotal[index], where);
   return balance;
-}
-
-CycleStep accumulateTotals(Ledger& ledger) {
-  ledger.totals = computeAccountTotals(ledger.books);
-  return listAccountsSummary(ledger);
 }
 
 }  // namespace brambledge

@@ -18,20 +18,6 @@ struct AccountTotals {
   std::array<double, kMaxAccountIndex + 1> balance{};
 };
 
-// Sets every debit and credit total, index 0 included, to zero; the
-// balances keep their values.
-void clearTotals(AccountTotals& totals);
-
-// Adds one journal record's amount text, by the text-to-number rule (a text
-// that does not begin with a number adds 0), to the debit total of its debit
-// account and the credit total of its credit account. A side whose account
-// number has no index is left out; the other side is still counted.
-// Fatal: an amount beyond the number range, or a total pushed beyond it,
-// "Overflow".
-void addToTotals(AccountTotals& totals, std::string_view amountText,
-                 std::string_view debitAccountText, std::string_view creditAccountText,
-                 CallSite where = {});
-
 // The totals pass: every journal transaction of the books added to its
 // accounts; the balances are all zero. Fatal: an amount or a total beyond the
 // number range "Overflow".

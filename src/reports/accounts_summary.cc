@@ -1,15 +1,12 @@
-#include <optional>
-#include <string>
+#include "reports/accounts_summary.h"
+
 #include <string_view>
 
 #include "reports/account_totals.h"
-#include "reports/report_lines.h"
-#include "reports/report_steps.h"
 #include "reports/reports.h"
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
-#include "shell/account_table.h"
 
 namespace brambledge {
 
@@ -18,66 +15,83 @@ namespace {
 constexpr std::string_view kTitle = "ACCOUNTS SUMMARY";
 constexpr std::string_view kColumnHeadings =
     "ACCT       NAME                     DEBIT       CREDIT  DEBIT - CREDIT";
+constexpr std::string_view kAmountMask = "#######.##   ";
 constexpr int kTitleColumn = 17;
 
-bool summaryPrints(const Ledger& ledger) { return printsUnlessNo(ledger.hardCopyAnswer); }
-
-void writeHeading(Ledger& ledger, Channel channel) {
-  Console& console = ledger.console;
-  showLineAt(console, channel, kTitleColumn, ledger.files.fieldValue(ledger.company.companyName));
+void writeHeading(Console& console, Channel channel, const ReportHeading& heading) {
+  showLineAt(console, channel, kTitleColumn, heading.companyName);
   showLineAt(console, channel, kTitleColumn, kTitle);
   // Only the paper carries the date.
-  if (channel == Channel::kPrinter) showLine(console, channel, ledger.currentDate);
+  if (channel == Channel::kPrinter) showLine(console, channel, heading.date);
   showLine(console, channel, " ");
   showLine(console, channel, kColumnHeadings);
 }
 
 // The account number, its name, its debit total, credit total and their
 // difference.
-void writeAccountLine(Console& console, Channel channel, int index, std::string_view name,
-                      const AccountTotals& totals) {
+void writeAccountLine(Console& console, Channel channel, const SummaryLine& line,
+                      const ReportStop& stop) {
   console.beginStatement(channel);
   console.useMask(channel, "##         ");
-  console.printNumber(index, Precision::kSingle, ItemSeparator::kAdjacent);
+  console.printNumber(line.index, Precision::kSingle, ItemSeparator::kAdjacent);
   console.beginStatement(channel);
-  console.printText(name, ItemSeparator::kAdjacent);
-  const double debit = totals.debitTotal[index];
-  const double credit = totals.creditTotal[index];
-  printAmounts(console, channel, "#######.##   ", {debit, credit, checkRange(debit - credit)});
+  console.printText(line.accountName, ItemSeparator::kAdjacent);
+  console.useMask(channel, kAmountMask);
+  console.printNumber(line.debit, Precision::kDouble, ItemSeparator::kAdjacent);
+  console.printNumber(line.credit, Precision::kDouble, ItemSeparator::kAdjacent);
+  console.printNumber(stop.shown(line.difference), Precision::kDouble, ItemSeparator::kLineEnd);
+}
+
+// The name of the first chart account whose number has the value of this
+// one; the account itself when none stands before it.
+const std::string& firstNameForNumber(const Books& books, const ChartAccount& account) {
+  const double value = accountNumberValue(account.accountNumber);
+  for (const ChartAccount& other : books.chart) {
+    if (accountNumberValue(other.accountNumber) == value) return other.accountName;
+  }
+  return account.accountName;
 }
 
 }  // namespace
 
-CycleStep showAccountsSummary(Ledger& ledger) {
-  Console& console = ledger.console;
-  ledger.hardCopyAnswer = console.askText("DO YOU WANT A HARD COPY (Y OR N)", true);
-  console.clearScreen();
-  writeHeading(ledger, Channel::kScreen);
-  if (summaryPrints(ledger)) writeHeading(ledger, Channel::kPrinter);
-  return accumulateTotals(ledger);
-}
-
-CycleStep listAccountsSummary(Ledger& ledger) {
-  Console& console = ledger.console;
-  RecordFiles& files = ledger.files;
-  const bool printing = summaryPrints(ledger);
-  for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
-    files.readRecord(kChartFile, sequence);
-    if (files.atEndOfFile(kChartFile)) break;
+AccountsSummary computeSummary(const Books& books) {
+  AccountsSummary summary;
+  AccountTotals totals;
+  if (!summary.stop.attempt([&] { totals = computeAccountTotals(books); })) return summary;
+  for (const ChartAccount& account : books.chart) {
     // An account number with no place in the totals has nothing counted to
     // show: its line is left out, as it is from the income statement and
     // the balance sheet.
-    const std::optional<int> index = accountIndex(files.fieldValue(ledger.account.accountNumber));
+    const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
-    // The tables hold the chart at the same places, so some place up to
-    // this record's own has its number; place 0 holds the empty name.
-    const std::optional<int> place =
-        findAccountSequence(ledger.accountTable, files.fieldValue(ledger.account.accountNumber));
-    const std::string& name = ledger.accountTable.accountNames[place.value_or(0)];
-    toScreenAndPaper(printing, [&](Channel channel) {
-      writeAccountLine(console, channel, *index, name, ledger.totals);
-    });
+    SummaryLine& line = summary.lines.emplace_back();
+    line.index = *index;
+    line.accountName = firstNameForNumber(books, account);
+    line.debit = totals.debitTotal[*index];
+    line.credit = totals.creditTotal[*index];
+    if (!summary.stop.attempt([&] { line.difference = checkRange(line.debit - line.credit); })) {
+      return summary;
+    }
   }
+  return summary;
+}
+
+void renderSummary(Console& console, const AccountsSummary& summary, const ReportHeading& heading,
+                   bool printing) {
+  toScreenAndPaper(printing, [&](Channel channel) { writeHeading(console, channel, heading); });
+  for (const SummaryLine& line : summary.lines) {
+    toScreenAndPaper(
+        printing, [&](Channel channel) { writeAccountLine(console, channel, line, summary.stop); });
+  }
+  summary.stop.stopIfStopped();
+}
+
+CycleStep showAccountsSummary(Ledger& ledger) {
+  Console& console = ledger.console;
+  const bool printing = printsUnlessNo(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
+  console.clearScreen();
+  renderSummary(console, computeSummary(ledger.books),
+                {ledger.books.companyName, ledger.currentDate}, printing);
   console.askInteger("PRESS ENTER TO RETURN", false);
   console.clearScreen();
   if (printing) showFormFeedLine(console);

@@ -121,7 +121,10 @@ void Console::tabTo(int column) {
 // "\n" is code 10, which the screen takes as a line end.
 void Console::showOnScreen(std::string_view text) { screen_.writeCharacters(text); }
 
+void Console::flushPrinter() { printer_.flush(statementSite_); }
+
 Key Console::nextKey() {
+  flushPrinter();
   for (;;) {
     if (breakRequested()) throw ProgramStop::breakRequest();
     const Key key = backEnd_.waitForKey(*this);

@@ -78,6 +78,11 @@ class Console {
   std::int16_t askInteger(std::string_view prompt, bool showQuestionMark);
   float askSingle(std::string_view prompt, bool showQuestionMark);
 
+  // Puts everything printed so far on paper; done before every wait for a
+  // key, and by the program's end and stop. A printer failure is fatal at
+  // the last statement.
+  void flushPrinter();
+
   // Writes text on the screen by the character rules, "\n" as a line end:
   // for the program's last words (the fatal stop's message).
   void showOnScreen(std::string_view text);

@@ -11,7 +11,6 @@ void Printer::send(std::string_view bytes, CallSite where) {
 void Printer::endLine(CallSite where) {
   send("\r\n", where);
   column_ = 0;
-  if (int error = port_.lineEnded(); error != 0) fatalError(error, where);
 }
 
 void Printer::writeCharacters(std::string_view characters, CallSite where) {
@@ -34,5 +33,9 @@ void Printer::writeCharacters(std::string_view characters, CallSite where) {
 }
 
 void Printer::lineEnd(CallSite where) { endLine(where); }
+
+void Printer::flush(CallSite where) {
+  if (int error = port_.flush(); error != 0) fatalError(error, where);
+}
 
 }  // namespace brambledge

@@ -18,9 +18,9 @@ class PrinterPort {
   // Sends bytes to the printer. Returns 0, or the fatal error number of the
   // failure ("Device Unavailable", "Device Fault", "Out of Paper", ...).
   virtual int send(std::string_view bytes) = 0;
-  // A line has ended: what was sent must now be on paper (or in the spool).
-  // Returns 0 or a fatal error number.
-  virtual int lineEnded() = 0;
+  // The program waits for a key, stops or ends: what was sent must now be on
+  // paper (or in the spool). Returns 0 or a fatal error number.
+  virtual int flush() = 0;
 };
 
 // Keeps the bytes in memory; for tests and for measuring.
@@ -30,7 +30,7 @@ class MemoryPrinterPort : public PrinterPort {
     bytes_.append(bytes);
     return 0;
   }
-  int lineEnded() override { return 0; }
+  int flush() override { return 0; }
   const std::string& bytes() const { return bytes_; }
 
  private:
@@ -50,6 +50,9 @@ class Printer {
 
   // A statement's line end: carriage return and line feed.
   void lineEnd(CallSite where);
+
+  // Puts what was sent on paper. A port failure is fatal at `where`.
+  void flush(CallSite where);
 
   // Printable characters sent since the last carriage return (0 to 79).
   int column() const { return column_; }

@@ -71,7 +71,7 @@ int SpoolPrinterPort::writeKept() {
   return 0;
 }
 
-int SpoolPrinterPort::lineEnded() {
+int SpoolPrinterPort::flush() {
   if (fd_ < 0) return 0;
   return writeKept();
 }

@@ -4,8 +4,9 @@
 //
 // The file is opened at the first byte of the run, never before, so a run
 // that prints nothing leaves no file; it is created when missing and never
-// truncated. Bytes are written at every line end, so what was printed before
-// a fatal error or a break is in the file.
+// truncated. Bytes are kept and written in runs at every flush: the program
+// flushes before it waits for a key and when it stops or ends, so what was
+// printed before a fatal error or a break is in the file.
 #pragma once
 
 #include <cstddef>
@@ -22,22 +23,21 @@ inline constexpr const char* kDefaultSpoolPath = "LPT1.PRN";
 class SpoolPrinterPort : public PrinterPort {
  public:
   explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath);
-  // Writes what is left of an unfinished line, ignoring a failure, and
-  // closes the file.
+  // Writes what is still kept, ignoring a failure, and closes the file.
   ~SpoolPrinterPort() override;
 
   SpoolPrinterPort(const SpoolPrinterPort&) = delete;
   SpoolPrinterPort& operator=(const SpoolPrinterPort&) = delete;
 
-  // Opens the spool file on the first call and keeps the bytes for the line
-  // end. Returns 0, or "Device Unavailable" when the file cannot be opened or
+  // Opens the spool file on the first call and keeps the bytes for the next
+  // flush. Returns 0, or "Device Unavailable" when the file cannot be opened or
   // is not a regular file (a directory, a device, a pipe).
   int send(std::string_view bytes) override;
 
   // Writes the kept bytes to the file. Returns 0, "Out of Paper" when the
   // disk is full, the quota is used up or the file reached its size limit,
   // or "Device Fault" for any other failed write.
-  int lineEnded() override;
+  int flush() override;
 
  private:
   // send's first call and the calls that need more room: kept out of the
@@ -48,8 +48,8 @@ class SpoolPrinterPort : public PrinterPort {
 
   std::string path_;
   int fd_ = -1;
-  // The bytes kept for the line end: the first keptLength_ of kept_, which
-  // grows to hold the longest line and no further.
+  // The bytes kept for the next flush: the first keptLength_ of kept_, which
+  // grows to hold the longest run and no further.
   std::vector<char> kept_;
   std::size_t keptLength_ = 0;
 };

@@ -10,9 +10,10 @@
 //   "AB"    0                    0                      0
 //   ""      0                    0                      0
 //
-// The account tables compare the values as they are, so the journal's name
-// lookup finds no account 5 for "5.4". The account activity report compares
-// the rounded numbers, so an account stored as "-5" is listed with its
+// The name lookups (the journal's over the account tables, the summary's
+// over the chart) compare the values as they are, so no account 5 is found
+// for "5.4". The account activity report and brambledge-export compare the
+// rounded numbers, so an account stored as "-5" is listed with its
 // transactions. The totals have places 0 to 110 only, so the reports that
 // rest on them leave such an account out.
 #pragma once

@@ -31,13 +31,4 @@ void findDebitCreditAccounts(Ledger& ledger) {
   working.creditAccountName = lastAccountName(ledger.accountTable, working.creditAccountText);
 }
 
-std::optional<int> findAccountSequence(const AccountTable& table,
-                                       std::string_view accountNumberText) {
-  const double value = accountNumberValue(accountNumberText);
-  for (int place = 1; place <= kMaxAccounts; ++place) {
-    if (accountNumberValue(table.accountNumbers[place]) == value) return place;
-  }
-  return std::nullopt;
-}
-
 }  // namespace brambledge

@@ -1,10 +1,10 @@
-// The account tables and the two account lookups. Both match an account
-// number by its value as the tables compare it (accountNumberValue): 5, 05
-// and "5 " are one account, "5.4" is none of them, and an empty or
-// non-numeric number is 0, the value of every empty place.
+// The account tables and the account-name lookup of the journal functions,
+// which matches an account number by its value as the tables compare it
+// (accountNumberValue): 5, 05 and "5 " are one account, "5.4" is none of
+// them, and an empty or non-numeric number is 0, the value of every empty
+// place.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "shell/ledger.h"
@@ -20,10 +20,5 @@ void loadAccountTable(AccountTable& table, const Books& books);
 // of debitAccountText (creditAccountText); a side that matches no place gets
 // the empty name, never the name an earlier lookup found.
 void findDebitCreditAccounts(Ledger& ledger);
-
-// The lookup by account number: the first place, over places 1 to 100, whose
-// number has the value of accountNumberText; nullopt when none has.
-std::optional<int> findAccountSequence(const AccountTable& table,
-                                       std::string_view accountNumberText);
 
 }  // namespace brambledge

@@ -1,13 +1,12 @@
 // The program's state for the whole run: the ledger's name and working
-// date, its open files and their record layouts, the account tables, the
-// journal's working values and the reports' totals. Every menu function
-// works on it and returns where the ledger cycle goes next.
+// date, its open files and their record layouts, the books and account
+// tables read at the opening, and the journal's working values. Every menu
+// function works on it and returns where the ledger cycle goes next.
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "reports/account_totals.h"
 #include "services/console.h"
 #include "services/record_file.h"
 #include "shell/books.h"
@@ -62,9 +61,6 @@ struct Ledger {
   Books books;
   AccountTable accountTable;
   JournalWorkingValues working;
-
-  AccountTotals totals;
-  std::string hardCopyAnswer;
 };
 
 }  // namespace brambledge

@@ -67,9 +67,9 @@ BaseNameRefusal textRefusal(std::string_view path) {
   return BaseNameRefusal::kNone;
 }
 
-bool exists(const std::string& path) {
+bool isRegular(const std::string& path) {
   std::error_code error;
-  return fs::exists(path, error);
+  return fs::is_regular_file(path, error);
 }
 
 bool isNonRegular(const std::string& path) {
@@ -84,8 +84,8 @@ bool sameDiskFile(const std::string& a, const std::string& b) {
 }
 
 bool ledgerExists(std::string_view baseName) {
-  return exists(journalFileName(baseName)) && exists(chartFileName(baseName)) &&
-         exists(companyFileName(baseName));
+  return isRegular(journalFileName(baseName)) && isRegular(chartFileName(baseName)) &&
+         isRegular(companyFileName(baseName));
 }
 
 // The other ledgers one of whose files would be one of this ledger's: the

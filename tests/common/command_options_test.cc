@@ -43,8 +43,7 @@ TEST(ReadCommandLine, OptionsAndOperandsInAnyOrder) {
 }
 
 TEST(ReadCommandLine, HelpAndVersionWinOverMistakes) {
-  EXPECT_EQ(readCommandLine({"--bogus", "A", "-h"}, kOptions).request,
-            CommandLine::Request::kHelp);
+  EXPECT_EQ(readCommandLine({"--bogus", "A", "-h"}, kOptions).request, CommandLine::Request::kHelp);
   EXPECT_EQ(readCommandLine({"--version", "--help"}, kOptions).request,
             CommandLine::Request::kHelp);
   EXPECT_EQ(readCommandLine({"-o", "a", "-o", "b", "--vers"}, kOptions).request,

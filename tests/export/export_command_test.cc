@@ -39,10 +39,12 @@ std::string accountNumberText(int number, std::mt19937& random) {
 
 std::string randomText(std::mt19937& random, std::size_t width) {
   // Words, and characters that the formats treat specially: quotes,
-  // separators, comment marks, a colon, and PC characters beyond ASCII.
-  static const char* kPieces[] = {"CASH", "BANK",   "RENT",    "TEA",     "WAGES", "SALES", "LOAN",
-                                  "A/P",  "O'NEIL", "\"BIG\"", "CAF\x82", "5\x9B", "A;B",   "X:Y",
-                                  "R&D",  "NO.",    "#7",      "|",       "\\",    ",",     "  "};
+  // separators, comment marks, a colon, PC characters beyond ASCII, and the
+  // no-break blank (255) that hledger takes for white space.
+  static const char* kPieces[] = {"CASH", "BANK", "RENT",   "TEA",     "WAGES",   "SALES",
+                                  "LOAN", "A/P",  "O'NEIL", "\"BIG\"", "CAF\x82", "5\x9B",
+                                  "A;B",  "X:Y",  "R&D",    "NO.",     "#7",      "|",
+                                  "\\",   ",",    "  ",     "\xFF",    "A\xFF",   "\xFF\xFF"};
   std::string text;
   while (text.size() < width) {
     std::string piece = kPieces[random() % std::size(kPieces)];

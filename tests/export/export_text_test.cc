@@ -137,7 +137,10 @@ TEST(AccountNames, AnAccountEnteredTwiceIsToldApartBySequenceNumber) {
 TEST(AccountNames, BlanksOfEveryKindAreOneBlankBetweenWords) {
   // "\xC2\xA0" is the glyph of byte 255, the no-break blank.
   const std::vector<BookAccount> accounts = {
-      account(AccountGroup::kAssets, 1, "\xC2\xA0""CASH\xC2\xA0 IN\xC2\xA0\xC2\xA0""BANK\xC2\xA0"),
+      account(AccountGroup::kAssets, 1,
+              "\xC2\xA0"
+              "CASH\xC2\xA0 IN\xC2\xA0\xC2\xA0"
+              "BANK\xC2\xA0"),
       account(AccountGroup::kAssets, 2, "\xC2\xA0"),
   };
   EXPECT_EQ(ledgerAccountNames(accounts),
@@ -176,7 +179,8 @@ TEST(ExportOptions, MistakesAreRefused) {
       {{"--format", "ledger"}, "no ledger named: give the base name typed at start-up"},
       {{"DEMO", "OTHER"}, "one ledger at a time: \"DEMO\" and \"OTHER\" given"},
       {{"DEMO", "--format", "qif"}, "unknown format \"qif\": choose ledger, beancount or csv"},
-      {{"DEMO", "--commodity", "usd"}, "the commodity \"usd\" is not 2 to 24 capital letters A to Z"},
+      {{"DEMO", "--commodity", "usd"},
+       "the commodity \"usd\" is not 2 to 24 capital letters A to Z"},
       {{"DEMO", "--commodity=U"}, "the commodity \"U\" is not 2 to 24 capital letters A to Z"},
       {{"DEMO", "--commodity=US1"}, "the commodity \"US1\" is not 2 to 24 capital letters A to Z"},
       {{"DEMO", "-o", ""}, "the file's name after -o is empty"},

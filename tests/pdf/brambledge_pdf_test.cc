@@ -100,8 +100,8 @@ class BrambledgePdf : public ::testing::Test {
     for (int page = 1; page <= count; ++page) {
       PageText text;
       for (int line = 0; line < 66; ++line) {
-        const std::string command = testing::lineBandCommand(
-            pdftotext_, (folder_ / pdf).string(), page, line, band.string());
+        const std::string command = testing::lineBandCommand(pdftotext_, (folder_ / pdf).string(),
+                                                             page, line, band.string());
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::string read = readFile(band);
         while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
@@ -266,7 +266,8 @@ TEST_F(BrambledgePdf, TheWholePaperLiesInsideWhatAPrinterPrints) {
   for (std::string line; std::getline(html, line);) {
     WordBox word;
     char text[256] = {};
-    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+    if (std::sscanf(line.c_str(),
+                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
                     &word.xMin, &word.yMin, &word.xMax, &word.yMax, text) == 5) {
       word.text = text;
       words.push_back(word);

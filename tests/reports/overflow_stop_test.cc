@@ -55,6 +55,40 @@ TEST_P(ReportOverflow, ScreenAndPaperStopWhereTheValueWouldBeShown) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportOverflow,
     ::testing::Values(
+        // The amount is the last item of its line.
+        OverflowCase{"an activity amount",
+                     {accountRecord("10", "CASH", "A")},
+                     {journalRecord("01/02/83", "TEA", "5", "10", "20"),
+                      journalRecord("01/03/83", "DAMAGED", "1E39", "20", "10")},
+                     "4\nY\n",
+                     {"  1     01/02/83  TEA                         5.00     ",
+                      "  2     01/03/83  DAMAGED                "},
+                     {"         1     01/02/83  TEA                         5.00     "}},
+        // Each transaction line is shown and printed before it is added.
+        OverflowCase{"an activity sum",
+                     {accountRecord("10", "CASH", "A")},
+                     {journalRecord("01/02/83", "BIG", "1.7E38", "10", "20"),
+                      journalRecord("01/03/83", "BIGGER", "1.7E38", "10", "20")},
+                     "4\nY\n",
+                     {"  2     01/03/83  BIGGER                 " + kBeyondHalf + "     ", ""},
+                     {"         2     01/03/83  BIGGER                 " + kBeyondHalf + "     "}},
+        // The totals come before any account line.
+        OverflowCase{
+            "an amount",
+            {accountRecord("10", "CASH", "A")},
+            {journalRecord("01/02/83", "DAMAGED", "1E39", "10", "10")},
+            "5\nY\n",
+            {"ACCT       NAME                     DEBIT       CREDIT  DEBIT - CREDIT", ""},
+            {" ", "ACCT       NAME                     DEBIT       CREDIT  DEBIT - CREDIT"}},
+        // The line stops before its last figure, on the screen; the paper
+        // gets the line only once the screen has all of it.
+        OverflowCase{"a summary difference",
+                     {accountRecord("10", "CASH", "A"), accountRecord("20", "SALES", "R")},
+                     {journalRecord("01/02/83", "SALE", "1.7E38", "10", "20"),
+                      journalRecord("01/02/83", "REFUND", "-1.7E38", "21", "10")},
+                     "5\nY\n",
+                     {"10         CASH                % 170000.00D+33   %-170000.00D+33   "},
+                     {"ACCT       NAME                     DEBIT       CREDIT  DEBIT - CREDIT"}},
         // Each revenue line is shown on the screen, counted, then printed:
         // the line whose count overflows never reaches the paper.
         OverflowCase{"the revenue total",

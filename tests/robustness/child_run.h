@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/ledger_cycle.h"
+#include "menu/ledger_cycle.h"
 
 namespace brambledge::testing {
 

@@ -63,6 +63,13 @@ TEST(LedgerLock, ALockThatCannotBeTakenIsARefusalNeverARunWithoutIt) {
   // files are open but a lock's descriptor is not to be had, the program must
   // refuse the ledger. Some limit in the range makes each happen; with
   // enough descriptors the run is whole.
+  // A whole run first, in this process: the sanitizers' checks of the types
+  // it meets are then known to the children, which could not make them
+  // with no descriptor left.
+  {
+    LedgerFolder folder;
+    ASSERT_EQ(runProgramWith(startUpKeys(folder.base()) + "10\n").outcome.exitStatus, 0);
+  }
   const std::vector<int> free = freeDescriptors(12);
   bool refused = false;
   bool whole = false;

@@ -65,9 +65,9 @@ class SignallingSeam : public LoggingSeam {
 class SignallingPrinter : public MemoryPrinterPort {
  public:
   SignallingPrinter(int signalNumber, int nthLine) : signal_(signalNumber), nth_(nthLine) {}
-  int lineEnded() override {
-    if (++lines_ == nth_) ::raise(signal_);
-    return MemoryPrinterPort::lineEnded();
+  int send(std::string_view bytes) override {
+    if (bytes == "\r\n" && ++lines_ == nth_) ::raise(signal_);
+    return MemoryPrinterPort::send(bytes);
   }
 
  private:

@@ -190,10 +190,73 @@ TEST_F(ConsoleTest, AMaskUsedAgainStartsFromItsFirstCharacter) {
   }
 }
 
+// Every mask the program prints through, more than the console keeps walks
+// for: walks are found again, rewound, taken over and started afresh.
+constexpr std::string_view kProgramMasks[] = {
+    "###    ",       "\\       \\",  "\\                   \\",   "######.##     ",
+    "###     ",      "\\        \\", "\\                     \\", "              #######.##     ",
+    "#######.##   ", "##         ",  "      ######.##",           "######.##",
+    "#######.##",
+};
+
+// Each item through the console's kept walks, on the screen (which copies
+// runs of characters) and on paper, against a fresh walk's characters
+// written one at a time.
+TEST_F(ConsoleTest, EveryMaskOfTheProgramPrintsAsAFreshWalkWould) {
+  const double amounts[] = {0, 7, 12.5, -250.5, 1.0 / 3, 1000, 999999.99, 1234567.891};
+  const std::string texts[] = {"01/02/85", "OFFICE RENT", "", std::string(3, '\0'),
+                               "A DESCRIPTION LONGER THAN ANY FIELD"};
+  Transcript transcript;
+  console.screen().setObserver(&transcript);
+  Screen expectedScreen;
+  Transcript expectedTranscript;
+  expectedScreen.setObserver(&expectedTranscript);
+  std::string expectedPaper;
+
+  constexpr std::size_t kMasks = std::size(kProgramMasks);
+  int item = 0;
+  for (const double amount : amounts) {
+    for (std::size_t first = 0; first < kMasks; ++first) {
+      // Two items a statement, the second through a mask further on.
+      const std::string_view masks[] = {kProgramMasks[first],
+                                        kProgramMasks[(first * 5 + 3) % kMasks]};
+      for (const Channel channel : {Channel::kScreen, Channel::kPrinter}) {
+        console.beginStatement(channel);
+        std::string line;
+        for (std::size_t i = 0; i < 2; ++i) {
+          const ItemSeparator separator =
+              i == 0 ? ItemSeparator::kAdjacent : ItemSeparator::kLineEnd;
+          console.useMask(channel, masks[i]);
+          MaskWalk fresh{FieldMask(masks[i])};
+          if (masks[i].find('#') != std::string_view::npos) {
+            console.printNumber(amount, Precision::kDouble, separator);
+            fresh.appendNumber(line, amount, Precision::kDouble);
+          } else {
+            const std::string& text = texts[item++ % std::size(texts)];
+            console.printText(text, separator);
+            fresh.appendText(line, text);
+          }
+        }
+        if (channel == Channel::kPrinter) {
+          expectedPaper += line + "\r\n";
+        } else {
+          for (std::size_t at = 0; at < line.size(); ++at) {
+            expectedScreen.writeCharacters(std::string_view(line).substr(at, 1));
+          }
+          expectedScreen.newLine();
+        }
+      }
+    }
+  }
+  EXPECT_EQ(printer.bytes(), expectedPaper);
+  EXPECT_EQ(transcript.lines(), expectedTranscript.lines());
+  for (int r = 1; r <= kScreenRows; ++r) EXPECT_EQ(row(r), expectedScreen.rowText(r)) << r;
+}
+
 TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {
   class BrokenPort : public PrinterPort {
     int send(std::string_view) override { return kDeviceUnavailable; }
-    int lineEnded() override { return 0; }
+    int flush() override { return 0; }
   } broken;
   Console withBrokenPrinter(backEnd, broken);
   withBrokenPrinter.beginStatement(Channel::kPrinter);

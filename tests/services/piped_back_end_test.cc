@@ -256,6 +256,40 @@ TEST(PipedBackEnd, ALongTranscriptReachesTheOutputWholeAndInOrder) {
   EXPECT_EQ(folder.read("out"), expected);
 }
 
+// The transcript is written out once it holds 64 KiB; the run of glyphs
+// that gets it there, up to three bytes a character, must still fit behind
+// it. Each case leaves the transcript some bytes short of that size, then
+// shows a long run of three-byte glyphs: the output is every glyph as the
+// character set gives it, one at a time.
+TEST(PipedBackEnd, ARunOfWideGlyphsFitsWhereverTheTranscriptStands) {
+  testing::LedgerFolder folder;
+  constexpr std::size_t kFlushSize = std::size_t{1} << 16;
+  const std::string glyphs(1000, '\xDB');  // a full block, three bytes in UTF-8
+  for (const std::size_t short_ : {1, 2, 3, 255, 256, 257, 767, 768, 769}) {
+    SCOPED_TRACE(short_);
+    const int output = ::open(folder.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(output, 0);
+    std::string expected;
+    {
+      Pipe in;
+      PipedBackEnd piped(in.readEnd(), output);
+      const std::string plain(kFlushSize - short_, 'P');
+      for (std::size_t at = 0; at < plain.size(); at += 80) {
+        piped.charactersShown(std::string_view(plain).substr(at, 80));
+      }
+      piped.charactersShown(glyphs);
+      piped.rowEnded();
+      expected = plain;
+      for (const char glyph : glyphs) {
+        expected += utf8(cp437ToUnicode(static_cast<std::uint8_t>(glyph)));
+      }
+      expected += "\n";
+    }
+    ::close(output);
+    EXPECT_EQ(folder.read("out"), expected);
+  }
+}
+
 TEST(PipedBackEnd, ThePromptIsWrittenBeforeTheWaitForItsAnswer) {
   Pipe in;
   Pipe out;

@@ -21,14 +21,14 @@ using testing::LedgerFolder;
 TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachLineEnd) {
   LedgerFolder folder;
   SpoolPrinterPort port(folder.file("LPT1.PRN"));
-  EXPECT_EQ(port.lineEnded(), 0);
+  EXPECT_EQ(port.flush(), 0);
   EXPECT_FALSE(folder.exists("LPT1.PRN")) << "a run that prints nothing leaves no spool";
 
   ASSERT_EQ(port.send("AB"), 0);
   EXPECT_TRUE(folder.exists("LPT1.PRN"));
   EXPECT_EQ(folder.read("LPT1.PRN"), "");
   ASSERT_EQ(port.send("\r\n"), 0);
-  ASSERT_EQ(port.lineEnded(), 0);
+  ASSERT_EQ(port.flush(), 0);
   EXPECT_EQ(folder.read("LPT1.PRN"), "AB\r\n") << "a line is in the file once it has ended";
 }
 
@@ -38,7 +38,7 @@ TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
   {
     SpoolPrinterPort port(folder.file("LPT1.PRN"));
     ASSERT_EQ(port.send("NEW\r\n"), 0);
-    ASSERT_EQ(port.lineEnded(), 0);
+    ASSERT_EQ(port.flush(), 0);
     ASSERT_EQ(port.send("UNFINISHED"), 0);
   }
   EXPECT_EQ(folder.read("LPT1.PRN"), "OLD\r\nNEW\r\nUNFINISHED");
@@ -51,9 +51,9 @@ TEST(SpoolPrinterPort, ALongLineSentAByteAtATimeIsWrittenWhole) {
   for (int i = 0; i < 5000; ++i) line += static_cast<char>('A' + i % 26);
   for (char byte : line) ASSERT_EQ(port.send(std::string_view(&byte, 1)), 0);
   ASSERT_EQ(port.send("\r\n"), 0);
-  ASSERT_EQ(port.lineEnded(), 0);
+  ASSERT_EQ(port.flush(), 0);
   ASSERT_EQ(port.send("SHORT\r\n"), 0);
-  ASSERT_EQ(port.lineEnded(), 0);
+  ASSERT_EQ(port.flush(), 0);
   EXPECT_EQ(folder.read("LPT1.PRN"), line + "\r\nSHORT\r\n");
 }
 
@@ -79,8 +79,8 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
 
 // Prints `line` to a spool under a file-size limit in a child process, with
 // the program's own signal settings; the child's exit status is the error
-// number of the line end.
-int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
+// number of the flush.
+int flushUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
   const pid_t child = ::fork();
   if (child == 0) {
     installStopSignals();
@@ -88,9 +88,9 @@ int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::stri
     if (::setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) ::_exit(100);
     SpoolPrinterPort port(path);
     if (port.send(line) != 0) ::_exit(101);
-    const int first = port.lineEnded();
-    // A second line end must not write the kept bytes twice.
-    const int second = port.lineEnded();
+    const int first = port.flush();
+    // A second flush must not write the kept bytes twice.
+    const int second = port.flush();
     ::_exit(first == second ? first : 102);
   }
   int status = 0;
@@ -101,7 +101,7 @@ int lineEndUnderSizeLimit(const std::string& path, rlim_t limit, const std::stri
 
 TEST(SpoolPrinterPort, AFileSizeLimitIsOutOfPaperAndKeepsWhatFitted) {
   LedgerFolder folder;
-  EXPECT_EQ(lineEndUnderSizeLimit(folder.file("LPT1.PRN"), 10, "0123456789ABCDEFGHIJ\r\n"),
+  EXPECT_EQ(flushUnderSizeLimit(folder.file("LPT1.PRN"), 10, "0123456789ABCDEFGHIJ\r\n"),
             kOutOfPaper);
   EXPECT_EQ(folder.read("LPT1.PRN"), "0123456789");
 }

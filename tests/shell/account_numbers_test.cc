@@ -72,21 +72,17 @@ class AccountLookups : public ::testing::Test {
   Ledger ledger_;
 };
 
-TEST_F(AccountLookups, TheNameLookupTakesTheLastPlaceAndTheSummaryTheFirst) {
+TEST_F(AccountLookups, TheNameLookupTakesTheLastPlace) {
   EXPECT_EQ(namesFor("7", "05"), std::make_pair(std::string("CASH AT PLACE SEVEN "),
                                                 std::string("FIVE                ")));
-  EXPECT_EQ(findAccountSequence(ledger_.accountTable, "7"), 3);
-  EXPECT_EQ(findAccountSequence(ledger_.accountTable, "5"), 5);
 }
 
 TEST_F(AccountLookups, ANumberNoPlaceHasGetsNoNameWhateverWasFoundBefore) {
   ASSERT_EQ(namesFor("7", "7").first, "CASH AT PLACE SEVEN ");
   // 5.4 is not 5: no place has it.
   EXPECT_EQ(namesFor("5.4", "5.4"), std::make_pair(std::string(), std::string()));
-  EXPECT_EQ(findAccountSequence(ledger_.accountTable, "5.4"), std::nullopt);
   // An empty number is 0, the value of every empty place: the name is empty.
   EXPECT_EQ(namesFor("", "AB"), std::make_pair(std::string(), std::string()));
-  EXPECT_EQ(findAccountSequence(ledger_.accountTable, ""), 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "services/file_seam.h"
 #include "services/printer.h"
-#include "shell/ledger_cycle.h"
+#include "menu/ledger_cycle.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {

@@ -94,9 +94,7 @@ std::vector<std::string> distinct(std::vector<std::string> names,
 
 }  // namespace
 
-std::string accountNumberText(int number) {
-  return (number < 0 ? "-" : "") + twoDigits(number);
-}
+std::string accountNumberText(int number) { return (number < 0 ? "-" : "") + twoDigits(number); }
 
 std::vector<std::string> ledgerAccountNames(const std::vector<BookAccount>& accounts) {
   std::vector<std::string> names;

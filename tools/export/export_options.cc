@@ -14,8 +14,7 @@ ExportFormat formatNamed(std::string_view name) {
   if (name == "ledger") return ExportFormat::kLedger;
   if (name == "beancount") return ExportFormat::kBeancount;
   if (name == "csv") return ExportFormat::kCsv;
-  throw UsageError("unknown format \"" + std::string(name) +
-                   "\": choose ledger, beancount or csv");
+  throw UsageError("unknown format \"" + std::string(name) + "\": choose ledger, beancount or csv");
 }
 
 bool isCommodityCode(std::string_view code) {
@@ -41,7 +40,8 @@ ExportOptions readExportOptions(const CommandLine& line) {
   if (const auto format = line.value("format")) options.format = formatNamed(*format);
   if (const auto commodity = line.value("commodity")) {
     if (!isCommodityCode(*commodity)) {
-      throw UsageError("the commodity \"" + *commodity + "\" is not 2 to 24 capital letters A to Z");
+      throw UsageError("the commodity \"" + *commodity +
+                       "\" is not 2 to 24 capital letters A to Z");
     }
     options.commodity = *commodity;
   }

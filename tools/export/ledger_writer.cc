@@ -34,11 +34,11 @@ std::string transactionText(const BookTransaction& transaction,
   if (!description.empty()) text += " " + description;
   text += "\n";
   for (const std::string& note : notes) text += "    ; " + note + "\n";
-  text += postingLine("    ", names[transaction.debit.account], commodityAmount(transaction.amount, commodity),
-                      transaction.debit.note) +
+  text += postingLine("    ", names[transaction.debit.account],
+                      commodityAmount(transaction.amount, commodity), transaction.debit.note) +
           "\n";
-  text += postingLine("    ", names[transaction.credit.account], commodityAmount(-transaction.amount, commodity),
-                      transaction.credit.note) +
+  text += postingLine("    ", names[transaction.credit.account],
+                      commodityAmount(-transaction.amount, commodity), transaction.credit.note) +
           "\n";
   return text;
 }

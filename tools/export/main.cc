@@ -10,8 +10,8 @@
 #include "services/fatal.h"
 
 int main(int argc, char** argv) {
-  const brambledge::CommandDescription command{
-      "brambledge-export", brambledge::exportOptionSpecs(), brambledge::exportHelpText()};
+  const brambledge::CommandDescription command{"brambledge-export", brambledge::exportOptionSpecs(),
+                                               brambledge::exportHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::ExportOptions options = brambledge::readExportOptions(line);
     try {
@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brambledge-export: %s\n", summary->c_str());
       }
     } catch (const brambledge::ProgramStop& stop) {
-      throw brambledge::ExportError(
-          "cannot read the ledger \"" + options.baseName +
-          "\": " + std::string(brambledge::errorMessage(stop.errorNumber())));
+      throw brambledge::ExportError("cannot read the ledger \"" + options.baseName + "\": " +
+                                    std::string(brambledge::errorMessage(stop.errorNumber())));
     }
     return 0;
   });

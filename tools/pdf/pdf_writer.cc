@@ -85,8 +85,7 @@ std::string identityToUnicodeMap() {
 }
 
 void replaceToUnicodeMap(HaruDocument& document, HPDF_Font font) {
-  const auto map =
-      static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  const auto map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
   if (map == nullptr || map->stream == nullptr) {
     throw PdfError("cannot find the font's character map in libharu's PDF");
   }

@@ -46,13 +46,12 @@ int writeSample(const brambledge::CommandLine& line) {
   const std::string baseName = line.operands.empty() ? "DEMO" : line.operands.front();
   if (baseName.empty()) throw brambledge::UsageError("the ledger's base name is empty");
   const auto sourcePath = line.value("source");
-  const std::string text = sourcePath ? readSourceFile(*sourcePath)
-                                      : std::string(brambledge::sample::kDemoLedgerSource);
+  const std::string text =
+      sourcePath ? readSourceFile(*sourcePath) : std::string(brambledge::sample::kDemoLedgerSource);
 
   const brambledge::sample::SampleSource source = brambledge::sample::readSampleSource(text);
   for (const std::string& error : source.errors) {
-    std::fprintf(stderr, "%s: %s\n", sourcePath.value_or("the DEMO source").c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "%s: %s\n", sourcePath.value_or("the DEMO source").c_str(), error.c_str());
   }
   if (!source.errors.empty()) return 1;
 

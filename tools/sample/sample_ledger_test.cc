@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -107,6 +110,40 @@ TEST(SampleWriter, NeverWritesOverALedger) {
   EXPECT_NE(refusal->find("LA exists already"), std::string::npos) << *refusal;
   EXPECT_FALSE(folder.exists("L"));
   EXPECT_EQ(folder.read("LA"), "chart");
+}
+
+// brambledge-sample as built, run in the folder with the arguments; its
+// status and its standard output and error, one after the other.
+std::pair<int, std::string> runSample(const LedgerFolder& folder, const std::string& arguments) {
+  const std::string command = "cd '" + folder.path() + "' && '" BRAMBLEDGE_SAMPLE_PROGRAM "' " +
+                              arguments + " >output.txt 2>&1";
+  const int status = std::system(command.c_str());
+  std::string output = folder.read("output.txt");
+  std::filesystem::remove(folder.file("output.txt"));
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(SampleCommand, WritesDemoFromItsOwnCopyOfTheSource) {
+  LedgerFolder alone;
+  EXPECT_EQ(runSample(alone, ""),
+            (std::pair<int, std::string>{0, "DEMO: 21 accounts, 62 transactions\n"}));
+  LedgerFolder fromSource;
+  EXPECT_EQ(runSample(fromSource, "--source '" DEMO_LEDGER_SOURCE "' DEMO").first, 0);
+  for (const char* file : {"DEMO", "DEMOA", "DEMON"}) {
+    EXPECT_EQ(alone.read(file), fromSource.read(file)) << file;
+  }
+  const std::string journal = alone.read("DEMO");
+  EXPECT_EQ(runSample(alone, ""),
+            (std::pair<int, std::string>{
+                1, "brambledge-sample: DEMO exists already: a ledger is never written over\n"}));
+  EXPECT_EQ(alone.read("DEMO"), journal);
+  EXPECT_EQ(
+      runSample(alone, "--version"),
+      (std::pair<int, std::string>{0, "brambledge-sample (Brambledge) " BRAMBLEDGE_VERSION "\n"}));
+  EXPECT_EQ(runSample(alone, "A B"),
+            (std::pair<int, std::string>{2,
+                                         "brambledge-sample: one ledger at a time: \"A\" and "
+                                         "\"B\" given (see brambledge-sample --help)\n"}));
 }
 
 }  // namespace

@@ -1,20 +1,12 @@
-// Start-up, the ledger cycle and the main menu: the spine of the program.
+// The main menu, the ledger cycle and the whole run: the spine of the
+// program, the one place that knows every menu function.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "shell/ledger.h"
 
 namespace brambledge {
-
-// Caps Lock on, the title screen, the ledger base name and the working date.
-void startUp(Ledger& ledger);
-
-// Opens the three files (the first time also taking the ledger's lock),
-// binds their layouts, reads the books and loads the account tables from
-// them. Goes on to the menu.
-CycleStep openLedger(Ledger& ledger);
 
 // Shows the ten-line menu, reads a choice and runs its function; returns
 // where that function sends the cycle.
@@ -24,13 +16,6 @@ CycleStep showMenu(Ledger& ledger);
 // the next; this one loop dispatches, so a long session never grows the
 // stack.
 void runLedgerCycle(Ledger& ledger);
-
-// The ledger cannot be opened: its name is refused, or another program holds
-// it. Thrown by the first opening before any ledger file is created, read or
-// written; the message is the program's last line.
-struct LedgerRefused {
-  std::string_view message;
-};
 
 // How a run ended: the exit status and what the stop left on the screen for
 // the user to read after the terminal is restored ("" for a normal end).

@@ -1,4 +1,4 @@
-#include "shell/ledger_cycle.h"
+#include "menu/ledger_cycle.h"
 
 #include <new>
 
@@ -7,18 +7,11 @@
 #include "reports/reports.h"
 #include "services/fatal.h"
 #include "services/output_lines.h"
-#include "shell/account_table.h"
-#include "shell/ledger_names.h"
+#include "shell/ledger_opening.h"
 
 namespace brambledge {
 
 namespace {
-
-constexpr std::string_view kMakersNotice = "(C) THE BRAMBLEDGE AUTHORS";
-constexpr std::string_view kInUseMessage =
-    "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
-constexpr std::string_view kCannotLockMessage =
-    "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
 
 constexpr std::string_view kMenuLines[] = {
     "MENU:        1 TO INPUT DATA",
@@ -32,11 +25,6 @@ constexpr std::string_view kMenuLines[] = {
     "             9 FOR INCOME STATEMENT AND BALANCE SHEET",
     "            10 TO EXIT",
 };
-
-void showAt(Console& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  showLine(console, Channel::kScreen, text);
-}
 
 CycleStep exitProgram(Ledger& ledger) {
   ledger.files.closeAll();
@@ -52,52 +40,7 @@ constexpr MenuFunction kMenuFunctions[] = {
     exitProgram,
 };
 
-// The ledger's three file names, or the program's end when its name is
-// refused.
-LedgerFileNames checkedFileNames(std::string_view baseName) {
-  LedgerNames names = ledgerFileNames(baseName);
-  if (names.refusal == BaseNameRefusal::kBadFileName) fatalError(kBadFileNumber);
-  if (names.refusal != BaseNameRefusal::kNone) throw LedgerRefused{refusalMessage(names.refusal)};
-  return std::move(names.files);
-}
-
 }  // namespace
-
-void startUp(Ledger& ledger) {
-  Console& console = ledger.console;
-  console.setCapsLock(true);
-  console.clearScreen();
-  showAt(console, 8, 18, "BRAMBLEDGE, A COMPLETE GENERAL LEDGER SYSTEM");
-  showAt(console, 12, 26, kMakersNotice);
-  showAt(console, 13, 31, "VERSION 7-13-83");
-  showAt(console, 18, 27, "PRESS ENTER TO CONTINUE");
-  console.askText(" ", false);
-  console.clearScreen();
-  ledger.ledgerBaseName = console.askText("WHAT IS FILE NUMBER", true);
-  ledger.currentDate = console.askText("ENTER TODAY'S DATE  ", false);
-  console.clearScreen();
-}
-
-CycleStep openLedger(Ledger& ledger) {
-  if (!ledger.lock.held()) ledger.fileNames = checkedFileNames(ledger.ledgerBaseName);
-  if (ledger.lock.acquire(ledger.fileNames) == LedgerLock::Result::kInUse) {
-    throw LedgerRefused{kInUseMessage};
-  }
-  openLedgerFiles(ledger.files, ledger.fileNames);
-  // A new ledger's files exist only now; all three are locked before
-  // anything is read, or the run goes no further.
-  if (const LedgerLock::Result lock = ledger.lock.acquire(ledger.fileNames);
-      lock != LedgerLock::Result::kHeld) {
-    ledger.files.closeAll();
-    throw LedgerRefused{lock == LedgerLock::Result::kInUse ? kInUseMessage : kCannotLockMessage};
-  }
-  ledger.journal = bindJournalRecord(ledger.files);
-  ledger.account = bindAccountRecord(ledger.files);
-  ledger.company = bindCompanyRecord(ledger.files);
-  ledger.books = readBooks(ledger.files, ledger.journal, ledger.account, ledger.company);
-  loadAccountTable(ledger.accountTable, ledger.books);
-  return CycleStep::kShowMenu;
-}
 
 CycleStep showMenu(Ledger& ledger) {
   Console& console = ledger.console;
@@ -121,6 +64,12 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
   Ledger ledger(console, files);
   ProgramOutcome outcome;
   auto stopWith = [&](const ProgramStop& stop) {
+    // What was printed before the stop goes on paper first; a failing
+    // printer cannot stop the program twice.
+    try {
+      console.flushPrinter();
+    } catch (const ProgramStop&) {
+    }
     const std::string text = stop.screenText();
     console.showOnScreen(text);
     files.closeAll();
@@ -130,6 +79,7 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
   try {
     startUp(ledger);
     runLedgerCycle(ledger);
+    console.flushPrinter();
     endProgram();
   } catch (const ProgramStop& stop) {
     stopWith(stop);

@@ -1,0 +1,26 @@
+// Start-up and the ledger opening: the title screen, the base name and the
+// date, then the three files opened, locked and read into the books.
+#pragma once
+
+#include <string_view>
+
+#include "shell/ledger.h"
+
+namespace brambledge {
+
+// Caps Lock on, the title screen, the ledger base name and the working date.
+void startUp(Ledger& ledger);
+
+// Opens the three files (the first time also taking the ledger's lock),
+// binds their layouts, reads the books and loads the account tables from
+// them. Goes on to the menu.
+CycleStep openLedger(Ledger& ledger);
+
+// The ledger cannot be opened: its name is refused, or another program holds
+// it. Thrown by the first opening before any ledger file is created, read or
+// written; the message is the program's last line.
+struct LedgerRefused {
+  std::string_view message;
+};
+
+}  // namespace brambledge
