@@ -186,7 +186,7 @@ expect_terminal_restored "a refused terminal"
 #    within it) throws std::bad_alloc deep in the ledger opening: the
 #    terminal is left sane and the way out is shown. A sanitizer build
 #    cannot run under such a limit at all.
-if (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; then
+if { (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; } 2>/dev/null; then
   truncate -s 64M BIG
   start_program
   pid=$(pgrep -P "$(tmux -L "$socket" display-message -p -t test '#{pane_pid}')" | head -1)
