@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "reports/reports.h"
+#include "services/field_mask.h"
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
@@ -51,28 +53,46 @@ std::string_view sideLabel(double debitSum, double creditSum) {
   return difference > 0 ? "DEBIT" : "CREDIT";
 }
 
-// One transaction line on a channel; on paper the caller has already tabbed.
-void printTransaction(Console& console, Channel channel, const JournalTransaction& transaction,
-                      const ActivityLine& line, const ReportStop& stop) {
-  console.useMask(channel, kTransactionNumberMask);
-  console.printNumber(line.transaction, Precision::kSingle, ItemSeparator::kAdjacent);
-  console.useMask(channel, kDateMask);
-  console.printText(transaction.date, ItemSeparator::kAdjacent);
-  console.useMask(channel, kDescriptionMask);
-  console.printText(transaction.description, ItemSeparator::kAdjacent);
-  console.useMask(channel,
-                  line.side == ActivitySide::kDebit ? kDebitAmountMask : kCreditAmountMask);
-  console.printNumber(stop.shown(line.amount), Precision::kDouble, ItemSeparator::kLineEnd);
-}
+// The transaction line's items through their masks, laid out once for the
+// screen and the paper: the number, date and description, then the amount
+// when there is one to show.
+class TransactionLayout {
+ public:
+  std::string_view layOut(const JournalTransaction& transaction, const ActivityLine& line) {
+    text_.clear();
+    for (MaskWalk* walk : {&number_, &date_, &description_, &debit_, &credit_}) walk->rewind();
+    number_.appendNumber(text_, line.transaction, Precision::kSingle);
+    date_.appendText(text_, transaction.date);
+    description_.appendText(text_, transaction.description);
+    if (line.amount) {
+      MaskWalk& amount = line.side == ActivitySide::kDebit ? debit_ : credit_;
+      amount.appendNumber(text_, *line.amount, Precision::kDouble);
+    }
+    return text_;
+  }
 
-void showTransaction(Console& console, bool printing, const JournalTransaction& transaction,
-                     const ActivityLine& line, const ReportStop& stop) {
+ private:
+  MaskWalk number_{FieldMask(kTransactionNumberMask)};
+  MaskWalk date_{FieldMask(kDateMask)};
+  MaskWalk description_{FieldMask(kDescriptionMask)};
+  MaskWalk debit_{FieldMask(kDebitAmountMask)};
+  MaskWalk credit_{FieldMask(kCreditAmountMask)};
+  std::string text_;
+};
+
+// On the screen, then on paper from column 8. A line whose amount was left
+// out stops the program after its description.
+void showTransaction(Console& console, bool printing, TransactionLayout& layout,
+                     const JournalTransaction& transaction, const ActivityLine& line,
+                     const ReportStop& stop) {
+  const std::string_view text = layout.layOut(transaction, line);
   console.beginStatement(Channel::kScreen);
-  printTransaction(console, Channel::kScreen, transaction, line, stop);
+  console.printLaidOut(text, line.amount ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent);
+  stop.shown(line.amount);
   if (!printing) return;
   console.beginStatement(Channel::kPrinter);
   console.tabTo(1 + kPaperIndent);
-  printTransaction(console, Channel::kPrinter, transaction, line, stop);
+  console.printLaidOut(text, ItemSeparator::kLineEnd);
 }
 
 void showAccountHeadings(Console& console, bool printing, const ChartAccount& account) {
@@ -104,47 +124,62 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   showLine(console, channel, label);
 }
 
-// The debit and credit account numbers of one transaction.
-struct Posting {
-  std::int16_t debitAccount;
-  std::int16_t creditAccount;
+// One transaction as an account lists it.
+struct Entry {
+  std::size_t index;  // into the books' journal
+  ActivitySide side;
 };
 
-// Converted once for the whole report rather than once per account.
-// Rounded numbers, not totals indexes: an account stored as "-5" is listed
-// with its transactions. Two characters cannot hold a value outside the
-// 16-bit range.
-std::vector<Posting> postingsOf(const Books& books) {
-  std::vector<Posting> postings;
-  postings.reserve(books.journal.size());
-  for (const JournalTransaction& transaction : books.journal) {
-    postings.push_back({roundedAccountNumber(transaction.debitAccount),
-                        roundedAccountNumber(transaction.creditAccount)});
+// Every account number's entries in journal order, found in one pass rather
+// than one pass per account. A transaction on both sides of one number is
+// its debit only. Rounded numbers, not totals indexes: an account stored as
+// "-5" is listed with its transactions. Two characters cannot hold a value
+// outside the 16-bit range.
+std::map<std::int16_t, std::vector<Entry>> entriesByNumber(const Books& books) {
+  std::map<std::int16_t, std::vector<Entry>> entries;
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    const JournalTransaction& transaction = books.journal[index];
+    const std::int16_t debit = roundedAccountNumber(transaction.debitAccount);
+    const std::int16_t credit = roundedAccountNumber(transaction.creditAccount);
+    entries[debit].push_back({index, ActivitySide::kDebit});
+    if (credit != debit) entries[credit].push_back({index, ActivitySide::kCredit});
   }
-  return postings;
+  return entries;
 }
 
+// Each transaction's amount, converted when an account first lists it: most
+// are listed twice, once on each side.
+class Amounts {
+ public:
+  explicit Amounts(const Books& books) : books_(books), values_(books.journal.size()) {}
+  // Fatal: a value beyond the number range, "Overflow".
+  double of(std::size_t index) {
+    std::optional<double>& value = values_[index];
+    if (!value) value = textToNumber(books_.journal[index].amount);
+    return *value;
+  }
+
+ private:
+  const Books& books_;
+  std::vector<std::optional<double>> values_;
+};
+
 // Fills one account's lines and total; false once the stop is met.
-bool computeAccount(const Books& books, const std::vector<Posting>& postings,
+bool computeAccount(const std::map<std::int16_t, std::vector<Entry>>& entries, Amounts& amounts,
                     const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
-  const std::int16_t number = roundedAccountNumber(account.accountNumber);
   double debitSum = 0;
   double creditSum = 0;
-  for (std::size_t index = 0; index < postings.size(); ++index) {
-    ActivitySide side;
-    if (postings[index].debitAccount == number) {
-      side = ActivitySide::kDebit;
-    } else if (postings[index].creditAccount == number) {
-      side = ActivitySide::kCredit;
-    } else {
-      continue;
-    }
+  static const std::vector<Entry> kNoEntries;
+  const auto found = entries.find(roundedAccountNumber(account.accountNumber));
+  const std::vector<Entry>& listed = found == entries.end() ? kNoEntries : found->second;
+  activity.lines.reserve(listed.size());
+  for (const Entry& entry : listed) {
     ActivityLine& line = activity.lines.emplace_back();
-    line.transaction = static_cast<int>(index) + 1;
-    line.side = side;
-    double& sum = side == ActivitySide::kDebit ? debitSum : creditSum;
+    line.transaction = static_cast<int>(entry.index) + 1;
+    line.side = entry.side;
+    double& sum = entry.side == ActivitySide::kDebit ? debitSum : creditSum;
     const bool added = stop.attempt([&] {
-      line.amount = textToNumber(books.journal[index].amount);
+      line.amount = amounts.of(entry.index);
       sum = checkRange(sum + *line.amount);
     });
     if (!added) return false;
@@ -159,9 +194,10 @@ bool computeAccount(const Books& books, const std::vector<Posting>& postings,
 
 ActivityReport computeAccountActivity(const Books& books) {
   ActivityReport report;
-  const std::vector<Posting> postings = postingsOf(books);
+  const std::map<std::int16_t, std::vector<Entry>> entries = entriesByNumber(books);
+  Amounts amounts(books);
   for (const ChartAccount& account : books.chart) {
-    if (!computeAccount(books, postings, account, report.accounts.emplace_back(), report.stop)) {
+    if (!computeAccount(entries, amounts, account, report.accounts.emplace_back(), report.stop)) {
       break;
     }
   }
@@ -176,13 +212,14 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, books.companyName);
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
+  TransactionLayout layout;
   for (std::size_t place = 0; place < report.accounts.size(); ++place) {
     const AccountActivity& activity = report.accounts[place];
     showAccountHeadings(console, printing, books.chart[place]);
     for (const ActivityLine& line : activity.lines) {
       const JournalTransaction& transaction =
           books.journal[static_cast<std::size_t>(line.transaction - 1)];
-      showTransaction(console, printing, transaction, line, report.stop);
+      showTransaction(console, printing, layout, transaction, line, report.stop);
     }
     const double total = report.stop.shown(activity.total);
     showLine(console, Channel::kScreen, "    ");

@@ -126,8 +126,8 @@ void renderIncomeStatement(Console& console, const IncomeStatement& statement,
 
 CycleStep showIncomeStatement(Ledger& ledger) {
   Console& console = ledger.console;
-  const bool printing =
-      printsOnlyOnYes(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
+  // Both statements print by this one answer.
+  const bool printing = printsOnlyOnYes(console.askText("DO YOU WANT A HARD COPY (Y OR N)", true));
   console.clearScreen();
   const ReportHeading heading{ledger.books.companyName, ledger.currentDate};
   const IncomeStatement statement = computeIncomeStatement(ledger.books);

@@ -112,6 +112,10 @@ void Console::printNumber(double value, Precision precision, ItemSeparator separ
   }
 }
 
+void Console::printLaidOut(std::string_view characters, ItemSeparator separator) {
+  writeItem(characters, false, separator);
+}
+
 void Console::tabTo(int column) {
   const int target = (column - 1) % kScreenColumns;
   if (channelColumn() > target) writeLineEnd();

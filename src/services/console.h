@@ -62,6 +62,11 @@ class Console {
   void printText(std::string_view text, ItemSeparator separator);
   void printNumber(double value, Precision precision, ItemSeparator separator);
 
+  // Characters laid out by masks beforehand (MaskWalk), then the separator:
+  // they go out under the channel's wrap rules only, as a masked item's do,
+  // so a line laid out once prints alike on the screen and on paper.
+  void printLaidOut(std::string_view characters, ItemSeparator separator);
+
   // Moves the output position of the statement's channel to a 1-based
   // column, starting a new line first when the position is already past it.
   void tabTo(int column);

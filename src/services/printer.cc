@@ -1,5 +1,6 @@
 #include "services/printer.h"
 
+#include "services/byte_words.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -14,6 +15,14 @@ void Printer::endLine(CallSite where) {
 }
 
 void Printer::writeCharacters(std::string_view characters, CallSite where) {
+  // Most items are printable characters that leave the line short of full:
+  // one run, a column each.
+  if (characters.size() < static_cast<std::size_t>(kPrinterWidth - column_) &&
+      noWordHasOne(characters, [](std::uint64_t word) { return anyByteBelow(word, 32); })) {
+    send(characters, where);
+    column_ += static_cast<int>(characters.size());
+    return;
+  }
   // The same rules as one character at a time, sent to the port in runs:
   // a run ends at a carriage return or where the line fills up.
   std::size_t runStart = 0;

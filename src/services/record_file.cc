@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,8 @@ constexpr int kHighestFileNumber = 127;
 constexpr int kHighestRecordNumber = 32767;
 constexpr int kLongestRecord = 32767;
 // Reading the file into memory asks for what fstat reported, then for this
-// much more until the end is confirmed.
-constexpr std::size_t kReadAhead = 64 * 1024;
+// much more at a time until the end is confirmed.
+constexpr std::size_t kReadAhead = 4096;
 
 template <typename Call>
 auto retryInterrupted(Call call) {
@@ -58,25 +59,32 @@ class DescriptorGuard {
 };
 
 // The file's first `limit` bytes (all of it when shorter), in as few preads
-// as its size allows. Bytes past the last addressable record are never read:
-// a damaged file of any length costs no more than the records it can hold.
+// as its size allows: the size fstat reported, then a small read that finds
+// the end, or the bytes of a file that grew meanwhile. Bytes past the last
+// addressable record are never read: a damaged file of any length costs no
+// more than the records it can hold.
 std::string readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedSize,
                                  std::size_t limit, CallSite where) {
   std::string bytes;
   try {
-    std::size_t wanted = reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : kReadAhead;
+    bytes.resize(std::min(reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : 0, limit));
+    std::array<char, kReadAhead> beyond;
+    std::size_t have = 0;
     for (;;) {
-      const std::size_t have = bytes.size();
-      wanted = std::min(wanted, limit - have);
+      const bool intoBytes = have < bytes.size();
+      char* const target = intoBytes ? bytes.data() + have : beyond.data();
+      const std::size_t wanted =
+          intoBytes ? bytes.size() - have : std::min(beyond.size(), limit - have);
       if (wanted == 0) return bytes;
-      bytes.resize(have + wanted);
-      const ssize_t got = retryInterrupted([&] {
-        return seam.pread(descriptor, bytes.data() + have, wanted, static_cast<off_t>(have));
-      });
+      const ssize_t got = retryInterrupted(
+          [&] { return seam.pread(descriptor, target, wanted, static_cast<off_t>(have)); });
       if (got < 0) failWithOsError(errno, FileOperation::kRead, where);
-      bytes.resize(have + static_cast<std::size_t>(got));
-      if (got == 0) return bytes;
-      wanted = kReadAhead;
+      if (got == 0) {
+        bytes.resize(have);
+        return bytes;
+      }
+      if (!intoBytes) bytes.append(beyond.data(), static_cast<std::size_t>(got));
+      have += static_cast<std::size_t>(got);
     }
   } catch (const std::bad_alloc&) {
     fatalError(kOutOfMemory, where);
@@ -203,6 +211,10 @@ void RecordFiles::storeLeft(const Field& field, std::string_view text, CallSite 
   const auto start = file.buffer.begin() + static_cast<std::ptrdiff_t>(field.offset);
   std::copy_n(text.begin(), copied, start);
   std::fill_n(start + static_cast<std::ptrdiff_t>(copied), field.width - copied, ' ');
+}
+
+std::string_view RecordFiles::recordBuffer(int fileNumber, CallSite where) const {
+  return openFile(fileNumber, where).buffer;
 }
 
 std::string RecordFiles::fieldValue(const Field& field, CallSite where) const {

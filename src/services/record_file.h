@@ -75,6 +75,16 @@ class RecordFiles {
   // storeLeft.
   std::string fieldValue(const Field& field, CallSite where = {}) const;
 
+  // The whole record buffer of an open file, for reading many records field
+  // by field; valid until the file's next read or store. Fatal: not open
+  // "Bad file number".
+  std::string_view recordBuffer(int fileNumber, CallSite where = {}) const;
+
+  // A field's bytes in a record buffer as recordBuffer gave it.
+  static std::string_view fieldIn(std::string_view buffer, const Field& field) {
+    return buffer.substr(field.offset, field.width);
+  }
+
   // Reads record r into the buffer; bytes past the end of the file are zero.
   // Served from the in-memory copy: no system call.
   // Fatal: r = 0 "Bad record number", r < 0 "Illegal function call", r above

@@ -48,7 +48,12 @@ int SpoolPrinterPort::sendOpeningOrGrowing(std::string_view bytes) {
   if (fd_ < 0) {
     if (int error = open(); error != 0) return error;
   }
-  if (bytes.size() > kept_.size() - keptLength_) kept_.resize(2 * (keptLength_ + bytes.size()));
+  // A long report goes to the file in runs of about kLongestRun bytes.
+  if (keptLength_ > 0 && keptLength_ + bytes.size() > kLongestRun) {
+    if (int error = writeKept(); error != 0) return error;
+  }
+  const std::size_t needed = keptLength_ + bytes.size();
+  if (needed > kept_.size()) kept_.resize(std::max(needed, std::min(2 * needed, kLongestRun)));
   return send(bytes);
 }
 

@@ -4,9 +4,10 @@
 //
 // The file is opened at the first byte of the run, never before, so a run
 // that prints nothing leaves no file; it is created when missing and never
-// truncated. Bytes are kept and written in runs at every flush: the program
-// flushes before it waits for a key and when it stops or ends, so what was
-// printed before a fatal error or a break is in the file.
+// truncated. Bytes are kept and written in runs, at every flush and whenever
+// kLongestRun bytes are kept: the program flushes before it waits for a key
+// and when it stops or ends, so what was printed before a fatal error or a
+// break is in the file.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +31,10 @@ class SpoolPrinterPort : public PrinterPort {
   SpoolPrinterPort& operator=(const SpoolPrinterPort&) = delete;
 
   // Opens the spool file on the first call and keeps the bytes for the next
-  // flush. Returns 0, or "Device Unavailable" when the file cannot be opened or
-  // is not a regular file (a directory, a device, a pipe).
+  // flush, writing what is kept first when the bytes would take it past
+  // kLongestRun. Returns 0, "Device Unavailable" when the file cannot be
+  // opened or is not a regular file (a directory, a device, a pipe), or a
+  // failed write's error as flush gives it.
   int send(std::string_view bytes) override;
 
   // Writes the kept bytes to the file. Returns 0, "Out of Paper" when the
@@ -48,6 +51,7 @@ class SpoolPrinterPort : public PrinterPort {
 
   std::string path_;
   int fd_ = -1;
+  static constexpr std::size_t kLongestRun = 64 * 1024;
   // The bytes kept for the next flush: the first keptLength_ of kept_, which
   // grows to hold the longest run and no further.
   std::vector<char> kept_;

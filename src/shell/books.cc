@@ -24,10 +24,12 @@ Books readBooks(RecordFiles& files, const JournalRecord& journal, const AccountR
   books.journal.reserve(static_cast<std::size_t>(count));
   for (int number = 1; number <= count; ++number) {
     files.readRecord(kJournalFile, number);
-    books.journal.push_back({files.fieldValue(journal.date), files.fieldValue(journal.description),
-                             files.fieldValue(journal.amount),
-                             files.fieldValue(journal.debitAccount),
-                             files.fieldValue(journal.creditAccount)});
+    const std::string_view record = files.recordBuffer(kJournalFile);
+    auto field = [&](const Field& place) {
+      return std::string(RecordFiles::fieldIn(record, place));
+    };
+    books.journal.push_back({field(journal.date), field(journal.description), field(journal.amount),
+                             field(journal.debitAccount), field(journal.creditAccount)});
   }
   return books;
 }

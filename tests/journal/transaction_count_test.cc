@@ -1,7 +1,7 @@
-// The journal's own count of transactions against a company record that a
-// save cut short left behind or ahead of it: correction, the listing and
-// entry all take the journal's five records, and the next save writes the
-// company record right.
+// The journal's own count of transactions, its whole records, against a
+// company record that a save cut short left behind or ahead of it:
+// correction, the listing and entry all take the journal's five records,
+// and the next save writes the company record right.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,14 +11,19 @@
 namespace brambledge::testing {
 namespace {
 
-class CompanyRecordOutOfStep : public ::testing::TestWithParam<const char*> {};
+struct OutOfStep {
+  const char* lastTransaction;  // the company record's
+  const char* cutShort;         // bytes of a record cut short after the five
+};
+
+class CompanyRecordOutOfStep : public ::testing::TestWithParam<OutOfStep> {};
 
 TEST_P(CompanyRecordOutOfStep, EntryCorrectionAndListingAgreeOnTheJournalsRecords) {
   LedgerFolder folder;
   const std::string journal = numberedJournal(5);
-  folder.write("L", journal);
+  folder.write("L", journal + GetParam().cutShort);
   folder.write("LA", twoAccountChart());
-  folder.write("LN", companyRecord("ACME SUPPLY", GetParam()));
+  folder.write("LN", companyRecord("ACME SUPPLY", GetParam().lastTransaction));
   ProgramRun run = runProgramWith(startUpKeys(folder.base(), "01/01/83") + "3\n6\n5\nE\n" +
                                   "2\nN\n\n" + "1\n02/01/83\nSTAMPS\n3\n10\n20\nY\nE\n10\n");
   expectNormalEnd(run);
@@ -35,9 +40,11 @@ TEST_P(CompanyRecordOutOfStep, EntryCorrectionAndListingAgreeOnTheJournalsRecord
   EXPECT_EQ(folder.read("LN"), companyRecord("ACME SUPPLY", " 6"));
 }
 
-// Behind, ahead, unreadable.
+// Behind, ahead, unreadable; and ahead of a journal whose last record a
+// save cut short, which is no transaction: the next one takes its place.
 INSTANTIATE_TEST_SUITE_P(LastTransactionNumbers, CompanyRecordOutOfStep,
-                         ::testing::Values(" 3", " 9", "NaN"));
+                         ::testing::Values(OutOfStep{" 3", ""}, OutOfStep{" 9", ""},
+                                           OutOfStep{"NaN", ""}, OutOfStep{" 6", "02/01/83STA"}));
 
 }  // namespace
 }  // namespace brambledge::testing

@@ -18,7 +18,7 @@ namespace {
 
 using testing::LedgerFolder;
 
-TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachLineEnd) {
+TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachFlush) {
   LedgerFolder folder;
   SpoolPrinterPort port(folder.file("LPT1.PRN"));
   EXPECT_EQ(port.flush(), 0);
@@ -29,7 +29,7 @@ TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachLineEnd) {
   EXPECT_EQ(folder.read("LPT1.PRN"), "");
   ASSERT_EQ(port.send("\r\n"), 0);
   ASSERT_EQ(port.flush(), 0);
-  EXPECT_EQ(folder.read("LPT1.PRN"), "AB\r\n") << "a line is in the file once it has ended";
+  EXPECT_EQ(folder.read("LPT1.PRN"), "AB\r\n") << "what was sent is in the file at the flush";
 }
 
 TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
@@ -55,6 +55,23 @@ TEST(SpoolPrinterPort, ALongLineSentAByteAtATimeIsWrittenWhole) {
   ASSERT_EQ(port.send("SHORT\r\n"), 0);
   ASSERT_EQ(port.flush(), 0);
   EXPECT_EQ(folder.read("LPT1.PRN"), line + "\r\nSHORT\r\n");
+}
+
+TEST(SpoolPrinterPort, ALongReportGoesToTheFileInOrderBeforeTheFlush) {
+  LedgerFolder folder;
+  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  std::string report;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string line = "LINE " + std::to_string(i) + std::string(60, '.') + "\r\n";
+    ASSERT_EQ(port.send(line), 0);
+    report += line;
+  }
+  // Far more than one run: all but the last run is written already.
+  const std::string early = folder.read("LPT1.PRN");
+  EXPECT_GT(early.size(), 0u);
+  EXPECT_EQ(early, report.substr(0, early.size()));
+  ASSERT_EQ(port.flush(), 0);
+  EXPECT_EQ(folder.read("LPT1.PRN"), report);
 }
 
 TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {

@@ -69,12 +69,19 @@ expect_marker() {
   done
 }
 
+# Waits until no row of the pane matches `pattern` (the program may still be
+# painting when the check starts).
 expect_no_row() {
   local what=$1 pattern=$2
-  if pane_rows | grep -qE -- "$pattern"; then
-    fail "$what: a row matches '$pattern'"
-    pane >&2
-  fi
+  local deadline=$((SECONDS + patience_seconds))
+  while pane_rows | grep -qE -- "$pattern"; do
+    if ((SECONDS >= deadline)); then
+      fail "$what: a row matches '$pattern'"
+      pane >&2
+      return 1
+    fi
+    sleep 0.05
+  done
 }
 
 # Runs `command` from the pane's shell after clearing it; the shell then
