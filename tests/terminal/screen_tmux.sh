@@ -55,6 +55,20 @@ expect_rows() {
   done
 }
 
+# Waits until row 25 of the pane matches the grep pattern.
+expect_marker() {
+  local what=$1 pattern=$2
+  local deadline=$((SECONDS + patience_seconds))
+  until pane_rows | sed -n 25p | grep -qE -- "$pattern"; do
+    if ((SECONDS >= deadline)); then
+      fail "$what: row 25 does not match '$pattern'"
+      pane >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
 # Waits until no row of the pane matches `pattern` (the program may still be
 # painting when the check starts).
 expect_no_row() {
@@ -147,11 +161,14 @@ expect_rows "back at the menu" "            10 TO EXIT" "?"
 #    marker on row 25; the next key brings the live screen back.
 keys 2 Enter n Enter
 expect_rows "the listing's end" "PRESS ENTER TO CONTINUE"
-keys PPage PPage PPage S-PPage
+keys S-PPage
+expect_marker "Shift-PgUp" '^ HISTORY: ROWS [0-9]+ TO [0-9]+ OF [0-9]+\.  PGUP/PGDN PAGE, ANY OTHER KEY RETURNS$'
+keys PPage PPage
 expect_rows "PgUp" "  1    01/03/83 OWNER'S INVESTMENT    20000.00     1        30"
-pane_rows | tail -1 | grep -q '^ HISTORY: ROWS 1 TO 24 OF ' || fail "PgUp: no history marker on row 25"
-keys NPage
-expect_no_row "PgDn" "^  1    01/03/83 OWNER'S"
+expect_marker "PgUp" '^ HISTORY: ROWS 1 TO 24 OF '
+keys S-NPage
+expect_marker "Shift-PgDn" '^ HISTORY: ROWS 25 TO 48 OF '
+expect_no_row "Shift-PgDn" "^  1    01/03/83 OWNER'S"
 keys Right
 last_transaction=" 63    04/01/83 SEEDS                    10.00     1        40"
 expect_rows "the live screen" "$last_transaction" "PRESS ENTER TO CONTINUE"
@@ -193,7 +210,7 @@ expect_terminal_restored "a refused terminal"
 #    within it) throws std::bad_alloc deep in the ledger opening: the
 #    terminal is left sane and the way out is shown. A sanitizer build
 #    cannot run under such a limit at all.
-if (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; then
+if { (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; } 2>/dev/null; then
   truncate -s 64M BIG
   start_program
   pid=$(pgrep -P "$(tmux -L "$socket" display-message -p -t test '#{pane_pid}')" | head -1)
