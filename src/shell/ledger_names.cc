@@ -88,15 +88,20 @@ bool ledgerExists(std::string_view baseName) {
          isRegular(companyFileName(baseName));
 }
 
+// The existing ledger whose chart or company file is `path`.
+std::optional<std::string> ledgerWithChartOrCompanyFile(std::string_view path) {
+  const std::string_view shorter = path.substr(0, path.size() - 1);
+  const bool othersFile = chartFileName(shorter) == path || companyFileName(shorter) == path;
+  if (!othersFile || !ledgerExists(shorter)) return std::nullopt;
+  return std::string(shorter);
+}
+
 // The other ledgers one of whose files would be one of this ledger's: the
 // ledger named after its chart or company file, and the ledger whose chart
 // or company file is its journal.
 bool overlapsOtherLedger(const std::string& path) {
   if (ledgerExists(chartFileName(path)) || ledgerExists(companyFileName(path))) return true;
-  const std::string_view shorter = std::string_view(path).substr(0, path.size() - 1);
-  const bool journalIsOthersFile =
-      chartFileName(shorter) == path || companyFileName(shorter) == path;
-  return journalIsOthersFile && ledgerExists(shorter);
+  return ledgerWithChartOrCompanyFile(path).has_value();
 }
 
 BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& names,
@@ -135,6 +140,12 @@ LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPat
     return {refusal, {}};
   }
   return {BaseNameRefusal::kNone, std::move(names)};
+}
+
+std::optional<std::string> ledgerWithFile(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  if (ledgerExists(path)) return std::string(path);
+  return ledgerWithChartOrCompanyFile(path);
 }
 
 std::string_view refusalMessage(BaseNameRefusal refusal) {

@@ -27,6 +27,7 @@
 // drive is the working folder, so B:DEMO and DEMO are one ledger.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,11 @@ struct LedgerNames {
 // creates and changes nothing.
 LedgerNames ledgerFileNames(std::string_view baseName,
                             std::string_view spoolPath = kDefaultSpoolPath);
+
+// The base name of the existing ledger that has `path` as its journal, chart
+// or company file; none when no ledger does. What the companion commands
+// write (an export, a PDF) may never replace a file of a ledger.
+std::optional<std::string> ledgerWithFile(std::string_view path);
 
 // The message for a refusal, in the program's words: for kBadFileName the
 // fatal error's own message, "Bad file number"; "" for kNone.
