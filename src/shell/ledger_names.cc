@@ -83,9 +83,11 @@ bool sameDiskFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, error) && !error;
 }
 
+// A ledger whose chart or company file has gone is still books: its journal
+// and the other file must not become another ledger's.
 bool ledgerExists(std::string_view baseName) {
-  return isRegular(journalFileName(baseName)) && isRegular(chartFileName(baseName)) &&
-         isRegular(companyFileName(baseName));
+  return isRegular(journalFileName(baseName)) &&
+         (isRegular(chartFileName(baseName)) || isRegular(companyFileName(baseName)));
 }
 
 // The existing ledger whose chart or company file is `path`.

@@ -20,8 +20,8 @@
 // CON, PRN, AUX, NUL, COM1 to COM4 or LPT1 to LPT3 in any case, with or
 // without an extension. Beyond those, one of its three files may not be the
 // printer's spool file, nor a file of another existing ledger (a ledger
-// exists where all three of its files exist as regular files), and no two of
-// its three files may be one disk file.
+// exists where its journal and its chart or company file exist as regular
+// files), and no two of its three files may be one disk file.
 //
 // A drive letter and colon in front (B:DEMO) are accepted and dropped: every
 // drive is the working folder, so B:DEMO and DEMO are one ledger.
