@@ -127,12 +127,16 @@ BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& na
 
 }  // namespace
 
+std::string_view withoutDrive(std::string_view baseName) {
+  const bool hasDrive = baseName.size() >= 2 && baseName[1] == ':' && isDriveLetter(baseName[0]);
+  return hasDrive ? baseName.substr(2) : baseName;
+}
+
 LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath) {
   if (baseName.empty() || std::any_of(baseName.begin(), baseName.end(), isControlCharacter)) {
     return {BaseNameRefusal::kBadFileName, {}};
   }
-  const bool hasDrive = baseName.size() >= 2 && baseName[1] == ':' && isDriveLetter(baseName[0]);
-  const std::string path(hasDrive ? baseName.substr(2) : baseName);
+  const std::string path(withoutDrive(baseName));
   if (const BaseNameRefusal refusal = textRefusal(path); refusal != BaseNameRefusal::kNone) {
     return {refusal, {}};
   }

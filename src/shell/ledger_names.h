@@ -56,6 +56,11 @@ struct LedgerNames {
 LedgerNames ledgerFileNames(std::string_view baseName,
                             std::string_view spoolPath = kDefaultSpoolPath);
 
+// The base name without a drive letter and colon in front (B:DEMO gives
+// DEMO): every drive is the working folder. Commands that read an existing
+// ledger by its base name take it through here, as the program does.
+std::string_view withoutDrive(std::string_view baseName);
+
 // The base name of the existing ledger that has `path` as its journal, chart
 // or company file; none when no ledger does. What the companion commands
 // write (an export, a PDF) may never replace a file of a ledger.
