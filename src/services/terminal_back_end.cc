@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kKeyPollMilliseconds = 100;
 constexpr int kEscapeDelayMilliseconds = 25;
+constexpr wint_t kEscapeByte = 27;
+constexpr int kLongestEscapeSequence = 32;
 
 constexpr std::string_view kTooSmallMessage =
     "BRAMBLEDGE NEEDS A TERMINAL OF AT LEAST 80 COLUMNS AND 25 ROWS";
@@ -334,7 +336,9 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
       if (terminalLargeEnough()) pageHistory(console, direction);
       continue;
     }
-    const Key key = decodeKey(status, static_cast<unsigned int>(code), console);
+    const Key key = status == OK && code == kEscapeByte && restOfEscapeSequenceTaken()
+                        ? Key::of(KeyCode::kOtherSpecial)
+                        : decodeKey(status, static_cast<unsigned int>(code), console);
     // Nothing is typed blind into a screen that cannot be seen.
     if (!terminalLargeEnough() && key.code != KeyCode::kBreak) continue;
     if (!view_.live()) {
@@ -343,6 +347,34 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
     }
     return key;
   }
+}
+
+// A terminal sends Alt with a key (Alt-X), and a key that its description
+// does not name, as Esc with more bytes at once; the library hands on the
+// Esc and then those bytes. Such a key is one key that the program does not
+// know, which beeps; taken as Esc and typing it would erase the answer.
+// Esc pressed alone comes with nothing behind it. Returns whether bytes
+// followed the Esc, having taken them (through a sequence's final byte).
+bool TerminalBackEnd::restOfEscapeSequenceTaken() {
+  ::wtimeout(stdscr, 0);
+  wint_t next = 0;
+  int status = ::wget_wch(stdscr, &next);
+  bool followed = status != ERR;
+  if (status == OK && next == kEscapeByte) {
+    // Esc pressed twice: each erases as Esc does.
+    ::unget_wch(next);
+    followed = false;
+  } else if (status == OK && (next == '[' || next == 'O')) {
+    // A control sequence ends at its final byte, from '@' to '~'; after
+    // "Esc O" one byte follows.
+    const bool controlSequence = next == '[';
+    for (int taken = 0; taken < kLongestEscapeSequence; ++taken) {
+      status = ::wget_wch(stdscr, &next);
+      if (status != OK || !controlSequence || (next >= '@' && next <= '~')) break;
+    }
+  }
+  ::wtimeout(stdscr, kKeyPollMilliseconds);
+  return followed;
 }
 
 void TerminalBackEnd::beep() { ::beep(); }

@@ -88,6 +88,7 @@ class TerminalBackEnd : public ConsoleBackEnd {
   void pageHistory(const Console& console, int direction);
   void bindModifiedKeys();
   Key decodeKey(int status, unsigned int code, const Console& console) const;
+  bool restOfEscapeSequenceTaken();
 
   // What the terminal shows of the model, as code page 437 bytes.
   std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> shown_{};

@@ -147,7 +147,15 @@ run_suite() {
   keys BSpace
   expect_screen "date after Backspace" \
     "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE  01/83")" "23,1"
-  keys Escape 01/01/83 Enter
+  # Alt with a key and a key the terminal description does not name come
+  # as Esc with more bytes: they only beep, and the answer stays.
+  keys M-x Escape '[' 9 9 '~'
+  expect_screen "date after Alt-X and an unknown key" \
+    "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE  01/83")" "23,1"
+  keys Escape
+  expect_screen "date after Esc" \
+    "$(screen_with "1|WHAT IS FILE NUMBER? LEDGER" "2|ENTER TODAY'S DATE")" "20,1"
+  keys 01/01/83 Enter
   mapfile -t menu < <(menu_rows 1)
   expect_screen "menu" "$(screen_with "${menu[@]}" "11|?")" "2,10"
   for file in LEDGER LEDGERA LEDGERN; do
