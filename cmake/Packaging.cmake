@@ -88,9 +88,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the commands link, found by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal library is loaded by its file name when brambledge runs on a
+# terminal (src/services/terminal_library.cc), so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libncursesw6)
 # brambledge-pdf embeds DejaVu Sans Mono, which it reads from disk at run time.
 if(TARGET brambledge-pdf)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dejavu-core")
 endif()
 # The build keeps debug information; the package does without it.
 set(CPACK_STRIP_FILES ON)

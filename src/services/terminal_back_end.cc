@@ -18,10 +18,15 @@
 #include "services/console.h"
 #include "services/cp437.h"
 #include "services/screen_history.h"
+#include "services/terminal_library.h"
 
 namespace brambledge {
 
 namespace {
+
+// The terminal library's table, loaded by the constructor's first call.
+const TerminalLibrary& curses() { return terminalLibrary(); }
+WINDOW* window() { return curses().standardScreen(); }
 
 constexpr int kKeyPollMilliseconds = 100;
 constexpr int kEscapeDelayMilliseconds = 25;
@@ -55,7 +60,7 @@ std::uint8_t upperCase(std::uint8_t byte) {
 
 // True when the terminal description has the string capability.
 bool described(const char* capabilityName) {
-  char* sequence = ::tigetstr(capabilityName);
+  char* sequence = curses().tigetstr(capabilityName);
   return sequence != nullptr && sequence != reinterpret_cast<char*>(-1);
 }
 
@@ -65,12 +70,12 @@ std::optional<std::string> unusableTerminal() {
   const char* type = std::getenv("TERM");
   const std::string named = std::string("TERM=") + (type != nullptr ? type : "");
   int status = 0;
-  if (::setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+  if (curses().setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
     return "brambledge: the terminal type (" + named +
            ") is unknown here; set TERM to the terminal's own type, such as xterm-256color";
   }
   const bool placesCursor = described("cup");
-  ::del_curterm(cur_term);
+  curses().del_curterm(curses().currentTerminal());
   if (!placesCursor) {
     return "brambledge: this terminal (" + named +
            ") cannot place the cursor, so it cannot show the 80x25 screen";
@@ -82,7 +87,7 @@ std::optional<std::string> unusableTerminal() {
 // description (an extended name such as "kEND5"); 0 when it has none.
 int describedKeyCode(const char* capabilityName) {
   if (!described(capabilityName)) return 0;
-  const int code = ::key_defined(::tigetstr(capabilityName));
+  const int code = curses().key_defined(curses().tigetstr(capabilityName));
   return code > 0 ? code : 0;
 }
 
@@ -90,9 +95,9 @@ int describedKeyCode(const char* capabilityName) {
 // is the modifier: "\033[1;5F" is Ctrl and End) to `code` unless the library
 // already knows it. Returns the code the sequence now stands for.
 int bindSequence(const std::string& sequence, int code) {
-  const int known = ::key_defined(sequence.c_str());
+  const int known = curses().key_defined(sequence.c_str());
   if (known > 0) return known;
-  if (known == 0) ::define_key(sequence.c_str(), code);
+  if (known == 0) curses().define_key(sequence.c_str(), code);
   return code;
 }
 
@@ -123,23 +128,23 @@ TerminalBackEnd::TerminalBackEnd() {
   if (const std::optional<std::string> reason = unusableTerminal()) {
     throw std::runtime_error(*reason);
   }
-  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
+  SCREEN* screen = curses().newterm(nullptr, stdout, stdin);
   if (screen == nullptr) throw std::runtime_error("brambledge: the terminal cannot be set up");
   terminal_ = screen;
   alternateScreen_ = described("rmcup");
-  ::raw();
-  ::noecho();
-  ::nonl();
-  ::keypad(stdscr, TRUE);
-  ::wtimeout(stdscr, kKeyPollMilliseconds);
-  ::set_escdelay(kEscapeDelayMilliseconds);
-  ::idlok(stdscr, TRUE);
-  ::scrollok(stdscr, FALSE);
-  if (::has_colors()) {
-    ::start_color();
-    ::init_pair(1, COLOR_WHITE, COLOR_BLACK);
+  curses().raw();
+  curses().noecho();
+  curses().nonl();
+  curses().keypad(window(), TRUE);
+  curses().wtimeout(window(), kKeyPollMilliseconds);
+  curses().set_escdelay(kEscapeDelayMilliseconds);
+  curses().idlok(window(), TRUE);
+  curses().scrollok(window(), FALSE);
+  if (curses().has_colors()) {
+    curses().start_color();
+    curses().init_pair(1, COLOR_WHITE, COLOR_BLACK);
     colourPair_ = 1;
-    ::wbkgd(stdscr, ' ' | COLOR_PAIR(colourPair_));
+    curses().wbkgd(window(), ' ' | COLOR_PAIR(colourPair_));
   }
   bindModifiedKeys();
   forgetShownScreen();
@@ -147,7 +152,7 @@ TerminalBackEnd::TerminalBackEnd() {
 
 TerminalBackEnd::~TerminalBackEnd() {
   restore();
-  if (terminal_ != nullptr) ::delscreen(static_cast<SCREEN*>(terminal_));
+  if (terminal_ != nullptr) curses().delscreen(static_cast<SCREEN*>(terminal_));
 }
 
 void TerminalBackEnd::bindModifiedKeys() {
@@ -172,11 +177,11 @@ void TerminalBackEnd::bindModifiedKeys() {
 }
 
 bool TerminalBackEnd::terminalLargeEnough() const {
-  return LINES >= kScreenRows && COLS >= kScreenColumns;
+  return curses().screenLines() >= kScreenRows && curses().screenColumns() >= kScreenColumns;
 }
 
 void TerminalBackEnd::forgetShownScreen() {
-  ::wclear(stdscr);
+  curses().wclear(window());
   for (auto& row : shown_) row.fill(' ');
   repaintAll_ = true;
   markerShown_ = false;
@@ -205,15 +210,17 @@ void TerminalBackEnd::pageHistory(const Console& console, int direction) {
     paintRow(row, view_.row(history_, console.screen(), row), false);
   }
   paintRow(kScreenRows, view_.marker(history_), true);
-  ::curs_set(0);
-  ::wrefresh(stdscr);
+  curses().curs_set(0);
+  curses().wrefresh(window());
 }
 
 void TerminalBackEnd::showTooSmallMessage() {
   forgetShownScreen();
-  mvwaddnstr(stdscr, 0, 0, kTooSmallMessage.data(), static_cast<int>(kTooSmallMessage.size()));
-  ::curs_set(0);
-  ::wrefresh(stdscr);
+  if (curses().wmove(window(), 0, 0) != ERR) {
+    curses().waddnstr(window(), kTooSmallMessage.data(), static_cast<int>(kTooSmallMessage.size()));
+  }
+  curses().curs_set(0);
+  curses().wrefresh(window());
 }
 
 void TerminalBackEnd::followScroll(std::uint64_t scrollCount) {
@@ -222,10 +229,10 @@ void TerminalBackEnd::followScroll(std::uint64_t scrollCount) {
   // A scroll of the whole area or more leaves nothing worth moving.
   if (scrolled == 0 || scrolled >= static_cast<std::uint64_t>(kScrollingRows)) return;
   const int rows = static_cast<int>(scrolled);
-  ::wsetscrreg(stdscr, 0, kScrollingRows - 1);
-  ::scrollok(stdscr, TRUE);
-  ::wscrl(stdscr, rows);
-  ::scrollok(stdscr, FALSE);
+  curses().wsetscrreg(window(), 0, kScrollingRows - 1);
+  curses().scrollok(window(), TRUE);
+  curses().wscrl(window(), rows);
+  curses().scrollok(window(), FALSE);
   for (int row = 0; row < kScrollingRows; ++row) {
     if (row + rows < kScrollingRows) {
       shown_[row] = shown_[row + rows];
@@ -245,10 +252,12 @@ void TerminalBackEnd::paintRow(int row, std::string_view cells, bool marker) {
     if (!repaint && shownRow[column - 1] == byte) continue;
     const wchar_t glyph[2] = {shownGlyph(byte, utf8Terminal_), L'\0'};
     cchar_t cell;
-    ::setcchar(&cell, glyph, marker ? A_REVERSE : A_NORMAL, colourPair_, nullptr);
+    curses().setcchar(&cell, glyph, marker ? A_REVERSE : A_NORMAL, colourPair_, nullptr);
     // Unlike adding a character, this never moves the cursor, wraps or
     // scrolls, even in the bottom-right cell.
-    mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+    if (curses().wmove(window(), row - 1, column - 1) != ERR) {
+      curses().wadd_wchnstr(window(), &cell, 1);
+    }
     shownRow[column - 1] = byte;
   }
 }
@@ -265,9 +274,9 @@ void TerminalBackEnd::paint(const Screen& screen, bool largeCursor) {
   }
   followScroll(screen.scrollCount());
   for (int row = 1; row <= kScreenRows; ++row) paintRow(row, screen.rowText(row), false);
-  ::curs_set(largeCursor ? 2 : 1);
-  ::wmove(stdscr, screen.row() - 1, screen.column() - 1);
-  ::wrefresh(stdscr);
+  curses().curs_set(largeCursor ? 2 : 1);
+  curses().wmove(window(), screen.row() - 1, screen.column() - 1);
+  curses().wrefresh(window());
 }
 
 Key TerminalBackEnd::decodeKey(int status, unsigned int code, const Console& console) const {
@@ -320,7 +329,7 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
     }
     if (breakRequested()) return Key::of(KeyCode::kBreak);
     wint_t code = 0;
-    const int status = ::wget_wch(stdscr, &code);
+    const int status = curses().wget_wch(window(), &code);
     if (status == ERR) {
       if (terminalGone()) return Key::of(KeyCode::kEndOfInput);
       continue;  // a time-out or a signal: look at the break request again
@@ -345,11 +354,11 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
   }
 }
 
-void TerminalBackEnd::beep() { ::beep(); }
+void TerminalBackEnd::beep() { curses().beep(); }
 
 void TerminalBackEnd::restore() {
   if (terminal_ == nullptr || restored_) return;
-  ::endwin();
+  curses().endwin();
   restored_ = true;
 }
 

@@ -1,6 +1,7 @@
 // The console on a real terminal: the screen model painted into the top-left
 // 80x25 of the terminal, keys decoded from the terminal's sequences. The only
-// module that knows the terminal library (ncursesw).
+// module that calls the terminal library (ncursesw, loaded by the first
+// constructor: terminal_library.h).
 //
 // Painting sends only what changed since the last paint, and a scroll of the
 // model scrolls the terminal, so a long report costs about one line of output
@@ -38,8 +39,9 @@ class TerminalBackEnd : public ConsoleBackEnd {
   // the keypad decoded, the screen cleared. Takes the character type of the
   // user's locale (only that part, so number texts never depend on it).
   // Throws std::runtime_error, with a one-line message for the user, when
-  // the terminal type is unknown to the terminal library or the terminal
-  // cannot place its cursor (TERM=dumb); the terminal is then left as it was.
+  // the terminal library cannot be loaded, the terminal type is unknown to
+  // it or the terminal cannot place its cursor (TERM=dumb); the terminal is
+  // then left as it was.
   TerminalBackEnd();
   // Restores the terminal (as restore()).
   ~TerminalBackEnd() override;

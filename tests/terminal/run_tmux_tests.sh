@@ -217,6 +217,16 @@ run_suite() {
   else
     fail "SIGTERM: the program's process was not found"
   fi
+
+  # 4. A terminal library that cannot be loaded (here a damaged copy found
+  #    first): a message, a non-zero exit, the terminal untouched.
+  mkdir "$folder/damaged"
+  : >"$folder/damaged/libncursesw.so.6"
+  keys "clear; LD_LIBRARY_PATH=\"$folder/damaged\" \"$binary\"; echo rc=\$?" Enter
+  expect_row "no terminal library" "rc=1"
+  pane | grep -q '^brambledge: the terminal library cannot be loaded: ' ||
+    fail "no terminal library: no message"
+  expect_terminal_restored "no terminal library"
   tmux -L "$socket" kill-server 2>/dev/null
 }
 
