@@ -17,8 +17,8 @@ CycleStep showMenu(Ledger& ledger);
 // stack.
 void runLedgerCycle(Ledger& ledger);
 
-// How a run ended: the exit status and what the stop left on the screen for
-// the user to read after the terminal is restored ("" for a normal end).
+// How a run ended: the exit status and the last words the stop wrote on the
+// screen after its empty line ("" for a normal end).
 struct ProgramOutcome {
   int exitStatus = 0;
   std::string lastWords;

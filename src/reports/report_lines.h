@@ -1,7 +1,7 @@
 // Output shapes shared by the accounts summary, the income statement and the
 // balance sheet: a block written to the screen and then, when printing, to
-// the printer; a run of amounts through a field mask ending a line; the
-// closing form feed of a printed report.
+// the printer; the company name and date a report stands under; a run of
+// amounts through a field mask ending a line, after a label or not.
 #pragma once
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
-// Tests on eight bytes at once, held in a 64-bit word: the screen and the
-// transcript look at a run of characters eight at a time, and copy it as it
-// stands when no byte of it needs a look of its own.
+// Tests on eight bytes at once, held in a 64-bit word: the screen, the
+// transcript and the printer look at a run of characters eight at a time,
+// and take it as it stands when no byte of it needs a look of its own.
 #pragma once
 
 #include <cstddef>

@@ -6,16 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <set>
 
+#include "close/demo_ledger.h"
 #include "export/tool_runs.h"
 #include "robustness/program_process.h"
-#include "sample_source.h"
-#include "sample_writer.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
@@ -25,23 +20,6 @@ CommandResult runClose(const std::vector<std::string>& arguments) {
   std::vector<std::string> command = {BRAMBLEDGE_CLOSE_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runCommand(command);
-}
-
-void writeDemo(const LedgerFolder& folder) {
-  std::ifstream in(DEMO_LEDGER_SOURCE, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_EQ(sample::writeSampleLedger(sample::readSampleSource(text).ledger, folder.base("DEMO")),
-            std::nullopt);
-}
-
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> folderFiles(const LedgerFolder& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    const std::string name = entry.path().filename().string();
-    files[name] = folder.read(name);
-  }
-  return files;
 }
 
 // The screen lines of one report of menu choice 9, from its title to the
@@ -173,33 +151,33 @@ TEST(CloseCommand, ABalanceTooLongForTheAmountFieldIsSplitExactly) {
 TEST(CloseCommand, TwoCapitalAccountsWithoutRetainedEarningsAreRefused) {
   LedgerFolder folder;
   writeDemo(folder);
-  const auto before = folderFiles(folder);
+  const auto before = folder.allFiles();
   const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "brambledge-close: the chart has 2 capital accounts (30 OWNER'S CAPITAL, 31 OWNER'S "
             "DRAWINGS): name the one that takes the net income with --retained\n");
-  EXPECT_EQ(folderFiles(folder), before);
+  EXPECT_EQ(folder.allFiles(), before);
 }
 
 TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
   LedgerFolder folder;
   writeDemo(folder);
   folder.write("NEXTN", companyRecord("ANOTHER COMPANY", " 0"));
-  const auto before = folderFiles(folder);
+  const auto before = folder.allFiles();
   const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT"), "-r", "30"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "brambledge-close: \"" + folder.base("NEXTN") +
                          "\" exists already: a ledger is never written over\n");
-  EXPECT_EQ(folderFiles(folder), before);
+  EXPECT_EQ(folder.allFiles(), before);
 }
 
 TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
   if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   LedgerFolder folder;
   writeDemo(folder);
-  const auto before = folderFiles(folder);
+  const auto before = folder.allFiles();
   ProgramProcess program(folder.path());
   program.type(startUpKeys(folder.base("DEMO")));
   ASSERT_TRUE(program.waitFor("            10 TO EXIT\n? ", std::chrono::seconds(30)))
@@ -209,7 +187,7 @@ TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "brambledge-close: the ledger \"" + folder.base("DEMO") +
                          "\" is open in Brambledge: close it once the program has ended\n");
-  EXPECT_EQ(folderFiles(folder), before);
+  EXPECT_EQ(folder.allFiles(), before);
 
   program.type("10\n");
   EXPECT_EQ(program.exitStatus(), 0);

@@ -5,36 +5,20 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 
+#include "close/demo_ledger.h"
 #include "close_command.h"
 #include "close_error.h"
-#include "sample_source.h"
-#include "sample_writer.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
 namespace {
 
-std::map<std::string, std::string> folderFiles(const LedgerFolder& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    const std::string name = entry.path().filename().string();
-    files[name] = folder.read(name);
-  }
-  return files;
-}
-
 TEST(CloseFaults, AFailureAtAnyWriteLeavesNoNewLedgerAndTheOldOneAsItWas) {
   LedgerFolder folder;
-  std::ifstream in(DEMO_LEDGER_SOURCE, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_EQ(sample::writeSampleLedger(sample::readSampleSource(text).ledger, folder.base("DEMO")),
-            std::nullopt);
-  const auto demo = folderFiles(folder);
+  ASSERT_NO_FATAL_FAILURE(writeDemo(folder));
+  const auto demo = folder.allFiles();
 
   CloseOptions options;
   options.oldBase = folder.base("DEMO");
@@ -65,7 +49,7 @@ TEST(CloseFaults, AFailureAtAnyWriteLeavesNoNewLedgerAndTheOldOneAsItWas) {
         closeLedger(options, seam, uncarried);
       } catch (const CloseError& error) {
         ++failures;
-        EXPECT_EQ(folderFiles(folder), demo) << error.what();
+        EXPECT_EQ(folder.allFiles(), demo) << error.what();
         continue;
       }
       // The fault came after the last such call: the ledger is whole.
@@ -74,7 +58,7 @@ TEST(CloseFaults, AFailureAtAnyWriteLeavesNoNewLedgerAndTheOldOneAsItWas) {
       EXPECT_EQ(folder.read("NEXT").size(), 9u * 128);
       for (const char* name : {"NEXT", "NEXTA", "NEXTN"})
         std::filesystem::remove(folder.file(name));
-      EXPECT_EQ(folderFiles(folder), demo);
+      EXPECT_EQ(folder.allFiles(), demo);
       break;
     }
     EXPECT_GT(failures, 0) << fault.label;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/usage_error_of.h"
+
 namespace brambledge {
 namespace {
 
@@ -71,12 +73,8 @@ TEST(ReadCommandLine, MistakesAreOneSentence) {
       {{"--bogus", "-x"}, "unknown option --bogus"},  // the first mistake
   };
   for (const Case& c : cases) {
-    try {
-      readCommandLine(c.arguments, kOptions);
-      ADD_FAILURE() << ::testing::PrintToString(c.arguments) << ": accepted";
-    } catch (const UsageError& error) {
-      EXPECT_STREQ(error.what(), c.message) << ::testing::PrintToString(c.arguments);
-    }
+    EXPECT_EQ(testing::usageErrorOf([&] { readCommandLine(c.arguments, kOptions); }), c.message)
+        << ::testing::PrintToString(c.arguments);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "account_names.h"
+#include "common/usage_error_of.h"
 #include "export_error.h"
 #include "export_options.h"
 #include "ledger_date.h"
@@ -187,12 +188,9 @@ TEST(ExportOptions, MistakesAreRefused) {
       {{""}, "the ledger's base name is empty"},
   };
   for (const Case& c : cases) {
-    try {
-      readExportOptions(commandLine(c.arguments));
-      ADD_FAILURE() << ::testing::PrintToString(c.arguments) << ": accepted";
-    } catch (const UsageError& error) {
-      EXPECT_STREQ(error.what(), c.message) << ::testing::PrintToString(c.arguments);
-    }
+    EXPECT_EQ(testing::usageErrorOf([&] { readExportOptions(commandLine(c.arguments)); }),
+              c.message)
+        << ::testing::PrintToString(c.arguments);
   }
 }
 

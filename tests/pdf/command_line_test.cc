@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/usage_error_of.h"
+
 namespace brambledge {
 namespace {
 
@@ -45,12 +47,7 @@ TEST(PdfOptions, RefuseWhatTheyCannotUse) {
       {"empty spool name", {""}, "the spool's name is empty"},
   };
   for (const Case& c : cases) {
-    try {
-      pdfOptions(c.arguments);
-      ADD_FAILURE() << c.label << ": accepted";
-    } catch (const UsageError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.label;
-    }
+    EXPECT_EQ(testing::usageErrorOf([&] { pdfOptions(c.arguments); }), c.message) << c.label;
   }
 }
 

@@ -19,10 +19,6 @@ class ConsoleTest : public ::testing::Test {
   Console console{backEnd, printer};
 
   std::string row(int r) const { return console.screen().rowText(r); }
-  static std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-  }
 };
 
 TEST_F(ConsoleTest, NextZoneMovesToTheNextFourteenColumnZone) {
@@ -55,12 +51,12 @@ TEST_F(ConsoleTest, TabToAColumnBehindTheOutputStartsANewLine) {
   console.printText(std::string(33, 'A'), ItemSeparator::kAdjacent);
   console.tabTo(30);
   console.printText("B", ItemSeparator::kLineEnd);
-  EXPECT_EQ(row(2), padded(std::string(29, ' ') + "B"));
+  EXPECT_EQ(row(2), paddedRow(std::string(29, ' ') + "B"));
   // A tab to the column already reached writes nothing.
   console.beginStatement(Channel::kScreen);
   console.tabTo(1);
   console.printText("C", ItemSeparator::kLineEnd);
-  EXPECT_EQ(row(3), padded("C"));
+  EXPECT_EQ(row(3), paddedRow("C"));
 }
 
 TEST_F(ConsoleTest, FitRuleStartsANewLineForAnItemThatDoesNotFit) {
@@ -68,12 +64,12 @@ TEST_F(ConsoleTest, FitRuleStartsANewLineForAnItemThatDoesNotFit) {
   console.beginStatement(Channel::kScreen);
   console.printNumber(1, Precision::kSingle, ItemSeparator::kLineEnd);
   // " 1 " needs three columns, so it goes to the next line.
-  EXPECT_EQ(row(2), padded(" 1 "));
+  EXPECT_EQ(row(2), paddedRow(" 1 "));
   // An item longer than a line on an empty line is not moved; it wraps.
   console.beginStatement(Channel::kScreen);
   console.printText(std::string(85, 'W'), ItemSeparator::kLineEnd);
   EXPECT_EQ(row(3), std::string(80, 'W'));
-  EXPECT_EQ(row(4), padded("WWWWW"));
+  EXPECT_EQ(row(4), paddedRow("WWWWW"));
 }
 
 TEST_F(ConsoleTest, EightyCharactersAndALineEndLeaveAnEmptyLine) {
@@ -82,8 +78,8 @@ TEST_F(ConsoleTest, EightyCharactersAndALineEndLeaveAnEmptyLine) {
   console.beginStatement(Channel::kScreen);
   console.printText("NEXT", ItemSeparator::kLineEnd);
   EXPECT_EQ(row(1), std::string(80, '-'));
-  EXPECT_EQ(row(2), padded(""));
-  EXPECT_EQ(row(3), padded("NEXT"));
+  EXPECT_EQ(row(2), paddedRow(""));
+  EXPECT_EQ(row(3), paddedRow("NEXT"));
 }
 
 TEST_F(ConsoleTest, RowsOneToTwentyFourScrollAndRowTwentyFiveStaysBlank) {
@@ -91,10 +87,10 @@ TEST_F(ConsoleTest, RowsOneToTwentyFourScrollAndRowTwentyFiveStaysBlank) {
     console.beginStatement(Channel::kScreen);
     console.printText("LINE " + std::to_string(i), ItemSeparator::kLineEnd);
   }
-  EXPECT_EQ(row(1), padded("LINE 8"));
-  EXPECT_EQ(row(23), padded("LINE 30"));
-  EXPECT_EQ(row(24), padded(""));
-  EXPECT_EQ(row(25), padded(""));
+  EXPECT_EQ(row(1), paddedRow("LINE 8"));
+  EXPECT_EQ(row(23), paddedRow("LINE 30"));
+  EXPECT_EQ(row(24), paddedRow(""));
+  EXPECT_EQ(row(25), paddedRow(""));
   EXPECT_EQ(console.screen().row(), 24);
 }
 
@@ -102,7 +98,7 @@ TEST_F(ConsoleTest, ZeroBytesShowAsBlanks) {
   console.beginStatement(Channel::kScreen);
   console.printText(std::string(20, '\0'), ItemSeparator::kAdjacent);
   console.printText("X", ItemSeparator::kLineEnd);
-  EXPECT_EQ(row(1), padded(std::string(20, ' ') + "X"));
+  EXPECT_EQ(row(1), paddedRow(std::string(20, ' ') + "X"));
 }
 
 TEST_F(ConsoleTest, LocateOutsideTheScreenIsIllegal) {
@@ -142,7 +138,7 @@ TEST_F(ConsoleTest, MaskedItemsFollowTheMaskAndSkipTheFitRule) {
   console.printNumber(12.5, Precision::kDouble, ItemSeparator::kLineEnd);
   // No new line before the item: it wraps at column 80 instead.
   EXPECT_EQ(row(1).substr(74), "    12");
-  EXPECT_EQ(row(2), padded(".50     "));
+  EXPECT_EQ(row(2), paddedRow(".50     "));
 }
 
 // The console keeps the walks of the masks it used last: a mask used again,

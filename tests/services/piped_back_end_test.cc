@@ -58,6 +58,20 @@ class Pipe {
   int writeEnd_ = -1;
 };
 
+// A console on the piped back end, its input and its output each a pipe of
+// the test's own; with the transcript, the screen's text goes to the output.
+struct PipedConsole {
+  enum class Transcript { kOff, kOn };
+  explicit PipedConsole(Transcript transcript = Transcript::kOff) {
+    if (transcript == Transcript::kOn) console.screen().setObserver(&piped);
+  }
+  Pipe in;
+  Pipe out;
+  PipedBackEnd piped{in.readEnd(), out.writeEnd()};
+  MemoryPrinterPort printer;
+  Console console{piped, printer};
+};
+
 // Everything written to a pipe so far, waiting at most `patience` for
 // `expected` to appear in it.
 std::string readUntil(int fd, std::string_view expected, std::chrono::milliseconds patience) {
@@ -93,18 +107,14 @@ std::string describe(const Key& key) {
 
 // The keys the back end gives for `input`, read until two ends of input.
 std::string keysFor(std::string_view input) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  console.setCapsLock(true);  // a pipe gives characters as written
-  in.write(input);
-  in.closeWriteEnd();
+  PipedConsole run;
+  run.console.setCapsLock(true);  // a pipe gives characters as written
+  run.in.write(input);
+  run.in.closeWriteEnd();
   std::string keys;
   int ends = 0;
   while (ends < 2) {
-    const Key key = piped.waitForKey(console);
+    const Key key = run.piped.waitForKey(run.console);
     if (key.code == KeyCode::kEndOfInput) ++ends;
     keys += describe(key);
   }
@@ -129,43 +139,34 @@ TEST(PipedBackEnd, KeysAreTheInputBytesWithEachLineEndOneEnter) {
 }
 
 TEST(PipedBackEnd, AnEnterIsGivenWithoutWaitingForTheLineFeedAfterIt) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  in.write("X\r");
-  EXPECT_EQ(describe(piped.waitForKey(console)), "X");
-  EXPECT_EQ(describe(piped.waitForKey(console)), "<Enter>");
-  in.write("\nY");
-  in.closeWriteEnd();
-  EXPECT_EQ(describe(piped.waitForKey(console)), "Y");
-  EXPECT_EQ(describe(piped.waitForKey(console)), "<End>");
+  PipedConsole run;
+  run.in.write("X\r");
+  EXPECT_EQ(describe(run.piped.waitForKey(run.console)), "X");
+  EXPECT_EQ(describe(run.piped.waitForKey(run.console)), "<Enter>");
+  run.in.write("\nY");
+  run.in.closeWriteEnd();
+  EXPECT_EQ(describe(run.piped.waitForKey(run.console)), "Y");
+  EXPECT_EQ(describe(run.piped.waitForKey(run.console)), "<End>");
 }
 
 TEST(PipedBackEnd, TheTranscriptShowsPromptsAnswersAndGlyphsAsLines) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  console.screen().setObserver(&piped);
-  in.write("LEDGER\r\n 12\rE,\nE\n");
-  in.closeWriteEnd();
+  PipedConsole run(PipedConsole::Transcript::kOn);
+  run.in.write("LEDGER\r\n 12\rE,\nE\n");
+  run.in.closeWriteEnd();
 
-  console.clearScreen();
-  console.beginStatement(Channel::kScreen);
-  console.printText("TITLE", ItemSeparator::kLineEnd);
-  EXPECT_EQ(console.askText("WHAT IS FILE NUMBER", true), "LEDGER");
-  EXPECT_EQ(console.askInteger("CHOICE ", false), 12);
-  EXPECT_EQ(console.askText("ANSWER", true), "E");
-  console.beginStatement(Channel::kScreen);
+  run.console.clearScreen();
+  run.console.beginStatement(Channel::kScreen);
+  run.console.printText("TITLE", ItemSeparator::kLineEnd);
+  EXPECT_EQ(run.console.askText("WHAT IS FILE NUMBER", true), "LEDGER");
+  EXPECT_EQ(run.console.askInteger("CHOICE ", false), 12);
+  EXPECT_EQ(run.console.askText("ANSWER", true), "E");
+  run.console.beginStatement(Channel::kScreen);
   // A stored escape byte shows as its glyph and can never reach a terminal raw.
-  console.printText(std::string("\x81\x1b\x00Z", 4), ItemSeparator::kLineEnd);
-  console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
-  piped.flush();
+  run.console.printText(std::string("\x81\x1b\x00Z", 4), ItemSeparator::kLineEnd);
+  run.console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
+  run.piped.flush();
 
-  EXPECT_EQ(readUntil(out.readEnd(), "\n\n", std::chrono::seconds(5)),
+  EXPECT_EQ(readUntil(run.out.readEnd(), "\n\n", std::chrono::seconds(5)),
             "\f\n"
             "TITLE\n"
             "WHAT IS FILE NUMBER? LEDGER\n"
@@ -180,53 +181,43 @@ TEST(PipedBackEnd, TheTranscriptShowsPromptsAnswersAndGlyphsAsLines) {
 // The transcript starts a new line exactly where the screen starts a new
 // row: typed answers that wrap or end in column 80 included.
 TEST(PipedBackEnd, TheTranscriptBreaksItsLinesWhereTheScreenBreaksItsRows) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  console.screen().setObserver(&piped);
+  PipedConsole run(PipedConsole::Transcript::kOn);
   const std::string wrapping(150, 'W');   // from column 7 to column 76 of the next row
   const std::string toColumn80(77, 'E');  // after "X? ": columns 4 to 80
   const std::string twoRows(157, 'T');    // from column 4 to column 80 of the next row
-  in.write(wrapping + "\r" + toColumn80 + "\r" + twoRows + "\r");
-  in.closeWriteEnd();
+  run.in.write(wrapping + "\r" + toColumn80 + "\r" + twoRows + "\r");
+  run.in.closeWriteEnd();
 
-  console.clearScreen();
-  console.askText("NAME", true);
-  console.askText("X", true);
-  console.askText("Y", true);
-  console.beginStatement(Channel::kScreen);
-  console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
-  console.printText("END", ItemSeparator::kLineEnd);
-  piped.flush();
+  run.console.clearScreen();
+  run.console.askText("NAME", true);
+  run.console.askText("X", true);
+  run.console.askText("Y", true);
+  run.console.beginStatement(Channel::kScreen);
+  run.console.printText(std::string(80, '-'), ItemSeparator::kLineEnd);
+  run.console.printText("END", ItemSeparator::kLineEnd);
+  run.piped.flush();
 
   std::string fromScreen = "\f\n";
-  for (int row = 1; row < console.screen().row(); ++row) {
-    std::string text = console.screen().rowText(row);
+  for (int row = 1; row < run.console.screen().row(); ++row) {
+    std::string text = run.console.screen().rowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
     fromScreen += text + "\n";
   }
-  EXPECT_EQ(readUntil(out.readEnd(), "END\n", std::chrono::seconds(5)), fromScreen);
-  EXPECT_EQ(console.screen().rowText(4), std::string(80, ' ')) << "the row after column 80";
+  EXPECT_EQ(readUntil(run.out.readEnd(), "END\n", std::chrono::seconds(5)), fromScreen);
+  EXPECT_EQ(run.console.screen().rowText(4), std::string(80, ' ')) << "the row after column 80";
 }
 
 // A reader that goes away ends the program as a break would, at the next
 // wait for a key, instead of letting it run on unseen.
 TEST(PipedBackEnd, AnOutputThatFailsGivesABreakAtTheNextWait) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  console.screen().setObserver(&piped);
+  PipedConsole run(PipedConsole::Transcript::kOn);
   installStopSignals();  // a write to a closed pipe fails instead of killing
-  out.closeReadEnd();
-  in.write("ANSWER\r");
-  console.beginStatement(Channel::kScreen);
-  console.printText("A REPORT LINE", ItemSeparator::kLineEnd);
-  EXPECT_EQ(describe(piped.waitForKey(console)), "<Break>");
-  EXPECT_EQ(describe(piped.waitForKey(console)), "<Break>");
+  run.out.closeReadEnd();
+  run.in.write("ANSWER\r");
+  run.console.beginStatement(Channel::kScreen);
+  run.console.printText("A REPORT LINE", ItemSeparator::kLineEnd);
+  EXPECT_EQ(describe(run.piped.waitForKey(run.console)), "<Break>");
+  EXPECT_EQ(describe(run.piped.waitForKey(run.console)), "<Break>");
 }
 
 // A report with no wait in it goes out in pieces as the transcript grows:
@@ -291,34 +282,25 @@ TEST(PipedBackEnd, ARunOfWideGlyphsFitsWhereverTheTranscriptStands) {
 }
 
 TEST(PipedBackEnd, ThePromptIsWrittenBeforeTheWaitForItsAnswer) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  console.screen().setObserver(&piped);
+  PipedConsole run(PipedConsole::Transcript::kOn);
   // A script that answers only once it has read the prompt.
   std::string seenBeforeAnswer;
   std::thread script([&] {
-    seenBeforeAnswer = readUntil(out.readEnd(), "NAME? ", std::chrono::seconds(5));
-    in.write("JONES\r");
+    seenBeforeAnswer = readUntil(run.out.readEnd(), "NAME? ", std::chrono::seconds(5));
+    run.in.write("JONES\r");
   });
-  const std::string answer = console.askText("NAME", true);
+  const std::string answer = run.console.askText("NAME", true);
   script.join();
   EXPECT_EQ(seenBeforeAnswer, "NAME? ");
   EXPECT_EQ(answer, "JONES");
 }
 
 TEST(PipedBackEnd, TheEndOfTheInputStopsAnAnswerAsABreak) {
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
-  in.write("AB");
-  in.closeWriteEnd();
+  PipedConsole run;
+  run.in.write("AB");
+  run.in.closeWriteEnd();
   try {
-    console.askText("NAME", true);
+    run.console.askText("NAME", true);
     ADD_FAILURE() << "the answer was accepted";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.kind(), ProgramStop::Kind::kBreak);
@@ -328,11 +310,7 @@ TEST(PipedBackEnd, TheEndOfTheInputStopsAnAnswerAsABreak) {
 TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
   installStopSignals();
   clearBreakRequest();
-  Pipe in;
-  Pipe out;
-  PipedBackEnd piped(in.readEnd(), out.writeEnd());
-  MemoryPrinterPort printer;
-  Console console(piped, printer);
+  PipedConsole run;
   const pthread_t waiting = ::pthread_self();
   std::atomic<bool> woken{false};
   std::thread signaller([&] {
@@ -343,9 +321,9 @@ TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
     for (int tries = 0; tries < 200 && !woken; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!woken) in.write("Q");
+    if (!woken) run.in.write("Q");
   });
-  const Key key = piped.waitForKey(console);
+  const Key key = run.piped.waitForKey(run.console);
   woken = true;
   signaller.join();
   EXPECT_EQ(describe(key), "<Break>");

@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "support/scripted_back_end.h"
+
 namespace brambledge {
 namespace {
 
-std::string padded(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
+using testing::paddedRow;
 
 // A screen whose rows scroll into a history: `count` numbered lines written.
 struct ScrolledScreen {
@@ -31,7 +30,7 @@ TEST(ScreenHistory, KeepsTheRowsThatScrollOffTheTopInOrder) {
   ScrolledScreen scrolled(30);
   ASSERT_EQ(scrolled.history.size(), 7u);
   for (std::size_t index = 0; index < 7; ++index) {
-    EXPECT_EQ(scrolled.history.row(index), padded("LINE " + std::to_string(index + 1)));
+    EXPECT_EQ(scrolled.history.row(index), paddedRow("LINE " + std::to_string(index + 1)));
   }
   // A long typed line scrolled by the line editor goes the same way.
   Screen screen;
@@ -39,16 +38,16 @@ TEST(ScreenHistory, KeepsTheRowsThatScrollOffTheTopInOrder) {
   screen.setScrollObserver(&history);
   screen.putCell(1, 1, 'Q');
   screen.scrollUp();
-  EXPECT_EQ(history.row(0), padded("Q"));
+  EXPECT_EQ(history.row(0), paddedRow("Q"));
 }
 
 TEST(ScreenHistory, KeepsOnlyTheMostRecentRowsOnceFull) {
   const int lines = static_cast<int>(kHistoryRows) + 500 + kScrollingRows - 1;
   ScrolledScreen scrolled(lines);
   ASSERT_EQ(scrolled.history.size(), kHistoryRows);
-  EXPECT_EQ(scrolled.history.row(0), padded("LINE 501"));
+  EXPECT_EQ(scrolled.history.row(0), paddedRow("LINE 501"));
   EXPECT_EQ(scrolled.history.row(kHistoryRows - 1),
-            padded("LINE " + std::to_string(kHistoryRows + 500)));
+            paddedRow("LINE " + std::to_string(kHistoryRows + 500)));
 }
 
 TEST(HistoryView, PagesAScreenAtATimeBackToTheOldestRowAndForwardToTheLiveScreen) {
@@ -60,20 +59,20 @@ TEST(HistoryView, PagesAScreenAtATimeBackToTheOldestRowAndForwardToTheLiveScreen
   EXPECT_FALSE(view.pageForward()) << "the live screen is as far forward as it goes";
 
   ASSERT_TRUE(view.pageBack(history));
-  EXPECT_EQ(view.row(history, scrolled.screen, 1), padded("LINE 14"));
-  EXPECT_EQ(view.row(history, scrolled.screen, 24), padded("LINE 37"));
+  EXPECT_EQ(view.row(history, scrolled.screen, 1), paddedRow("LINE 14"));
+  EXPECT_EQ(view.row(history, scrolled.screen, 24), paddedRow("LINE 37"));
   EXPECT_EQ(view.marker(history),
-            padded(" HISTORY: ROWS 14 TO 37 OF 61.  PGUP/PGDN PAGE, ANY OTHER KEY RETURNS"));
+            paddedRow(" HISTORY: ROWS 14 TO 37 OF 61.  PGUP/PGDN PAGE, ANY OTHER KEY RETURNS"));
 
   // The second page stops at the oldest row; the rest of the view is the
   // top of the live screen.
   ASSERT_TRUE(view.pageBack(history));
-  EXPECT_EQ(view.row(history, scrolled.screen, 1), padded("LINE 1"));
-  EXPECT_EQ(view.row(history, scrolled.screen, 24), padded("LINE 24"));
+  EXPECT_EQ(view.row(history, scrolled.screen, 1), paddedRow("LINE 1"));
+  EXPECT_EQ(view.row(history, scrolled.screen, 24), paddedRow("LINE 24"));
   EXPECT_FALSE(view.pageBack(history)) << "nothing older is kept";
 
   ASSERT_TRUE(view.pageForward());
-  EXPECT_EQ(view.row(history, scrolled.screen, 1), padded("LINE 25"));
+  EXPECT_EQ(view.row(history, scrolled.screen, 1), paddedRow("LINE 25"));
   ASSERT_TRUE(view.pageForward());
   EXPECT_TRUE(view.live());
 

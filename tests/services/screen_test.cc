@@ -9,11 +9,6 @@
 namespace brambledge::testing {
 namespace {
 
-std::string padded(std::string text) {
-  text.resize(kScreenColumns, ' ');
-  return text;
-}
-
 // A screen with its transcript, written from a given cursor position.
 struct WrittenScreen {
   Screen screen;
@@ -65,17 +60,18 @@ TEST(Screen, RowsReadBackInOrderAfterManyScrolls) {
   screen.putCell(5, 1, 'X');
   for (int row = 1; row <= 23; ++row) {
     const std::string expected = "ROW " + std::to_string(37 + row);
-    EXPECT_EQ(screen.rowText(row), padded(row == 5 ? "X" + expected.substr(1) : expected)) << row;
+    EXPECT_EQ(screen.rowText(row), paddedRow(row == 5 ? "X" + expected.substr(1) : expected))
+        << row;
   }
   EXPECT_EQ(screen.cell(5, 1), 'X');
-  EXPECT_EQ(screen.rowText(24), padded(""));
-  EXPECT_EQ(screen.rowText(25), padded(""));
+  EXPECT_EQ(screen.rowText(24), paddedRow(""));
+  EXPECT_EQ(screen.rowText(25), paddedRow(""));
   EXPECT_EQ(screen.scrollCount(), 37u);
 
   screen.clear();
   screen.writeCharacters("AFTER");
-  EXPECT_EQ(screen.rowText(1), padded("AFTER"));
-  EXPECT_EQ(screen.rowText(2), padded(""));
+  EXPECT_EQ(screen.rowText(1), paddedRow("AFTER"));
+  EXPECT_EQ(screen.rowText(2), paddedRow(""));
 }
 
 }  // namespace

@@ -17,16 +17,6 @@ const std::string kOtherLedger = "THAT NAME SHARES A FILE WITH ANOTHER LEDGER.  
 const std::string kSpool = "THAT NAME IS THE PRINTER'S SPOOL FILE.  USE ANOTHER NAME\n";
 const std::string kSharedFile = "TWO FILES OF THAT LEDGER ARE ONE DISK FILE.  USE ANOTHER NAME\n";
 
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> contents(const LedgerFolder& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    const std::string name = entry.path().filename().string();
-    files[name] = folder.read(name);
-  }
-  return files;
-}
-
 void writeLedger(const LedgerFolder& folder, const std::string& base) {
   folder.write(base, journalRecord("01/02/83", "SALE", "10", "1", "2"));
   folder.write(base + "A", accountRecord("1", "CASH", "A"));
@@ -97,14 +87,14 @@ TEST(BaseNameRule, ARefusedNameEndsTheProgramWithItsMessageAndLeavesTheFolderAsI
     SCOPED_TRACE(c.label);
     LedgerFolder folder;
     if (c.prepare != nullptr) c.prepare(folder);
-    const auto before = contents(folder);
+    const auto before = folder.allFiles();
 
     const InFolder in(folder);
     ProgramRun run = runProgramWith(startUpKeys(c.typed) + "10\n");
 
     EXPECT_EQ(run.outcome.exitStatus, 1);
     EXPECT_EQ(run.outcome.lastWords.substr(0, c.lastWords.size()), c.lastWords);
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.allFiles(), before);
   }
 }
 
@@ -113,7 +103,7 @@ TEST(BaseNameRule, ADriveLetterNamesTheWorkingFolder) {
   const InFolder in(folder);
   ProgramRun run = runProgramWith(startUpKeys("B:DEMO") + "10\n");
   EXPECT_EQ(run.outcome.exitStatus, 0) << run.outcome.lastWords;
-  EXPECT_EQ(contents(folder),
+  EXPECT_EQ(folder.allFiles(),
             (std::map<std::string, std::string>{{"DEMO", ""}, {"DEMOA", ""}, {"DEMON", ""}}));
 }
 

@@ -8,8 +8,6 @@ void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
   faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError};
 }
 
-void FaultyFileSeam::clearFaults() { faults_.fill(Fault{}); }
-
 int FaultyFileSeam::callCount(SeamCall kind) const {
   return calls_[static_cast<std::size_t>(kind)];
 }

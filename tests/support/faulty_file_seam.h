@@ -36,9 +36,6 @@ class FaultyFileSeam : public FileSeam {
   // descriptor and then reports the error, as Linux does.
   void failNthCall(SeamCall kind, int nth, int osError);
 
-  // Forgets every fault not yet met.
-  void clearFaults();
-
   // How many calls of `kind` were made since the seam was made, failed ones
   // included.
   int callCount(SeamCall kind) const;

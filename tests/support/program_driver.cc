@@ -33,6 +33,15 @@ bool LedgerFolder::exists(std::string_view name) const {
   return std::filesystem::exists(file(name));
 }
 
+std::map<std::string, std::string> LedgerFolder::allFiles() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    const std::string name = entry.path().filename().string();
+    files[name] = read(name);
+  }
+  return files;
+}
+
 void LedgerFolder::write(std::string_view name, std::string_view bytes) const {
   std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

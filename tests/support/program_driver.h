@@ -2,13 +2,14 @@
 // the transcript, the printer bytes and the ledger files out.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "menu/ledger_cycle.h"
 #include "services/file_seam.h"
 #include "services/printer.h"
-#include "menu/ledger_cycle.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {
@@ -29,6 +30,8 @@ class LedgerFolder {
 
   std::string read(std::string_view name) const;  // "" when missing
   bool exists(std::string_view name) const;
+  // Every file of the folder by name, with its bytes.
+  std::map<std::string, std::string> allFiles() const;
   void write(std::string_view name, std::string_view bytes) const;
 
  private:

@@ -62,4 +62,10 @@ class Transcript : public ScreenObserver {
 // All 25 rows of a screen, trailing blanks kept.
 std::vector<std::string> screenRows(const Screen& screen);
 
+// A screen row of 80 characters: the text, then blanks.
+inline std::string paddedRow(std::string text) {
+  text.resize(kScreenColumns, ' ');
+  return text;
+}
+
 }  // namespace brambledge::testing

@@ -60,20 +60,6 @@ screen_matches() {
   done
 }
 
-# Waits until some row of the pane is exactly `text` (trailing blanks dropped).
-expect_row() {
-  local what=$1 text=$2
-  local deadline=$((SECONDS + patience_seconds))
-  while ! pane_rows | grep -qxF -- "$text"; do
-    if ((SECONDS >= deadline)); then
-      fail "$what: no row reads '$text'"
-      pane >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
-
 # Builds a 25-row screen: arguments are "row|text" pairs; other rows are blank.
 screen_with() {
   local -a rows
@@ -129,13 +115,6 @@ reach_menu() {
   expect_screen "menu" "$(screen_with "${menu[@]}" "11|?")" "2,10"
 }
 
-# The shell's terminal settings are as they were before the program ran.
-expect_terminal_restored() {
-  local what=$1
-  keys "stty -g > stty.after; cmp -s stty.before stty.after && echo TERMINAL \"AS BEFORE\"" Enter
-  expect_row "$what: terminal restored" "TERMINAL AS BEFORE"
-}
-
 # The whole suite with one terminal description in the pane: one that
 # describes the Ctrl-modified keys, and one whose missing descriptions the
 # program fills in itself.
@@ -147,13 +126,7 @@ run_suite() {
   mkdir "$folder"
   echo "terminal type $terminal_type"
   use_socket "$terminal_type"
-  # A shell of its own in the pane, with no start-up files.
-  tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
-    env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM="$terminal_type" PS1='$ ' \
-    bash --norc --noprofile +o history -i
-  tmux -L "$socket" set-option -g status off >/dev/null
-  expect_row "shell" '$'
-  keys "stty -g > stty.before" Enter
+  start_shell "$folder" "$terminal_type"
 
   # 1. Title screen, prompts with the line editor's keys decoded from the
   #    terminal's sequences, the menu, a wrong choice, choice 10.

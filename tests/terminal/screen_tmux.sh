@@ -24,64 +24,47 @@ fi
 # The pane's rows with trailing blanks dropped.
 pane_rows() { pane | sed 's/ *$//'; }
 
+# True when the rows given follow one another in the pane, exactly.
+rows_follow() {
+  local wanted
+  wanted=$(printf '%s\n' "$@")
+  pane_rows | awk -v wanted="$wanted" '
+    { rows[NR] = $0 }
+    END {
+      count = split(wanted, want, "\n")
+      for (start = 1; start + count - 1 <= NR; start++) {
+        for (i = 1; i <= count && rows[start + i - 1] == want[i]; i++) {}
+        if (i > count) exit 0
+      }
+      exit 1
+    }'
+}
+
 # Waits until the rows given follow one another in the pane, exactly.
 expect_rows() {
   local what=$1
   shift
-  local wanted
-  wanted=$(printf '%s\n' "$@")
-  local deadline=$((SECONDS + patience_seconds))
-  while :; do
-    if pane_rows | awk -v wanted="$wanted" '
-        { rows[NR] = $0 }
-        END {
-          count = split(wanted, want, "\n")
-          for (start = 1; start + count - 1 <= NR; start++) {
-            for (i = 1; i <= count && rows[start + i - 1] == want[i]; i++) {}
-            if (i > count) exit 0
-          }
-          exit 1
-        }'; then
-      return 0
-    fi
-    if ((SECONDS >= deadline)); then
-      fail "$what: the pane does not show these rows one after another:"
-      printf '  |%s\n' "$@" >&2
-      echo "the pane:" >&2
-      pane >&2
-      return 1
-    fi
-    sleep 0.05
-  done
+  wait_for "$what: the pane does not show these rows one after another:$(printf '\n  |%s' "$@")" \
+    rows_follow "$@"
 }
+
+# True when row 25 of the pane matches the grep pattern.
+marker_matches() { pane_rows | sed -n 25p | grep -qE -- "$1"; }
 
 # Waits until row 25 of the pane matches the grep pattern.
 expect_marker() {
   local what=$1 pattern=$2
-  local deadline=$((SECONDS + patience_seconds))
-  until pane_rows | sed -n 25p | grep -qE -- "$pattern"; do
-    if ((SECONDS >= deadline)); then
-      fail "$what: row 25 does not match '$pattern'"
-      pane >&2
-      return 1
-    fi
-    sleep 0.05
-  done
+  wait_for "$what: row 25 does not match '$pattern'" marker_matches "$pattern"
 }
+
+# True when no row of the pane matches the grep pattern.
+no_row_matches() { ! pane_rows | grep -qE -- "$1"; }
 
 # Waits until no row of the pane matches `pattern` (the program may still be
 # painting when the check starts).
 expect_no_row() {
   local what=$1 pattern=$2
-  local deadline=$((SECONDS + patience_seconds))
-  while pane_rows | grep -qE -- "$pattern"; do
-    if ((SECONDS >= deadline)); then
-      fail "$what: a row matches '$pattern'"
-      pane >&2
-      return 1
-    fi
-    sleep 0.05
-  done
+  wait_for "$what: a row matches '$pattern'" no_row_matches "$pattern"
 }
 
 # Runs `command` from the pane's shell after clearing it; the shell then
@@ -106,12 +89,6 @@ open_ledger() {
   expect_rows "menu" "            10 TO EXIT" "?"
 }
 
-expect_terminal_restored() {
-  local what=$1
-  keys "stty -g > stty.after; cmp -s stty.before stty.after && echo TERMINAL \"AS BEFORE\"" Enter
-  expect_rows "$what: terminal restored" "TERMINAL AS BEFORE"
-}
-
 menu_tail=("             9 FOR INCOME STATEMENT AND BALANCE SHEET" "            10 TO EXIT")
 
 folder=$work/pane
@@ -119,12 +96,7 @@ mkdir "$folder"
 cd "$folder" || exit 1
 "$sample_tool" >/dev/null || fail "the sample ledger was not written"
 demo_journal_size=$(stat -c %s DEMO)
-tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
-  env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM=tmux-256color PS1='$ ' \
-  bash --norc --noprofile +o history -i
-tmux -L "$socket" set-option -g status off >/dev/null
-expect_rows "shell" '$'
-keys "stty -g > stty.before" Enter
+start_shell "$folder" tmux-256color
 
 # 1. Caps Lock: DEMO typed in capitals or in small letters opens DEMO (no
 #    new ledger appears), and choice 10 leaves the last screen, the empty
@@ -181,14 +153,8 @@ expect_terminal_restored "Ctrl-C"
 
 # 5. A fatal "Overflow" in a report: the report's rows, an empty line, the
 #    message, an empty line, the prompt.
-{
-  printf '%-8s%-20s%-10s%-2s%-2s' 01/02/83 HUGE 9D999 10 20
-  head -c 86 /dev/zero
-} >OVER
-{
-  printf '%-2s%-20s%-1s' 10 CASH A
-  head -c 105 /dev/zero
-} >OVERA
+journal_record 01/02/83 HUGE 9D999 10 20 >OVER
+account_record 10 CASH A >OVERA
 start_program
 open_ledger OVER
 keys 5 Enter n Enter

@@ -16,21 +16,6 @@ source "$(dirname "$0")/tmux_common.sh"
 
 cursor_x() { tmux -L "$socket" display-message -p -t test '#{cursor_x}'; }
 
-# Waits until some row of the pane, trailing blanks dropped, is `text`
-# (a grep pattern when `how` is -E, else a fixed text).
-expect_row() {
-  local what=$1 text=$2 how=${3:--F}
-  local deadline=$((SECONDS + patience_seconds))
-  while ! pane | sed 's/ *$//' | grep -qx "$how" -- "$text"; do
-    if ((SECONDS >= deadline)); then
-      fail "$what: no row reads '$text'"
-      pane >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
-
 # Clears the pane, runs `command` (the binary, perhaps under a limit) and
 # prints its exit status as rc=N when it ends.
 start_program() {
@@ -67,23 +52,11 @@ expect_stopped() {
   local what=$1 last_words=$2 how=${3:--F}
   expect_row "$what" "$last_words" "$how"
   expect_row "$what: exit status" "rc=1"
-  keys "clear; stty -g > stty.after; cmp -s stty.before stty.after && echo TERMINAL \"AS BEFORE\"" Enter
-  expect_row "$what: terminal restored" "TERMINAL AS BEFORE"
+  expect_terminal_restored "$what"
   start_program "\"$binary\""
   reach_menu
   keys 10 Enter
   expect_row "$what: the ledger opens again" "rc=0"
-}
-
-# A 128-byte journal record: the fields padded with blanks, then zero bytes.
-journal_record() {
-  printf '%-8s%-20s%-10s%-2s%-2s' "$1" "$2" "$3" "$4" "$5"
-  head -c 86 /dev/zero
-}
-
-company_record() {
-  printf '%-40s%-4s' "$1" "$2"
-  head -c 84 /dev/zero
 }
 
 # A ledger LEDGER of `count` transactions with a two-account chart.
@@ -92,20 +65,14 @@ write_ledger() {
   for ((n = 1; n <= count; n++)); do
     journal_record 01/02/83 "ITEM $n" 12.50 10 20
   done >LEDGER
-  { printf '%-2s%-20s%-1s' 10 CASH A; head -c 105 /dev/zero
-    printf '%-2s%-20s%-1s' 20 CAPITAL C; head -c 105 /dev/zero; } >LEDGERA
+  { account_record 10 CASH A; account_record 20 CAPITAL C; } >LEDGERA
   company_record "ACME SUPPLY" " $count" >LEDGERN
 }
 
 folder=$work/pane
 mkdir "$folder"
 cd "$folder" || exit 1
-tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
-  env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM=tmux-256color PS1='$ ' \
-  bash --norc --noprofile +o history -i
-tmux -L "$socket" set-option -g status off >/dev/null
-expect_row "shell" '$'
-keys "stty -g > stty.before" Enter
+start_shell "$folder" tmux-256color
 
 # 1. Each stop signal at the menu prompt.
 write_ledger 3

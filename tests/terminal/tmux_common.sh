@@ -40,3 +40,69 @@ fail() {
 
 keys() { tmux -L "$socket" send-keys -t test "$@"; }
 pane() { tmux -L "$socket" capture-pane -p -t test; }
+
+# Runs `check` (a command and its arguments) until it succeeds. When the
+# patience runs out first: fails with `what`, shows the pane, returns 1.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + patience_seconds))
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      fail "$what"
+      echo "the pane:" >&2
+      pane >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# True when some row of the pane, trailing blanks dropped, is `text` (a grep
+# pattern when `how` is -E, else a fixed text).
+row_reads() {
+  local text=$1 how=${2:--F}
+  pane | sed 's/ *$//' | grep -qx "$how" -- "$text"
+}
+
+# Waits until some row of the pane reads `text`, as row_reads has it.
+expect_row() {
+  local what=$1 text=$2 how=${3:--F}
+  wait_for "$what: no row reads '$text'" row_reads "$text" "$how"
+}
+
+# A shell of its own in the pane, with no start-up files: bash in an 80x25
+# session "test" on the current socket, in `folder`, for a terminal of type
+# `terminal_type`. Waits for its prompt and keeps its terminal settings in
+# stty.before.
+start_shell() {
+  local folder=$1 terminal_type=$2
+  tmux -L "$socket" -f /dev/null new-session -d -s test -x 80 -y 25 -c "$folder" \
+    env -i HOME="$folder" PATH="$PATH" LANG=C.UTF-8 TERM="$terminal_type" PS1='$ ' \
+    bash --norc --noprofile +o history -i
+  tmux -L "$socket" set-option -g status off >/dev/null
+  expect_row "shell" '$'
+  keys "stty -g > stty.before" Enter
+}
+
+# The shell's terminal settings are as they were before the program ran.
+expect_terminal_restored() {
+  local what=$1
+  keys "clear; stty -g > stty.after; cmp -s stty.before stty.after && echo TERMINAL \"AS BEFORE\"" Enter
+  expect_row "$what: terminal restored" "TERMINAL AS BEFORE"
+}
+
+# Records of 128 bytes as the program stores them: the fields padded with
+# blanks to their widths, then zero bytes.
+journal_record() {
+  printf '%-8s%-20s%-10s%-2s%-2s' "$1" "$2" "$3" "$4" "$5"
+  head -c 86 /dev/zero
+}
+account_record() {
+  printf '%-2s%-20s%-1s' "$1" "$2" "$3"
+  head -c 105 /dev/zero
+}
+company_record() {
+  printf '%-40s%-4s' "$1" "$2"
+  head -c 84 /dev/zero
+}

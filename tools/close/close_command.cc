@@ -189,12 +189,16 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                  options.newBase);
     return transactionLines(opened) + summary(options, opened, closed, retained, date);
   }
-  writeNewLedger(opened, newFiles, seam, [&](const std::string& writtenBase) {
-    const StoredLedger written = readLedgerBooks(writtenBase);
-    requireProof(
-        closingDifferences(old, closed, closingFigures(written, options.newBase), retained),
-        options.newBase);
-  });
+  try {
+    writeNewLedger(opened, newFiles, seam, [&](const std::string& writtenBase) {
+      const StoredLedger written = readLedgerBooks(writtenBase);
+      requireProof(
+          closingDifferences(old, closed, closingFigures(written, options.newBase), retained),
+          options.newBase);
+    });
+  } catch (const NewLedgerError& error) {
+    throw CloseError(error.what());
+  }
   return summary(options, opened, closed, retained, date);
 }
 

@@ -1,7 +1,6 @@
-// Writes a sample ledger's three files through the ledger's record layouts
-// and the record file service, as the program itself would have written
-// them: the chart from record 1, the journal from record 1, and the company
-// record with the number of the last transaction.
+// Writes a sample ledger's three files as the program itself would have
+// written them: the chart from record 1, the journal from record 1, and the
+// company record with the number of the last transaction.
 #pragma once
 
 #include <optional>
@@ -16,9 +15,9 @@ namespace brambledge::sample {
 // baseName + "A", the company file baseName + "N") and returns nothing.
 // Refuses, writing nothing and returning the reason, when any of the three
 // files exists already (or cannot be looked for): a ledger is never written
-// over. A failure of the record file service (a folder that does not exist,
-// a full disk) removes the files made so far and is thrown as its
-// ProgramStop.
+// over. The files are written whole or not at all (writeNewLedger): a
+// failure (a folder that does not exist, a full disk) leaves none of them
+// and is thrown as NewLedgerError.
 std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName);
 
 }  // namespace brambledge::sample

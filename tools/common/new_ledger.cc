@@ -9,7 +9,6 @@
 #include <cstring>
 #include <random>
 
-#include "close_error.h"
 #include "services/fatal.h"
 #include "services/numbers.h"
 #include "services/record_file.h"
@@ -136,11 +135,11 @@ class NewLedgerWriter {
       RecordFiles files(making_);
       writeRecords(files, books, writtenBase_);
     } catch (const ProgramStop& stop) {
-      throw CloseError("cannot write the new ledger \"" + names_.journal +
-                       "\": " + std::string(errorMessage(stop.errorNumber())));
+      throw NewLedgerError("cannot write the new ledger \"" + names_.journal +
+                           "\": " + std::string(errorMessage(stop.errorNumber())));
     }
-    prove(writtenBase_);
-    if (signals_.anyCame()) throw CloseError("interrupted: the new ledger is not written");
+    if (prove) prove(writtenBase_);
+    if (signals_.anyCame()) throw NewLedgerError("interrupted: the new ledger is not written");
     place();
   }
 
@@ -159,7 +158,7 @@ class NewLedgerWriter {
     // The locks go with the files to their names: the program cannot open
     // the new ledger until it is whole, nor keep one that is taken away.
     if (lock_.acquire(fileNamesOf(writtenBase_)) != LedgerLock::Result::kHeld) {
-      throw CloseError("cannot lock the files of the new ledger \"" + names_.journal + "\"");
+      throw NewLedgerError("cannot lock the files of the new ledger \"" + names_.journal + "\"");
     }
     const auto written = filesInPlacingOrder(fileNamesOf(writtenBase_));
     const auto final = filesInPlacingOrder(names_);
@@ -167,11 +166,11 @@ class NewLedgerWriter {
       if (seam_.renameNoReplace(written[i].c_str(), final[i].c_str()) != 0) {
         const int error = errno;
         if (error == EEXIST) {
-          throw CloseError("\"" + final[i] +
-                           "\" was made by another program meanwhile: the new ledger is not "
-                           "written");
+          throw NewLedgerError("\"" + final[i] +
+                               "\" was made by another program meanwhile: the new ledger is not "
+                               "written");
         }
-        throw CloseError("cannot name the file \"" + final[i] + "\": " + std::strerror(error));
+        throw NewLedgerError("cannot name the file \"" + final[i] + "\": " + std::strerror(error));
       }
       renamed_.push_back(written[i]);
       placed_.push_back(final[i]);
@@ -179,8 +178,8 @@ class NewLedgerWriter {
     try {
       syncFolderOf(seam_, names_.journal);
     } catch (const ProgramStop& stop) {
-      throw CloseError("cannot sync the folder of \"" + names_.journal +
-                       "\": " + std::string(errorMessage(stop.errorNumber())));
+      throw NewLedgerError("cannot sync the folder of \"" + names_.journal +
+                           "\": " + std::string(errorMessage(stop.errorNumber())));
     }
   }
 

@@ -1,0 +1,41 @@
+// Writing a new ledger's three files so that the ledger is either whole or
+// not there at all: for every command that makes a ledger.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "services/file_seam.h"
+#include "shell/books.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+// A new ledger that could not be written; nothing of it is left behind.
+class NewLedgerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the books as the ledger of the files `names` through the record
+// file service on `seam`: the chart from record 1, each field as it stands
+// and the rest of the record zero bytes; the journal from record 1, each
+// field stored left-justified; and the company record with the company name
+// as it stands and the number of the last transaction as journal entry
+// stores it. The three files are first written under temporary names in the
+// same folder (the journal's name, a "~" and five letters, as the base name
+// of a ledger's three files), each record synced; then `prove`, when given,
+// is called with that temporary base name and may throw to reject them; then
+// each file is given its name without replacing anything there, the journal
+// last, and the folder is synced, the three held under the program's ledger
+// lock from before the first is named until the end. SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT are held off meanwhile; one that came is acted on once nothing
+// of the new ledger is left, or once it is whole.
+// Every file made here is made new (none is opened that existed before).
+// On any failure every file made here is removed again and NewLedgerError
+// is thrown naming what failed; what `prove` throws is thrown on as it is.
+void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
+                    const std::function<void(const std::string& writtenBase)>& prove = {});
+
+}  // namespace brambledge
