@@ -83,9 +83,19 @@ bool sameDiskFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, error) && !error;
 }
 
+// A ledger whose chart or company file has gone is still books: its journal
+// and the other file must not become another ledger's.
 bool ledgerExists(std::string_view baseName) {
-  return isRegular(journalFileName(baseName)) && isRegular(chartFileName(baseName)) &&
-         isRegular(companyFileName(baseName));
+  return isRegular(journalFileName(baseName)) &&
+         (isRegular(chartFileName(baseName)) || isRegular(companyFileName(baseName)));
+}
+
+// The existing ledger whose chart or company file is `path`.
+std::optional<std::string> ledgerWithChartOrCompanyFile(std::string_view path) {
+  const std::string_view shorter = path.substr(0, path.size() - 1);
+  const bool othersFile = chartFileName(shorter) == path || companyFileName(shorter) == path;
+  if (!othersFile || !ledgerExists(shorter)) return std::nullopt;
+  return std::string(shorter);
 }
 
 // The other ledgers one of whose files would be one of this ledger's: the
@@ -93,10 +103,7 @@ bool ledgerExists(std::string_view baseName) {
 // or company file is its journal.
 bool overlapsOtherLedger(const std::string& path) {
   if (ledgerExists(chartFileName(path)) || ledgerExists(companyFileName(path))) return true;
-  const std::string_view shorter = std::string_view(path).substr(0, path.size() - 1);
-  const bool journalIsOthersFile =
-      chartFileName(shorter) == path || companyFileName(shorter) == path;
-  return journalIsOthersFile && ledgerExists(shorter);
+  return ledgerWithChartOrCompanyFile(path).has_value();
 }
 
 BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& names,
@@ -120,12 +127,16 @@ BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& na
 
 }  // namespace
 
+std::string_view withoutDrive(std::string_view baseName) {
+  const bool hasDrive = baseName.size() >= 2 && baseName[1] == ':' && isDriveLetter(baseName[0]);
+  return hasDrive ? baseName.substr(2) : baseName;
+}
+
 LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath) {
   if (baseName.empty() || std::any_of(baseName.begin(), baseName.end(), isControlCharacter)) {
     return {BaseNameRefusal::kBadFileName, {}};
   }
-  const bool hasDrive = baseName.size() >= 2 && baseName[1] == ':' && isDriveLetter(baseName[0]);
-  const std::string path(hasDrive ? baseName.substr(2) : baseName);
+  const std::string path(withoutDrive(baseName));
   if (const BaseNameRefusal refusal = textRefusal(path); refusal != BaseNameRefusal::kNone) {
     return {refusal, {}};
   }
@@ -135,6 +146,12 @@ LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPat
     return {refusal, {}};
   }
   return {BaseNameRefusal::kNone, std::move(names)};
+}
+
+std::optional<std::string> ledgerWithFile(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  if (ledgerExists(path)) return std::string(path);
+  return ledgerWithChartOrCompanyFile(path);
 }
 
 std::string_view refusalMessage(BaseNameRefusal refusal) {

@@ -20,13 +20,14 @@
 // CON, PRN, AUX, NUL, COM1 to COM4 or LPT1 to LPT3 in any case, with or
 // without an extension. Beyond those, one of its three files may not be the
 // printer's spool file, nor a file of another existing ledger (a ledger
-// exists where all three of its files exist as regular files), and no two of
-// its three files may be one disk file.
+// exists where its journal and its chart or company file exist as regular
+// files), and no two of its three files may be one disk file.
 //
 // A drive letter and colon in front (B:DEMO) are accepted and dropped: every
 // drive is the working folder, so B:DEMO and DEMO are one ledger.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,16 @@ struct LedgerNames {
 // creates and changes nothing.
 LedgerNames ledgerFileNames(std::string_view baseName,
                             std::string_view spoolPath = kDefaultSpoolPath);
+
+// The base name without a drive letter and colon in front (B:DEMO gives
+// DEMO): every drive is the working folder. Commands that read an existing
+// ledger by its base name take it through here, as the program does.
+std::string_view withoutDrive(std::string_view baseName);
+
+// The base name of the existing ledger that has `path` as its journal, chart
+// or company file; none when no ledger does. What the companion commands
+// write (an export, a PDF) may never replace a file of a ledger.
+std::optional<std::string> ledgerWithFile(std::string_view path);
 
 // The message for a refusal, in the program's words: for kBadFileName the
 // fatal error's own message, "Bad file number"; "" for kNone.

@@ -416,6 +416,20 @@ TEST(ExportCommand, RefusesWithOneLineAndWritesNothing) {
   EXPECT_FALSE(folder.exists("LA"));
 }
 
+TEST(ExportCommand, NeverWritesOverAFileOfAnotherLedger) {
+  LedgerFolder folder;
+  writeOddLedger(folder);
+  for (const char* name : {"M", "MA", "MN"}) folder.write(name, std::string(128, 'x'));
+  for (const char* name : {"M", "MA", "MN"}) {
+    const CommandResult run = runExport({folder.base(), "-o", folder.file(name)});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.err, "brambledge-export: the output \"" + folder.file(name) +
+                           "\" is a file of the ledger \"" + folder.base("M") + "\"\n")
+        << name;
+    EXPECT_EQ(folder.read(name), std::string(128, 'x')) << name;
+  }
+}
+
 TEST(ExportCommand, HelpVersionAndWrongArguments) {
   CommandResult run = runExport({"--help"});
   EXPECT_EQ(run.status, 0);

@@ -168,6 +168,8 @@ TEST(ExportOptions, BaseNameFormatCommodityAndOutput) {
   EXPECT_EQ(options.commodity, "GBP");
   EXPECT_EQ(options.output, "books.beancount");
   EXPECT_EQ(readExportOptions(commandLine({"DEMO", "--format=csv"})).format, ExportFormat::kCsv);
+  // Every drive is the working folder, as in the program.
+  EXPECT_EQ(readExportOptions(commandLine({"b:DEMO"})).baseName, "DEMO");
 }
 
 TEST(ExportOptions, MistakesAreRefused) {

@@ -16,7 +16,8 @@ struct CommandResult {
 };
 
 // Runs the program with the arguments (no shell between), its standard
-// input empty, and collects what it writes.
+// input empty, in the C.UTF-8 locale whatever the caller's, and collects
+// what it writes.
 CommandResult runCommand(const std::vector<std::string>& command);
 
 // brambledge-export as built, with the arguments.

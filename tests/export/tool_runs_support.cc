@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "tool_runs.h"
 
@@ -51,6 +52,21 @@ std::map<std::string, Cents> totalsFromLines(const std::string& text, char separ
   return totals;
 }
 
+// The caller's environment with its locale settings replaced by C.UTF-8: the
+// journals are UTF-8, and hledger reads a file in the locale's encoding, so
+// under the C locale (a shell with no LANG) it refuses any non-ASCII name.
+std::vector<std::string> utf8Environment() {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view entry(*variable);
+    if (entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=") || entry.starts_with("LC_"))
+      continue;
+    variables.emplace_back(entry);
+  }
+  variables.emplace_back("LC_ALL=C.UTF-8");
+  return variables;
+}
+
 }  // namespace
 
 CommandResult runCommand(const std::vector<std::string>& command) {
@@ -66,8 +82,13 @@ CommandResult runCommand(const std::vector<std::string>& command) {
   for (const std::string& argument : command)
     arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
+  std::vector<std::string> variables = utf8Environment();
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
   pid_t child = 0;
-  if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0) {
+  if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environment.data()) ==
+      0) {
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);

@@ -229,6 +229,19 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverItsSpool) {
   EXPECT_EQ(readFile(folder_ / "report.pdf"), "REPORT\r\n");
 }
 
+TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
+  writeSpool("LPT1.PRN", "REPORT\r\n");
+  const std::string record(128, 'x');
+  for (const char* name : {"DEMO", "DEMOA", "DEMON"}) writeSpool(name, record);
+  for (const char* name : {"DEMO", "DEMOA", "DEMON"}) {
+    const CommandResult result = run(std::string("-o ") + name);
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.err, std::string("brambledge-pdf: the PDF would replace ") + name +
+                              ", a file of the ledger DEMO (name another with -o)\n");
+    EXPECT_TRUE(readFile(folder_ / name) == record) << name << " was written over";
+  }
+}
+
 TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {
   CommandResult result = run("--help");
   EXPECT_EQ(result.status, 0);

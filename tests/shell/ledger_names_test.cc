@@ -68,6 +68,16 @@ TEST(BaseNameRule, ARefusedNameEndsTheProgramWithItsMessageAndLeavesTheFolderAsI
        }},
       {"the journal is another ledger's chart", "DEMOA", kOtherLedger,
        [](const LedgerFolder& folder) { writeLedger(folder, "DEMO"); }},
+      {"the journal is the chart of a ledger whose company file is gone", "DEMOA", kOtherLedger,
+       [](const LedgerFolder& folder) {
+         writeLedger(folder, "DEMO");
+         std::filesystem::remove(folder.file("DEMON"));
+       }},
+      {"the journal is the company file of a ledger whose chart is gone", "DEMON", kOtherLedger,
+       [](const LedgerFolder& folder) {
+         writeLedger(folder, "DEMO");
+         std::filesystem::remove(folder.file("DEMOA"));
+       }},
       {"the chart is another ledger's journal", "DEMO", kOtherLedger,
        [](const LedgerFolder& folder) { writeLedger(folder, "DEMOA"); }},
       {"the company file is another ledger's journal", "DEMO", kOtherLedger,

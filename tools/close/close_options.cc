@@ -2,6 +2,7 @@
 
 #include "ledger_date.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_names.h"
 
 namespace brambledge {
 
@@ -20,7 +21,7 @@ CloseOptions readCloseOptions(const CommandLine& line) {
                      " given");
   }
   CloseOptions options;
-  options.oldBase = line.operands[0];
+  options.oldBase = std::string(withoutDrive(line.operands[0]));
   options.newBase = line.operands[1];
   if (options.oldBase.empty() || options.newBase.empty()) {
     throw UsageError("a ledger's base name is empty");

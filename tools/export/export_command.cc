@@ -10,6 +10,7 @@
 #include "exported_books.h"
 #include "ledger_reader.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_names.h"
 
 namespace brambledge {
 
@@ -42,6 +43,9 @@ void refuseLedgerFileAsOutput(const std::string& output, const std::string& base
       throw ExportError("the output \"" + output + "\" is the ledger's own file \"" + ledgerFile +
                         "\"");
     }
+  }
+  if (const auto other = ledgerWithFile(output)) {
+    throw ExportError("the output \"" + output + "\" is a file of the ledger \"" + *other + "\"");
   }
 }
 

@@ -15,9 +15,10 @@ namespace brambledge {
 // left out, nothing when every record went out as it stands.
 // Throws ExportError, having written nothing, when the ledger cannot be
 // exported (see readStoredLedger and buildExportedBooks) or when the output
-// would replace one of the ledger's own files; throws ExportError, leaving no
-// partial file, when the output cannot be written. A failing read of the
-// ledger stops with the record file service's ProgramStop.
+// would replace one of the ledger's own files or a file of another ledger;
+// throws ExportError, leaving no partial file, when the output cannot be
+// written. A failing read of the ledger stops with the record file service's
+// ProgramStop.
 std::optional<std::string> exportLedger(const ExportOptions& options);
 
 }  // namespace brambledge

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "shell/ledger_names.h"
+
 namespace brambledge {
 
 namespace {
@@ -35,7 +37,7 @@ ExportOptions readExportOptions(const CommandLine& line) {
     throw UsageError("one ledger at a time: \"" + line.operands[0] + "\" and \"" +
                      line.operands[1] + "\" given");
   }
-  options.baseName = line.operands.front();
+  options.baseName = std::string(withoutDrive(line.operands.front()));
   if (options.baseName.empty()) throw UsageError("the ledger's base name is empty");
   if (const auto format = line.value("format")) options.format = formatNamed(*format);
   if (const auto commodity = line.value("commodity")) {

@@ -11,6 +11,7 @@
 #include "pdf_writer.h"
 #include "printed_sheet.h"
 #include "services/cp437.h"
+#include "shell/ledger_names.h"
 
 namespace brambledge {
 namespace {
@@ -63,6 +64,10 @@ void convertSpoolToPdf(const PdfOptions& options) {
   if (isSameFile(options.spool, options.output)) {
     throw PdfError("the PDF would replace the spool " + options.spool.string() +
                    " (name another with -o)");
+  }
+  if (const auto ledger = ledgerWithFile(options.output.string())) {
+    throw PdfError("the PDF would replace " + options.output.string() + ", a file of the ledger " +
+                   *ledger + " (name another with -o)");
   }
   const auto firstLine = firstPrintedLine(sheets);
   const std::string title = firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();

@@ -10,9 +10,9 @@ namespace brambledge {
 // as a PDF to options.output, replacing any file there; the PDF's title is
 // the first printed line, else the spool's file name. Throws PdfError, having
 // written nothing, when the spool cannot be read, is empty or prints nothing,
-// when the output would replace the spool itself, or when the font cannot be
-// found; throws PdfError, leaving no partial PDF, when the output cannot be
-// written.
+// when the output would replace the spool itself or a file of a ledger
+// (ledgerWithFile), or when the font cannot be found; throws PdfError,
+// leaving no partial PDF, when the output cannot be written.
 void convertSpoolToPdf(const PdfOptions& options);
 
 }  // namespace brambledge

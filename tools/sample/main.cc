@@ -5,8 +5,9 @@
 // Reads FILE, or the DEMO source built in, (see sample_source.h for its
 // form) and writes the ledger files BASENAME, BASENAMEA and BASENAMEN (DEMO,
 // DEMOA and DEMON unless named). Exits 0 when written; 1 when the source has
-// errors (each is listed), a file of the ledger exists already, or a file
-// cannot be written; 2 for a wrong command line.
+// errors (each is listed), a file of the ledger exists already, the program
+// would refuse the base name, or a file cannot be written; 2 for a wrong
+// command line.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "sample_source.h"
 #include "sample_writer.h"
 #include "services/fatal.h"
+#include "shell/ledger_names.h"
 
 namespace {
 
@@ -55,7 +57,14 @@ int writeSample(const brambledge::CommandLine& line) {
   }
   if (!source.errors.empty()) return 1;
 
-  if (auto refusal = brambledge::sample::writeSampleLedger(source.ledger, baseName)) {
+  // The program's own rules for a base name: one it would refuse to open is
+  // not written, and a drive letter in front names the working folder.
+  const brambledge::LedgerNames names = brambledge::ledgerFileNames(baseName);
+  if (names.refusal != brambledge::BaseNameRefusal::kNone) {
+    throw std::runtime_error("the ledger \"" + baseName + "\" cannot be named so: " +
+                             std::string(brambledge::refusalMessage(names.refusal)));
+  }
+  if (auto refusal = brambledge::sample::writeSampleLedger(source.ledger, names.files.journal)) {
     throw std::runtime_error(*refusal);
   }
   std::printf("%s: %zu accounts, %zu transactions\n", baseName.c_str(),

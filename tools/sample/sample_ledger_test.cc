@@ -146,5 +146,36 @@ TEST(SampleCommand, WritesDemoFromItsOwnCopyOfTheSource) {
                                          "\"B\" given (see brambledge-sample --help)\n"}));
 }
 
+TEST(SampleCommand, WritesNoLedgerUnderANameTheProgramRefuses) {
+  LedgerFolder folder;
+  ASSERT_EQ(runSample(folder, "").first, 0);
+  struct Case {
+    const char* name;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"LPT1.PRN", "THAT NAME IS A DEVICE, NOT A FILE.  USE ANOTHER NAME"},
+      {"CON", "THAT NAME IS A DEVICE, NOT A FILE.  USE ANOTHER NAME"},
+      {"A:B:C", "Bad file number"},
+      {"DEMOA", "THAT NAME SHARES A FILE WITH ANOTHER LEDGER.  USE ANOTHER NAME"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        runSample(folder, std::string("'") + c.name + "'"),
+        (std::pair<int, std::string>{1, std::string("brambledge-sample: the ledger \"") + c.name +
+                                            "\" cannot be named so: " + c.refusal + "\n"}))
+        << c.name;
+  }
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    files.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"DEMO", "DEMOA", "DEMON"}));
+
+  // A drive letter names the working folder, as in the program.
+  EXPECT_EQ(runSample(folder, "B:D2").first, 0);
+  EXPECT_EQ(folder.read("D2"), folder.read("DEMO"));
+}
+
 }  // namespace
 }  // namespace brambledge::sample
