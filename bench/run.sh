@@ -14,7 +14,7 @@ runs=${1:-30}
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target brambledge bench_make_ledger bench_minimal bench_timed_runs \
-  >/dev/null
+  bench_empty >/dev/null
 program=$build/brambledge/brambledge
 timed=$build/bench_timed_runs
 
@@ -48,6 +48,9 @@ keys="$start_up"$'10\n'
 printf '%s' "$keys" >"$work/keys"
 result=$("$timed" "$runs" "$work/keys" "$work" LPT1.PRN -- "$program")
 printf '%-20s %-6s %8s %8s %10s %10s %6s %8s\n' "start-up only" - - - \
+  "$(timing "$result")" - - "$(field peak_rss_kb "$result")"
+result=$("$timed" "$runs" /dev/null "$work" - -- "$build/bench_empty")
+printf '%-20s %-6s %8s %8s %10s %10s %6s %8s\n' "empty C++ program" - - - \
   "$(timing "$result")" - - "$(field peak_rss_kb "$result")"
 for ((i = 0; i < ${#reports[@]}; i += 2)); do
   name=${reports[i]}

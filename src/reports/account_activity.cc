@@ -1,8 +1,9 @@
 #include "reports/account_activity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,27 +125,40 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   showLine(console, channel, label);
 }
 
-// One transaction as an account lists it.
+// One transaction as the account of a number lists it.
 struct Entry {
-  std::size_t index;  // into the books' journal
+  std::int16_t number;  // the account number it is listed under, rounded
   ActivitySide side;
+  std::size_t index;  // into the books' journal
 };
 
 // Every account number's entries in journal order, found in one pass rather
-// than one pass per account. A transaction on both sides of one number is
-// its debit only. Rounded numbers, not totals indexes: an account stored as
-// "-5" is listed with its transactions. Two characters cannot hold a value
-// outside the 16-bit range.
-std::map<std::int16_t, std::vector<Entry>> entriesByNumber(const Books& books) {
-  std::map<std::int16_t, std::vector<Entry>> entries;
+// than one pass per account, and kept in one array ordered by number. A
+// transaction on both sides of one number is its debit only. Rounded
+// numbers, not totals indexes: an account stored as "-5" is listed with its
+// transactions. Two characters cannot hold a value outside the 16-bit range.
+std::vector<Entry> entriesByNumber(const Books& books) {
+  std::vector<Entry> entries;
+  entries.reserve(2 * books.journal.size());
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
     const JournalTransaction& transaction = books.journal[index];
     const std::int16_t debit = roundedAccountNumber(transaction.debitAccount);
     const std::int16_t credit = roundedAccountNumber(transaction.creditAccount);
-    entries[debit].push_back({index, ActivitySide::kDebit});
-    if (credit != debit) entries[credit].push_back({index, ActivitySide::kCredit});
+    entries.push_back({debit, ActivitySide::kDebit, index});
+    if (credit != debit) entries.push_back({credit, ActivitySide::kCredit, index});
   }
+  // Stable: each number's entries stay in journal order.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
   return entries;
+}
+
+// The entries listed under one number, in journal order.
+std::span<const Entry> entriesOf(const std::vector<Entry>& entries, std::int16_t number) {
+  const auto [first, last] =
+      std::equal_range(entries.begin(), entries.end(), Entry{number, ActivitySide::kDebit, 0},
+                       [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  return {first, last};
 }
 
 // Each transaction's amount, converted when an account first lists it: most
@@ -165,13 +179,12 @@ class Amounts {
 };
 
 // Fills one account's lines and total; false once the stop is met.
-bool computeAccount(const std::map<std::int16_t, std::vector<Entry>>& entries, Amounts& amounts,
+bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
                     const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
   double debitSum = 0;
   double creditSum = 0;
-  static const std::vector<Entry> kNoEntries;
-  const auto found = entries.find(roundedAccountNumber(account.accountNumber));
-  const std::vector<Entry>& listed = found == entries.end() ? kNoEntries : found->second;
+  const std::span<const Entry> listed =
+      entriesOf(entries, roundedAccountNumber(account.accountNumber));
   activity.lines.reserve(listed.size());
   for (const Entry& entry : listed) {
     ActivityLine& line = activity.lines.emplace_back();
@@ -194,8 +207,9 @@ bool computeAccount(const std::map<std::int16_t, std::vector<Entry>>& entries, A
 
 ActivityReport computeAccountActivity(const Books& books) {
   ActivityReport report;
-  const std::map<std::int16_t, std::vector<Entry>> entries = entriesByNumber(books);
+  const std::vector<Entry> entries = entriesByNumber(books);
   Amounts amounts(books);
+  report.accounts.reserve(books.chart.size());
   for (const ChartAccount& account : books.chart) {
     if (!computeAccount(entries, amounts, account, report.accounts.emplace_back(), report.stop)) {
       break;

@@ -38,8 +38,8 @@ int SpoolPrinterPort::open() {
 }
 
 int SpoolPrinterPort::send(std::string_view bytes) {
-  if (fd_ < 0 || bytes.size() > kept_.size() - keptLength_) return sendOpeningOrGrowing(bytes);
-  std::copy(bytes.begin(), bytes.end(), kept_.begin() + static_cast<std::ptrdiff_t>(keptLength_));
+  if (fd_ < 0 || bytes.size() > keptCapacity_ - keptLength_) return sendOpeningOrGrowing(bytes);
+  std::copy(bytes.begin(), bytes.end(), kept_.get() + keptLength_);
   keptLength_ += bytes.size();
   return 0;
 }
@@ -53,19 +53,25 @@ int SpoolPrinterPort::sendOpeningOrGrowing(std::string_view bytes) {
     if (int error = writeKept(); error != 0) return error;
   }
   const std::size_t needed = keptLength_ + bytes.size();
-  if (needed > kept_.size()) kept_.resize(std::max(needed, std::min(2 * needed, kLongestRun)));
+  if (needed > keptCapacity_) {
+    const std::size_t capacity = std::max(needed, kLongestRun);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(kept_.get(), keptLength_, larger.get());
+    kept_ = std::move(larger);
+    keptCapacity_ = capacity;
+  }
   return send(bytes);
 }
 
 int SpoolPrinterPort::writeKept() {
-  std::string_view rest(kept_.data(), keptLength_);
+  std::string_view rest(kept_.get(), keptLength_);
   while (!rest.empty()) {
     const ssize_t written = ::write(fd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int osError = written == 0 ? ENOSPC : errno;
       // What was not written stays kept, so it is not written twice.
-      std::memmove(kept_.data(), rest.data(), rest.size());
+      std::memmove(kept_.get(), rest.data(), rest.size());
       keptLength_ = rest.size();
       return osError == ENOSPC || osError == EDQUOT || osError == EFBIG ? kOutOfPaper
                                                                         : kDeviceFault;

@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "services/printer.h"
 
@@ -53,8 +53,11 @@ class SpoolPrinterPort : public PrinterPort {
   int fd_ = -1;
   static constexpr std::size_t kLongestRun = 64 * 1024;
   // The bytes kept for the next flush: the first keptLength_ of kept_, which
-  // grows to hold the longest run and no further.
-  std::vector<char> kept_;
+  // holds keptCapacity_ bytes: the longest run (or the one send that is
+  // longer). It is taken at the first byte and never filled beforehand, so
+  // only the pages a run writes are touched.
+  std::unique_ptr<char[]> kept_;
+  std::size_t keptCapacity_ = 0;
   std::size_t keptLength_ = 0;
 };
 

@@ -8,30 +8,34 @@ int transactionCount(const RecordFiles& files) {
   return std::min(files.wholeRecords(kJournalFile), kMaxJournalRecords);
 }
 
-Books readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
-                const CompanyRecord& company) {
-  Books books;
+void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
+               const CompanyRecord& company, Books& books) {
   files.readRecord(kCompanyFile, 1);
-  books.companyName = files.fieldValue(company.companyName);
+  books.companyName.assign(
+      RecordFiles::fieldIn(files.recordBuffer(kCompanyFile), company.companyName));
+  std::size_t accounts = 0;
   for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
     files.readRecord(kChartFile, sequence);
     if (files.atEndOfFile(kChartFile)) break;
-    books.chart.push_back({files.fieldValue(account.accountNumber),
-                           files.fieldValue(account.accountName),
-                           files.fieldValue(account.accountType)});
+    if (accounts == books.chart.size()) books.chart.emplace_back();
+    ChartAccount& stored = books.chart[accounts++];
+    const std::string_view record = files.recordBuffer(kChartFile);
+    stored.accountNumber.assign(RecordFiles::fieldIn(record, account.accountNumber));
+    stored.accountName.assign(RecordFiles::fieldIn(record, account.accountName));
+    stored.accountType.assign(RecordFiles::fieldIn(record, account.accountType));
   }
-  const int count = transactionCount(files);
-  books.journal.reserve(static_cast<std::size_t>(count));
-  for (int number = 1; number <= count; ++number) {
-    files.readRecord(kJournalFile, number);
+  books.chart.resize(accounts);
+  books.journal.resize(static_cast<std::size_t>(transactionCount(files)));
+  int number = 0;
+  for (JournalTransaction& stored : books.journal) {
+    files.readRecord(kJournalFile, ++number);
     const std::string_view record = files.recordBuffer(kJournalFile);
-    auto field = [&](const Field& place) {
-      return std::string(RecordFiles::fieldIn(record, place));
-    };
-    books.journal.push_back({field(journal.date), field(journal.description), field(journal.amount),
-                             field(journal.debitAccount), field(journal.creditAccount)});
+    stored.date.assign(RecordFiles::fieldIn(record, journal.date));
+    stored.description.assign(RecordFiles::fieldIn(record, journal.description));
+    stored.amount.assign(RecordFiles::fieldIn(record, journal.amount));
+    stored.debitAccount.assign(RecordFiles::fieldIn(record, journal.debitAccount));
+    stored.creditAccount.assign(RecordFiles::fieldIn(record, journal.creditAccount));
   }
-  return books;
 }
 
 }  // namespace brambledge

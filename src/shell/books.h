@@ -34,10 +34,13 @@ struct Books {
 int transactionCount(const RecordFiles& files);
 
 // Reads the company record, chart records 1 to 100 up to the end of the
-// chart, and the transactionCount journal records through the bound layouts.
-// The buffers are left as the reads leave them: the company record's holds
-// record 1. Fatal: a file not open "Bad file number".
-Books readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
-                const CompanyRecord& company);
+// chart, and the transactionCount journal records through the bound layouts
+// into `books`, replacing all it held. Its storage is used again, so that
+// reading the same ledger once more (as every return to the ledger opening
+// does) allocates and touches no new memory. The buffers are left as the
+// reads leave them: the company record's holds record 1. Fatal: a file not
+// open "Bad file number".
+void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
+               const CompanyRecord& company, Books& books);
 
 }  // namespace brambledge

@@ -64,7 +64,7 @@ CycleStep openLedger(Ledger& ledger) {
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);
-  ledger.books = readBooks(ledger.files, ledger.journal, ledger.account, ledger.company);
+  readBooks(ledger.files, ledger.journal, ledger.account, ledger.company, ledger.books);
   loadAccountTable(ledger.accountTable, ledger.books);
   return CycleStep::kShowMenu;
 }

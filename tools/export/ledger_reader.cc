@@ -55,7 +55,7 @@ StoredLedger readStoredLedger(const std::string& baseName) {
   const CompanyRecord company = bindCompanyRecord(files);
 
   StoredLedger ledger;
-  static_cast<Books&>(ledger) = readBooks(files, journal, account, company);
+  readBooks(files, journal, account, company, ledger);
   ledger.chartRecordsLeftOut = recordsBeyond(chartSize, kMaxAccounts);
   ledger.journalRecordsLeftOut = recordsBeyond(journalSize, kMaxJournalRecords);
   files.closeAll();
