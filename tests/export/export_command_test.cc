@@ -430,6 +430,19 @@ TEST(ExportCommand, NeverWritesOverAFileOfAnotherLedger) {
   }
 }
 
+TEST(ExportCommand, NeverWritesOverThePrinterSpool) {
+  LedgerFolder folder;
+  writeOddLedger(folder);
+  const std::string spool = "       GENERAL JOURNAL\r\n\f\r\n";
+  folder.write("LPT1.PRN", spool);
+  // The program's spool is LPT1.PRN in the folder it runs in.
+  const CommandResult run = runCommand(
+      {"/usr/bin/env", "-C", folder.path(), BRAMBLEDGE_EXPORT_PROGRAM, "L", "-o", "./LPT1.PRN"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "brambledge-export: the output \"./LPT1.PRN\" is the printer spool\n");
+  EXPECT_EQ(folder.read("LPT1.PRN"), spool);
+}
+
 TEST(ExportCommand, HelpVersionAndWrongArguments) {
   CommandResult run = runExport({"--help"});
   EXPECT_EQ(run.status, 0);

@@ -9,6 +9,7 @@
 #include "export_error.h"
 #include "exported_books.h"
 #include "ledger_reader.h"
+#include "services/spool_printer_port.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_names.h"
 
@@ -35,7 +36,9 @@ bool anythingOdd(const OddRecordCounts& counts) {
          counts.journalRecordsLeftOut > 0;
 }
 
-void refuseLedgerFileAsOutput(const std::string& output, const std::string& baseName) {
+// The output may be no file of a ledger, nor the program's printer spool in
+// the working folder, which holds hard copies not yet printed.
+void refuseBooksAsOutput(const std::string& output, const std::string& baseName) {
   std::error_code error;
   for (const std::string& ledgerFile :
        {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)}) {
@@ -46,6 +49,9 @@ void refuseLedgerFileAsOutput(const std::string& output, const std::string& base
   }
   if (const auto other = ledgerWithFile(output)) {
     throw ExportError("the output \"" + output + "\" is a file of the ledger \"" + *other + "\"");
+  }
+  if (std::filesystem::equivalent(output, kDefaultSpoolPath, error)) {
+    throw ExportError("the output \"" + output + "\" is the printer spool");
   }
 }
 
@@ -73,7 +79,7 @@ void writeToStandardOutput(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> exportLedger(const ExportOptions& options) {
-  if (options.output) refuseLedgerFileAsOutput(*options.output, options.baseName);
+  if (options.output) refuseBooksAsOutput(*options.output, options.baseName);
   const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName));
   const std::string text = booksText(books, options);
   if (options.output) {
