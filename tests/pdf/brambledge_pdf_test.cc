@@ -229,6 +229,17 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverItsSpool) {
   EXPECT_EQ(readFile(folder_ / "report.pdf"), "REPORT\r\n");
 }
 
+TEST_F(BrambledgePdf, NeverWritesThePdfOverTheProgramsSpool) {
+  writeSpool("LPT1.PRN", "NOT YET PRINTED\r\n");
+  writeSpool("old.prn", "REPORT\r\n");
+  const CommandResult result = run("-o LPT1.PRN old.prn");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "brambledge-pdf: the PDF would replace the printer spool LPT1.PRN (name another with "
+            "-o)\n");
+  EXPECT_EQ(readFile(folder_ / "LPT1.PRN"), "NOT YET PRINTED\r\n");
+}
+
 TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
   writeSpool("LPT1.PRN", "REPORT\r\n");
   const std::string record(128, 'x');

@@ -11,6 +11,7 @@
 #include "pdf_writer.h"
 #include "printed_sheet.h"
 #include "services/cp437.h"
+#include "services/spool_printer_port.h"
 #include "shell/ledger_names.h"
 
 namespace brambledge {
@@ -63,6 +64,11 @@ void convertSpoolToPdf(const PdfOptions& options) {
   }
   if (isSameFile(options.spool, options.output)) {
     throw PdfError("the PDF would replace the spool " + options.spool.string() +
+                   " (name another with -o)");
+  }
+  // The program's own spool holds hard copies not yet turned into paper.
+  if (isSameFile(kDefaultSpoolPath, options.output)) {
+    throw PdfError("the PDF would replace the printer spool " + std::string(kDefaultSpoolPath) +
                    " (name another with -o)");
   }
   if (const auto ledger = ledgerWithFile(options.output.string())) {
