@@ -13,8 +13,9 @@ constexpr std::string_view kUsage =
     "the folder that holds the ledger files and answer its prompts: a ledger's\n"
     "base name at WHAT IS FILE NUMBER?, then the date. Letters arrive in upper\n"
     "case (F12 lets lower case through); PgUp and PgDn show what scrolled away.\n"
-    "When standard input is not a terminal, the keys are read from it and the\n"
-    "screen is written to standard output as text lines.\n"
+    "When standard input or output is not a terminal, the keys are read from\n"
+    "standard input as they come (no upper case) and the screen is written to\n"
+    "standard output as text lines.\n"
     "See brambledge(1).\n";
 
 constexpr std::string_view kVersion = "brambledge " BRAMBLEDGE_VERSION "\n";
