@@ -148,6 +148,25 @@ TEST(CloseCommand, ABalanceTooLongForTheAmountFieldIsSplitExactly) {
   EXPECT_EQ(opened.balanceSheet.back(), old.balanceSheet.back());
 }
 
+// Summed in another order than the chart's, the capital's credits land a
+// step of the double (65536 here) away from the total assets; the program's
+// balance sheet shows the two alike, and so must the close.
+TEST(CloseCommand, FiguresTooLargeToHoldCentsAgreeAtThePrecisionTheyHold) {
+  LedgerFolder folder;
+  folder.write("HUGE", journalRecord("06/30/83", "GOLD", "3.3333E20", "3", "30") +
+                           journalRecord("07/01/83", "SILVER", "1.23457E20", "2", "30") +
+                           journalRecord("12/31/83", "COPPER", "1.11111E19", "1", "30"));
+  folder.write("HUGEA", accountRecord("1", "COPPER", "A") + accountRecord("2", "SILVER", "A") +
+                            accountRecord("3", "GOLD", "A") + accountRecord("30", "CAPITAL", "C"));
+  folder.write("HUGEN", companyRecord("HUGE BOOKS", " 3"));
+  const CommandResult run = runClose({folder.base("HUGE"), folder.base("NEW")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.read("NEW"),
+            journalRecord("01/01/84", "OPENING BALANCE", "111111E14", "1", "30") +
+                journalRecord("01/01/84", "OPENING BALANCE", "123457E15", "2", "30") +
+                journalRecord("01/01/84", "OPENING BALANCE", "33333E16", "3", "30"));
+}
+
 TEST(CloseCommand, TwoCapitalAccountsWithoutRetainedEarningsAreRefused) {
   LedgerFolder folder;
   writeDemo(folder);
