@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "close/demo_ledger.h"
@@ -165,6 +166,23 @@ TEST(CloseCommand, FiguresTooLargeToHoldCentsAgreeAtThePrecisionTheyHold) {
             journalRecord("01/01/84", "OPENING BALANCE", "111111E14", "1", "30") +
                 journalRecord("01/01/84", "OPENING BALANCE", "123457E15", "2", "30") +
                 journalRecord("01/01/84", "OPENING BALANCE", "33333E16", "3", "30"));
+}
+
+// The longest names the program takes: the files are written under longer
+// temporary names first, which must still fit the folder.
+TEST(CloseCommand, ANewLedgerOfTheLongestNameIsWritten) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  for (const std::size_t length : {248u, 249u, 254u}) {
+    const std::string name(length, 'N');
+    SCOPED_TRACE(length);
+    const CommandResult run = runClose({folder.base("DEMO"), folder.base(name), "-r", "30"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(folder.read(name + "A") == folder.read("DEMOA"));
+    EXPECT_EQ(folder.allFiles().size(), 6u);
+    for (const std::string& file : {name, name + "A", name + "N"})
+      std::filesystem::remove(folder.file(file));
+  }
 }
 
 TEST(CloseCommand, TwoCapitalAccountsWithoutRetainedEarningsAreRefused) {
