@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "close/demo_ledger.h"
@@ -146,6 +147,42 @@ TEST(CloseCommand, ABalanceTooLongForTheAmountFieldIsSplitExactly) {
   ASSERT_NE(capital, opened.balanceSheet.end());
   EXPECT_EQ(*capital, "CAPITAL                          %12345678.90");
   EXPECT_EQ(opened.balanceSheet.back(), old.balanceSheet.back());
+}
+
+// Summed in another order than the chart's, the capital's credits land a
+// step of the double (65536 here) away from the total assets; the program's
+// balance sheet shows the two alike, and so must the close.
+TEST(CloseCommand, FiguresTooLargeToHoldCentsAgreeAtThePrecisionTheyHold) {
+  LedgerFolder folder;
+  folder.write("HUGE", journalRecord("06/30/83", "GOLD", "3.3333E20", "3", "30") +
+                           journalRecord("07/01/83", "SILVER", "1.23457E20", "2", "30") +
+                           journalRecord("12/31/83", "COPPER", "1.11111E19", "1", "30"));
+  folder.write("HUGEA", accountRecord("1", "COPPER", "A") + accountRecord("2", "SILVER", "A") +
+                            accountRecord("3", "GOLD", "A") + accountRecord("30", "CAPITAL", "C"));
+  folder.write("HUGEN", companyRecord("HUGE BOOKS", " 3"));
+  const CommandResult run = runClose({folder.base("HUGE"), folder.base("NEW")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.read("NEW"),
+            journalRecord("01/01/84", "OPENING BALANCE", "111111E14", "1", "30") +
+                journalRecord("01/01/84", "OPENING BALANCE", "123457E15", "2", "30") +
+                journalRecord("01/01/84", "OPENING BALANCE", "33333E16", "3", "30"));
+}
+
+// The longest names the program takes: the files are written under longer
+// temporary names first, which must still fit the folder.
+TEST(CloseCommand, ANewLedgerOfTheLongestNameIsWritten) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  for (const std::size_t length : {248u, 249u, 254u}) {
+    const std::string name(length, 'N');
+    SCOPED_TRACE(length);
+    const CommandResult run = runClose({folder.base("DEMO"), folder.base(name), "-r", "30"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(folder.read(name + "A") == folder.read("DEMOA"));
+    EXPECT_EQ(folder.allFiles().size(), 6u);
+    for (const std::string& file : {name, name + "A", name + "N"})
+      std::filesystem::remove(folder.file(file));
+  }
 }
 
 TEST(CloseCommand, TwoCapitalAccountsWithoutRetainedEarningsAreRefused) {

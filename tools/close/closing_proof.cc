@@ -1,5 +1,6 @@
 #include "closing_proof.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "close_error.h"
@@ -12,6 +13,10 @@ namespace brambledge {
 namespace {
 
 constexpr double kHalfCent = 0.005;
+// Beyond about 5.6E12 a sum of doubles is only as exact as its last few
+// binary digits, and two sums of the same balances in another order differ
+// by more than half a cent: such figures agree within 2^-50 of their size.
+constexpr double kLastDigitsOfAFigure = 0x1p-50;
 
 std::string stopMessage(const ReportStop& stop) {
   try {
@@ -49,7 +54,10 @@ ClosingFigures closingFigures(const Books& books, const std::string& ledgerName)
   return figures;
 }
 
-bool sameToTheCent(double a, double b) { return std::fabs(a - b) < kHalfCent; }
+bool sameToTheCent(double a, double b) {
+  const double size = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(a - b) < std::max(kHalfCent, size * kLastDigitsOfAFigure);
+}
 
 std::vector<std::string> closingDifferences(const Books& books, const ClosingFigures& closed,
                                             const ClosingFigures& opened,

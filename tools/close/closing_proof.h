@@ -22,7 +22,8 @@ struct ClosingFigures {
 // report stops on a value beyond the number range.
 ClosingFigures closingFigures(const Books& books, const std::string& ledgerName);
 
-// Equal to the cent: less than half a cent apart.
+// Equal to the cent: less than half a cent apart, or, for figures too large
+// for their doubles to hold cents, less than 2^-50 of their size apart.
 bool sameToTheCent(double a, double b);
 
 // One line for each figure of the ledger that opened (`opened`, with the

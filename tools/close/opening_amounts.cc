@@ -60,6 +60,13 @@ std::vector<std::string> amountPieces(double balance) {
   const int highPower = highestPower(amount);
   const std::string whole = amount.digitRun(highPower, 0) + decimals;
   if (whole.size() <= kFieldWidth) return {whole};
+  // A whole amount whose digits fit beside an exponent ("170141E33") is one
+  // piece: split, the pieces of an amount beyond 10^18 are each rounded as
+  // they are read and no longer add up to it.
+  if (decimals.find_first_not_of("0.") == std::string::npos) {
+    const std::string piece = wholePiece(amount, highPower, 0);
+    if (piece.size() <= kFieldWidth) return {piece};
+  }
 
   // The lowest piece keeps the decimals and as many units as fit beside them.
   const int lowUnits = static_cast<int>(kFieldWidth - decimals.size());

@@ -17,7 +17,8 @@ namespace brambledge {
 // When that does not fit the field, the cents and the lowest units go into
 // one piece ("2345678.90") and the units above into whole pieces
 // ("10000000", or "1234567E7" where zeros would not fit), each read back
-// exactly by the text-to-number rule.
+// exactly by the text-to-number rule. A whole amount whose digits fit the
+// field in that exponent form is not split ("170141E33").
 std::vector<std::string> amountPieces(double balance);
 
 // The amount carried for a value, with its sign, in one text however long:

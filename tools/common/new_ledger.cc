@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "services/fatal.h"
 #include "services/numbers.h"
@@ -81,10 +83,15 @@ class MakingNewFilesSeam final : public FileSeam {
   std::vector<std::string> made_;
 };
 
+// The journal's name, a "~" and five letters; the journal's file name is cut
+// where the chart's temporary name would be too long for the folder.
 std::string temporaryBase(const LedgerFileNames& names) {
+  constexpr std::size_t kAdded = std::string_view("~XXXXXA").size();
+  const std::size_t fileName = names.journal.size() - (names.journal.find_last_of('/') + 1);
+  const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
   std::random_device entropy;
   std::uniform_int_distribution<int> letter(0, 25);
-  std::string base = names.journal + "~";
+  std::string base = names.journal.substr(0, names.journal.size() - excess) + "~";
   for (int i = 0; i < 5; ++i) base += static_cast<char>('A' + letter(entropy));
   return base;
 }

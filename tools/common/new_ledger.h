@@ -24,9 +24,10 @@ class NewLedgerError : public std::runtime_error {
 // field stored left-justified; and the company record with the company name
 // as it stands and the number of the last transaction as journal entry
 // stores it. The three files are first written under temporary names in the
-// same folder (the journal's name, a "~" and five letters, as the base name
-// of a ledger's three files), each record synced; then `prove`, when given,
-// is called with that temporary base name and may throw to reject them; then
+// same folder (the journal's name, cut short where the folder would not take
+// the names, a "~" and five letters, as the base name of a ledger's three
+// files), each record synced; then `prove`, when given, is called with that
+// temporary base name and may throw to reject them; then
 // each file is given its name without replacing anything there, the journal
 // last, and the folder is synced, the three held under the program's ledger
 // lock from before the first is named until the end. SIGINT, SIGTERM, SIGHUP
