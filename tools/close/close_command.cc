@@ -45,12 +45,13 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
       }
     }
   }
-  for (const std::string& file : {files.journal, files.chart, files.company}) {
-    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, error));
-    if (error && error != std::errc::no_such_file_or_directory) {
-      throw CloseError("cannot look for " + quoted(file) + ": " + error.message());
+  try {
+    if (const auto file = existingFile(files)) {
+      throw CloseError(quoted(*file) + " exists already: a ledger is never written over");
     }
-    if (exists) throw CloseError(quoted(file) + " exists already: a ledger is never written over");
+  } catch (const std::filesystem::filesystem_error& lookFailed) {
+    throw CloseError("cannot look for " + quoted(lookFailed.path1()) + ": " +
+                     lookFailed.code().message());
   }
   return files;
 }
@@ -184,17 +185,17 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                      " opening transactions are needed, and a journal holds at most 999");
   }
 
-  if (options.dryRun) {
-    requireProof(closingDifferences(old, closed, closingFigures(opened, options.newBase), retained),
+  const auto proveOpensAsClosed = [&](const Books& books) {
+    requireProof(closingDifferences(old, closed, closingFigures(books, options.newBase), retained),
                  options.newBase);
+  };
+  if (options.dryRun) {
+    proveOpensAsClosed(opened);
     return transactionLines(opened) + summary(options, opened, closed, retained, date);
   }
   try {
     writeNewLedger(opened, newFiles, seam, [&](const std::string& writtenBase) {
-      const StoredLedger written = readLedgerBooks(writtenBase);
-      requireProof(
-          closingDifferences(old, closed, closingFigures(written, options.newBase), retained),
-          options.newBase);
+      proveOpensAsClosed(readLedgerBooks(writtenBase));
     });
   } catch (const NewLedgerError& error) {
     throw CloseError(error.what());

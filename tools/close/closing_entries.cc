@@ -6,6 +6,7 @@
 
 #include "close_error.h"
 #include "export_text.h"
+#include "exported_books.h"
 #include "opening_amounts.h"
 #include "services/fatal.h"
 #include "services/numbers.h"
@@ -13,14 +14,6 @@
 namespace brambledge {
 
 namespace {
-
-bool isBalanceSheetType(const std::string& type) {
-  return type == "A" || type == "L" || type == "C";
-}
-
-bool isKnownType(const std::string& type) {
-  return isBalanceSheetType(type) || type == "R" || type == "E";
-}
 
 // The index of a number given on the command line, as the reports take an
 // account number; nullopt where they could not.
@@ -96,7 +89,7 @@ std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const Acco
       continue;
     }
     chartIndexes.insert(*index);
-    if (isKnownType(account.accountType)) typedIndexes.insert(*index);
+    if (groupOfType(account.accountType) != AccountGroup::kUnknown) typedIndexes.insert(*index);
   }
   std::set<int> listed;
   for (const ChartAccount& account : ledger.chart) {
@@ -154,7 +147,8 @@ std::vector<JournalTransaction> openingTransactions(const Books& books, const Ac
   std::set<int> carried = {retained.index};
   for (const ChartAccount& account : books.chart) {
     const std::optional<int> index = accountIndex(account.accountNumber);
-    if (!isBalanceSheetType(account.accountType) || !index || !carried.insert(*index).second) {
+    if (!onBalanceSheet(groupOfType(account.accountType)) || !index ||
+        !carried.insert(*index).second) {
       continue;
     }
     const double balance = totals.balance[*index];

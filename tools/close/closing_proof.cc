@@ -5,6 +5,7 @@
 
 #include "close_error.h"
 #include "export_text.h"
+#include "exported_books.h"
 #include "opening_amounts.h"
 #include "services/fatal.h"
 
@@ -74,15 +75,15 @@ std::vector<std::string> closingDifferences(const Books& books, const ClosingFig
   for (const ChartAccount& account : books.chart) {
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
-    const std::string& type = account.accountType;
+    const AccountGroup group = groupOfType(account.accountType);
     const double balance = closed.income.totals.balance[*index];
     const std::string what = "the balance of " + accountLabel(account);
     const double found = opened.income.totals.balance[*index];
-    if (type == "R" || type == "E") {
+    if (group == AccountGroup::kRevenue || group == AccountGroup::kExpenses) {
       differences.compare(what, 0, found);
     } else if (*index == retained.index) {
       differences.compare(what, balance - netIncome, found);
-    } else if (type == "A" || type == "L" || type == "C") {
+    } else if (onBalanceSheet(group)) {
       differences.compare(what, balance, found);
     }
   }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string_view>
 
@@ -201,6 +202,13 @@ class NewLedgerWriter {
 };
 
 }  // namespace
+
+std::optional<std::string> existingFile(const LedgerFileNames& names) {
+  for (const std::string& file : {names.journal, names.chart, names.company}) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(file))) return file;
+  }
+  return std::nullopt;
+}
 
 void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
                     const std::function<void(const std::string& writtenBase)>& prove) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,16 @@ class NewLedgerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The first of a new ledger's three files that exists already, a link
+// counting even when it leads nowhere; none when the names are free. A new
+// ledger is never written over a file. Throws std::filesystem::
+// filesystem_error when the folder cannot be looked at.
+std::optional<std::string> existingFile(const LedgerFileNames& names);
+
 // Writes the books as the ledger of the files `names` through the record
-// file service on `seam`: the chart from record 1, each field as it stands
-// and the rest of the record zero bytes; the journal from record 1, each
-// field stored left-justified; and the company record with the company name
+// file service on `seam`: the chart and the journal from record 1, each
+// field stored left-justified and the rest of the record zero bytes; and
+// the company record with the company name
 // as it stands and the number of the last transaction as journal entry
 // stores it. The three files are first written under temporary names in the
 // same folder (the journal's name, cut short where the folder would not take

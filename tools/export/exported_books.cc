@@ -28,16 +28,6 @@ bool neverWritten(const JournalTransaction& transaction) {
          allZeroBytes(transaction.creditAccount);
 }
 
-// The account type letters are compared exactly, as the reports do.
-AccountGroup groupOfType(std::string_view type) {
-  if (type == "A") return AccountGroup::kAssets;
-  if (type == "L") return AccountGroup::kLiabilities;
-  if (type == "C") return AccountGroup::kEquity;
-  if (type == "R") return AccountGroup::kRevenue;
-  if (type == "E") return AccountGroup::kExpenses;
-  return AccountGroup::kUnknown;
-}
-
 // True when the whole text, up to its first zero byte, is one number by the
 // text-to-number rule, with nothing but blanks around it.
 bool isWholeNumber(std::string_view text) {
@@ -165,6 +155,15 @@ class BooksBuilder {
 };
 
 }  // namespace
+
+AccountGroup groupOfType(std::string_view type) {
+  if (type == "A") return AccountGroup::kAssets;
+  if (type == "L") return AccountGroup::kLiabilities;
+  if (type == "C") return AccountGroup::kEquity;
+  if (type == "R") return AccountGroup::kRevenue;
+  if (type == "E") return AccountGroup::kExpenses;
+  return AccountGroup::kUnknown;
+}
 
 ExportedBooks buildExportedBooks(const StoredLedger& ledger) {
   BooksBuilder builder(ledger);

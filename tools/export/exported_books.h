@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ledger_date.h"
@@ -25,6 +26,16 @@ struct StoredLedger : Books {
 
 // The top levels: the five account types, and the accounts that have none.
 enum class AccountGroup { kAssets, kLiabilities, kEquity, kRevenue, kExpenses, kUnknown };
+
+// The group of an account type letter, compared exactly as the reports
+// compare it; kUnknown for anything but the five letters.
+AccountGroup groupOfType(std::string_view type);
+
+// Whether the group's accounts stand on the balance sheet.
+inline bool onBalanceSheet(AccountGroup group) {
+  return group == AccountGroup::kAssets || group == AccountGroup::kLiabilities ||
+         group == AccountGroup::kEquity;
+}
 
 struct BookAccount {
   AccountGroup group = AccountGroup::kUnknown;

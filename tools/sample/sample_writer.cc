@@ -28,11 +28,12 @@ Books booksOf(const SampleLedger& ledger) {
 std::optional<std::string> writeSampleLedger(const SampleLedger& ledger,
                                              std::string_view baseName) {
   const LedgerFileNames names = fileNamesOf(baseName);
-  for (const std::string& name : {names.journal, names.chart, names.company}) {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(name, error);
-    if (error) return "cannot look for " + name + ": " + error.message();
-    if (exists) return name + " exists already: a ledger is never written over";
+  try {
+    if (const auto file = existingFile(names)) {
+      return *file + " exists already: a ledger is never written over";
+    }
+  } catch (const std::filesystem::filesystem_error& lookFailed) {
+    return "cannot look for " + lookFailed.path1().string() + ": " + lookFailed.code().message();
   }
   writeNewLedger(booksOf(ledger), names, systemFileSeam());
   return std::nullopt;
