@@ -23,6 +23,19 @@
 
 namespace {
 
+// Runs the program on the console, gives the back end back with `leave`,
+// then reports an exception that reached the top, if one did.
+template <typename Leave>
+int runGuardedProgram(brambledge::Console& console, Leave leave) {
+  brambledge::RecordFiles files;
+  std::exception_ptr unexpected;
+  const int status = brambledge::runGuarded(
+      files, [&] { return brambledge::runProgram(console, files).exitStatus; }, unexpected);
+  leave();
+  if (unexpected) brambledge::reportUnexpectedError(unexpected);
+  return status;
+}
+
 int runOnTerminal(brambledge::PrinterPort& printer) {
   std::unique_ptr<brambledge::TerminalBackEnd> terminal;
   try {
@@ -33,26 +46,14 @@ int runOnTerminal(brambledge::PrinterPort& printer) {
   }
   brambledge::Console console(*terminal, printer);
   console.screen().setScrollObserver(&terminal->history());
-  brambledge::RecordFiles files;
-  std::exception_ptr unexpected;
-  const int status = brambledge::runGuarded(
-      files, [&] { return brambledge::runProgram(console, files).exitStatus; }, unexpected);
-  terminal->leave(console.screen());
-  if (unexpected) brambledge::reportUnexpectedError(unexpected);
-  return status;
+  return runGuardedProgram(console, [&] { terminal->leave(console.screen()); });
 }
 
 int runOnPipe(brambledge::PrinterPort& printer) {
   brambledge::PipedBackEnd piped(STDIN_FILENO, STDOUT_FILENO);
   brambledge::Console console(piped, printer);
   console.screen().setObserver(&piped);
-  brambledge::RecordFiles files;
-  std::exception_ptr unexpected;
-  const int status = brambledge::runGuarded(
-      files, [&] { return brambledge::runProgram(console, files).exitStatus; }, unexpected);
-  piped.flush();
-  if (unexpected) brambledge::reportUnexpectedError(unexpected);
-  return status;
+  return runGuardedProgram(console, [&] { piped.flush(); });
 }
 
 }  // namespace

@@ -55,11 +55,14 @@ std::uint8_t upperCase(std::uint8_t byte) {
   return byte;
 }
 
-// True when the terminal description has the string capability.
-bool described(const char* capabilityName) {
+// The terminal description's string capability; nullptr when it has none.
+const char* describedString(const char* capabilityName) {
   char* sequence = ::tigetstr(capabilityName);
-  return sequence != nullptr && sequence != reinterpret_cast<char*>(-1);
+  return sequence == reinterpret_cast<char*>(-1) ? nullptr : sequence;
 }
+
+// True when the terminal description has the string capability.
+bool described(const char* capabilityName) { return describedString(capabilityName) != nullptr; }
 
 // Why a terminal cannot show the screen, or nothing when it can. Looks the
 // terminal up without touching it, so a refusal leaves it as it was.
@@ -83,8 +86,9 @@ std::optional<std::string> unusableTerminal() {
 // The key code the terminal library returns for a key named in the terminal
 // description (an extended name such as "kEND5"); 0 when it has none.
 int describedKeyCode(const char* capabilityName) {
-  if (!described(capabilityName)) return 0;
-  const int code = ::key_defined(::tigetstr(capabilityName));
+  const char* sequence = describedString(capabilityName);
+  if (sequence == nullptr) return 0;
+  const int code = ::key_defined(sequence);
   return code > 0 ? code : 0;
 }
 
@@ -386,9 +390,8 @@ void TerminalBackEnd::restore() {
 }
 
 void TerminalBackEnd::leave(const Screen& screen) {
-  // Without an alternate screen the program's screen stays where it is, and
-  // the restored terminal's cursor stands on its last row, below it: only
-  // the way out's last lines need showing.
+  // Without an alternate screen the terminal keeps what was painted: paint
+  // once more, so that what the way out wrote stands on it, and restore.
   if (!alternateScreen_) {
     if (!restored_ && terminalLargeEnough()) paint(screen, false);
     restore();

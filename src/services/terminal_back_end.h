@@ -59,10 +59,6 @@ class TerminalBackEnd : public ConsoleBackEnd {
   // Rings the terminal bell.
   void beep() override;
 
-  // Gives the terminal back as it was before the constructor. Safe to call
-  // more than once; after it the back end must not wait for keys.
-  void restore();
-
   // Restores the terminal and writes the screen's rows on it, from row 1 to
   // the last one that holds anything or lies above the cursor, so that the
   // program's last screen stays above the shell's next prompt. (A terminal
@@ -76,6 +72,9 @@ class TerminalBackEnd : public ConsoleBackEnd {
   ScrollObserver& history() { return history_; }
 
  private:
+  // Gives the terminal back as it was before the constructor. Safe to call
+  // more than once; after it the back end must not wait for keys.
+  void restore();
   bool terminalLargeEnough() const;
   void showTooSmallMessage();
   void paint(const Console& console);

@@ -27,9 +27,9 @@ using testing::fatalErrorOf;
 
 constexpr std::size_t kRecord = 128;
 
-// The whole record buffer of an open file, as one field over all of it.
-std::string wholeBuffer(RecordFiles& files, int fileNumber, std::size_t length = kRecord) {
-  return files.fieldValue(files.bindLayout(fileNumber, {length})[0]);
+// The whole record buffer of an open file.
+std::string wholeBuffer(const RecordFiles& files, int fileNumber) {
+  return std::string(files.recordBuffer(fileNumber));
 }
 
 // Descriptors this process holds open, to show that a refused opening leaves
@@ -133,7 +133,7 @@ TEST_F(RecordFileTest, ReadGivesTheBytesOnDiskAndZerosPastTheEnd) {
 
     std::string expected(length, '\0');
     if (c.bytesPresent > 0) onDisk.copy(expected.data(), c.bytesPresent, (c.r - 1) * length);
-    EXPECT_EQ(wholeBuffer(files, 1, length), expected);
+    EXPECT_EQ(wholeBuffer(files, 1), expected);
     EXPECT_EQ(files.atEndOfFile(1), c.atEnd);
   }
 }
