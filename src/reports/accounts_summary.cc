@@ -43,7 +43,7 @@ void writeAccountLine(Console& console, Channel channel, const SummaryLine& line
 }
 
 // The name of the first chart account whose number has the value of this
-// one; the account itself when none stands before it.
+// one: at the latest the account itself.
 const std::string& firstNameForNumber(const Books& books, const ChartAccount& account) {
   const double value = accountNumberValue(account.accountNumber);
   for (const ChartAccount& other : books.chart) {

@@ -30,12 +30,6 @@ int recordsBeyond(off_t fileSize, int limit) {
   return records > limit ? static_cast<int>(records - limit) : 0;
 }
 
-void openLedgerReadOnly(RecordFiles& files, const std::string& baseName) {
-  files.openRecordFile(kJournalFile, journalFileName(baseName), kRecordLength);
-  files.openRecordFile(kChartFile, chartFileName(baseName), kRecordLength);
-  files.openRecordFile(kCompanyFile, companyFileName(baseName), kRecordLength);
-}
-
 }  // namespace
 
 StoredLedger readStoredLedger(const std::string& baseName) {
@@ -49,7 +43,7 @@ StoredLedger readStoredLedger(const std::string& baseName) {
   }
 
   RecordFiles files(readOnlyFileSeam());
-  openLedgerReadOnly(files, baseName);
+  openLedgerFiles(files, fileNamesOf(baseName));  // read-only through the seam
   const JournalRecord journal = bindJournalRecord(files);
   const AccountRecord account = bindAccountRecord(files);
   const CompanyRecord company = bindCompanyRecord(files);
