@@ -27,6 +27,17 @@ set(brambledge-sample_description
 # The commands alone, without the tests: what running Brambledge needs.
 add_custom_target(commands)
 
+# `output`, the file `source` compressed without a time stamp (as Debian
+# wants manual pages and the changelog), made by the target `target`.
+function(add_gzipped target source output)
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND gzip -9nc ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
 # Each command's page goes with the command, so a build without one of the
 # companion commands installs no page for a program that is not there. The
 # pages are installed compressed, without a time stamp, as Debian wants them.
@@ -38,11 +49,7 @@ foreach(command IN LISTS BRAMBLEDGE_COMMANDS)
   add_dependencies(commands ${command})
   set(page ${PROJECT_SOURCE_DIR}/man/${command}.1)
   set(compressed ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
-  add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND gzip -9nc ${page} > ${compressed}
-    DEPENDS ${page} VERBATIM)
-  add_custom_target(${command}-manual-page ALL DEPENDS ${compressed})
+  add_gzipped(${command}-manual-page ${page} ${compressed})
   add_dependencies(commands ${command}-manual-page)
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(DEFINED ${command}_description)
@@ -62,10 +69,7 @@ foreach(document changelog copyright)
     ${PROJECT_BINARY_DIR}/packaging/${document} @ONLY)
 endforeach()
 set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-add_custom_command(OUTPUT ${changelog}
-  COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${changelog}
-  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
-add_custom_target(changelog ALL DEPENDS ${changelog})
+add_gzipped(changelog ${PROJECT_BINARY_DIR}/packaging/changelog ${changelog})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README ${PROJECT_BINARY_DIR}/packaging/copyright
   ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/tools/sample/demo-ledger.txt)
