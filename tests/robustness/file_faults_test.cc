@@ -17,7 +17,7 @@ namespace {
 struct Scenario {
   const char* label;
   std::string keys;  // after the start-up
-  int recordWrites;  // the records the scenario writes
+  int recordWrites;  // the records the scenario writes, each after its history entry
 };
 
 const Scenario kScenarios[] = {
@@ -100,7 +100,7 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
     ProgramRun cleanRun = runProgramWith(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
     ASSERT_EQ(cleanRun.outcome.exitStatus, 0) << scenario.label << "\n"
                                               << cleanRun.transcriptText();
-    ASSERT_EQ(clean.count(SeamCall::kPwrite), scenario.recordWrites) << scenario.label;
+    ASSERT_EQ(clean.count(SeamCall::kPwrite), 2 * scenario.recordWrites) << scenario.label;
     ASSERT_EQ(ledgerOnDisk(cleanFolder), afterWrites(before, clean.calls(), clean.calls().size()))
         << scenario.label;
 

@@ -133,7 +133,9 @@ TEST(BaseNameRule, TheNamesOfAcceptedAndRefusedBaseNames) {
       {"y:" + at + "DEMO", BaseNameRefusal::kNone, at + "DEMO"},
       {at + "ABCDEFGH.XYZ", BaseNameRefusal::kNone, at + "ABCDEFGH.XYZ"},
       {at + "CONSOLE", BaseNameRefusal::kNone, at + "CONSOLE"},
-      {at + std::string(254, 'D'), BaseNameRefusal::kNone, at + std::string(254, 'D')},
+      // The longest name whose history's name fits the folder.
+      {at + std::string(243, 'D'), BaseNameRefusal::kNone, at + std::string(243, 'D')},
+      {at + std::string(244, 'D'), BaseNameRefusal::kBadFileName, ""},
       {"", BaseNameRefusal::kBadFileName, ""},
       {"B:", BaseNameRefusal::kBadFileName, ""},
       {at + "DE\x01MO", BaseNameRefusal::kBadFileName, ""},
@@ -151,6 +153,7 @@ TEST(BaseNameRule, TheNamesOfAcceptedAndRefusedBaseNames) {
     if (c.refusal == BaseNameRefusal::kNone) {
       EXPECT_EQ(names.files.chart, c.journal + "A");
       EXPECT_EQ(names.files.company, c.journal + "N");
+      EXPECT_EQ(names.files.history, c.journal + ".history.txt");
     }
   }
 }

@@ -15,8 +15,10 @@
 #include "services/fatal.h"
 #include "services/numbers.h"
 #include "services/record_file.h"
+#include "shell/ledger_history.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
+#include "shell/ledger_records.h"
 
 namespace brambledge {
 
@@ -48,14 +50,18 @@ class HeldSignals {
   sigset_t before_{};
 };
 
-// Passes every call on, but opens a file only by making it: where a file of
-// that name exists the opening fails with EEXIST. Keeps the names it made.
+// Passes every call on, but opens a file for writing only by making it:
+// where a file of that name exists the opening fails with EEXIST. Keeps the names it made.
 class MakingNewFilesSeam final : public FileSeam {
  public:
   explicit MakingNewFilesSeam(FileSeam& seam) : seam_(seam) {}
 
   int open(const char* path, int flags, mode_t mode) override {
-    if (flags & O_DIRECTORY) return seam_.open(path, flags, mode);
+    // A folder to sync, or a file only read (the files hashed for the
+    // history's start): nothing is made.
+    if ((flags & O_DIRECTORY) || (flags & O_ACCMODE) == O_RDONLY) {
+      return seam_.open(path, flags, mode);
+    }
     const int descriptor = seam_.open(path, flags | O_CREAT | O_EXCL, mode);
     if (descriptor >= 0) made_.emplace_back(path);
     return descriptor;
@@ -85,9 +91,9 @@ class MakingNewFilesSeam final : public FileSeam {
 };
 
 // The journal's name, a "~" and five letters; the journal's file name is cut
-// where the chart's temporary name would be too long for the folder.
+// where the history's temporary name would be too long for the folder.
 std::string temporaryBase(const LedgerFileNames& names) {
-  constexpr std::size_t kAdded = std::string_view("~XXXXXA").size();
+  constexpr std::size_t kAdded = std::string_view("~XXXXX").size() + kHistorySuffix.size();
   const std::size_t fileName = names.journal.size() - (names.journal.find_last_of('/') + 1);
   const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
   std::random_device entropy;
@@ -97,40 +103,53 @@ std::string temporaryBase(const LedgerFileNames& names) {
   return base;
 }
 
-void writeRecords(RecordFiles& files, const Books& books, const std::string& writtenBase) {
-  openLedgerFiles(files, fileNamesOf(writtenBase));
+// Writes the records into the open files of a new ledger, each through its
+// history.
+using RecordsWriting =
+    std::function<void(RecordFiles& files, LedgerHistory& history, std::string_view operation)>;
 
+void writeBooks(RecordFiles& files, LedgerHistory& history, std::string_view operation,
+                const Books& books) {
   const AccountRecord account = bindAccountRecord(files);
   int sequence = 0;
   for (const ChartAccount& entry : books.chart) {
-    files.storeLeft(account.accountNumber, entry.accountNumber);
-    files.storeLeft(account.accountName, entry.accountName);
-    files.storeLeft(account.accountType, entry.accountType);
-    files.writeRecord(kChartFile, ++sequence);
+    storeAccountRecord(files, account, entry);
+    writeLedgerRecord(files, history, kChartFile, ++sequence, operation);
   }
 
   const JournalRecord journal = bindJournalRecord(files);
   int transaction = 0;
   for (const JournalTransaction& entry : books.journal) {
-    files.storeLeft(journal.date, entry.date);
-    files.storeLeft(journal.description, entry.description);
-    files.storeLeft(journal.amount, entry.amount);
-    files.storeLeft(journal.debitAccount, entry.debitAccount);
-    files.storeLeft(journal.creditAccount, entry.creditAccount);
-    files.writeRecord(kJournalFile, ++transaction);
+    storeJournalRecord(files, journal, entry);
+    writeLedgerRecord(files, history, kJournalFile, ++transaction, operation);
   }
 
   const CompanyRecord company = bindCompanyRecord(files);
-  files.storeLeft(company.companyName, books.companyName);
-  files.storeLeft(company.lastTransaction, numberText(transaction, Precision::kSingle));
-  files.writeRecord(kCompanyFile, 1);
-  files.closeAll();
+  storeCompanyName(files, company, books.companyName);
+  storeLastTransaction(files, company, static_cast<float>(transaction));
+  writeLedgerRecord(files, history, kCompanyFile, 1, operation);
 }
 
-// The three files of a ledger, in the order they are given their names: the
+void writeRecordsAsGiven(RecordFiles& files, LedgerHistory& history, std::string_view operation,
+                         const LedgerRecords& records) {
+  const std::array<std::pair<int, const std::vector<std::string>*>, 3> kinds = {
+      {{kChartFile, &records.chart},
+       {kJournalFile, &records.journal},
+       {kCompanyFile, &records.company}}};
+  for (const auto& [fileNumber, list] : kinds) {
+    const Field whole = files.bindLayout(fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
+    int number = 0;
+    for (const std::string& record : *list) {
+      files.storeLeft(whole, record);
+      writeLedgerRecord(files, history, fileNumber, ++number, operation);
+    }
+  }
+}
+
+// The files of a ledger and its history, in the order they are given their names: the
 // journal, which the program opens first, comes last.
-std::array<std::string, 3> filesInPlacingOrder(const LedgerFileNames& names) {
-  return {names.chart, names.company, names.journal};
+std::array<std::string, 4> filesInPlacingOrder(const LedgerFileNames& names) {
+  return {names.chart, names.company, names.history, names.journal};
 }
 
 class NewLedgerWriter {
@@ -138,10 +157,16 @@ class NewLedgerWriter {
   NewLedgerWriter(const LedgerFileNames& names, FileSeam& seam)
       : names_(names), seam_(seam), making_(seam), writtenBase_(temporaryBase(names)) {}
 
-  void write(const Books& books, const std::function<void(const std::string&)>& prove) {
+  void write(const WrittenBy& by, const RecordsWriting& records,
+             const std::function<void(const std::string&)>& prove) {
     try {
       RecordFiles files(making_);
-      writeRecords(files, books, writtenBase_);
+      LedgerHistory history(making_, std::string(by.command));
+      const LedgerFileNames written = fileNamesOf(writtenBase_);
+      openLedgerFiles(files, written);
+      history.setLedger(written);
+      records(files, history, by.operation);
+      files.closeAll();
     } catch (const ProgramStop& stop) {
       throw NewLedgerError("cannot write the new ledger \"" + names_.journal +
                            "\": " + std::string(errorMessage(stop.errorNumber())));
@@ -201,24 +226,46 @@ class NewLedgerWriter {
   LedgerLock lock_;
 };
 
+void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const WrittenBy& by,
+                           const RecordsWriting& records,
+                           const std::function<void(const std::string&)>& prove) {
+  NewLedgerWriter writer(names, seam);
+  try {
+    writer.write(by, records, prove);
+  } catch (...) {
+    writer.removeAll();
+    throw;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> existingFile(const LedgerFileNames& names) {
-  for (const std::string& file : {names.journal, names.chart, names.company}) {
+  for (const std::string& file : {names.journal, names.chart, names.company, names.history}) {
     if (std::filesystem::exists(std::filesystem::symlink_status(file))) return file;
   }
   return std::nullopt;
 }
 
 void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
+                    const WrittenBy& by,
                     const std::function<void(const std::string& writtenBase)>& prove) {
-  NewLedgerWriter writer(names, seam);
-  try {
-    writer.write(books, prove);
-  } catch (...) {
-    writer.removeAll();
-    throw;
-  }
+  writeNewLedgerThrough(
+      names, seam, by,
+      [&](RecordFiles& files, LedgerHistory& history, std::string_view operation) {
+        writeBooks(files, history, operation, books);
+      },
+      prove);
+}
+
+void writeNewLedger(const LedgerRecords& records, const LedgerFileNames& names, FileSeam& seam,
+                    const WrittenBy& by) {
+  writeNewLedgerThrough(
+      names, seam, by,
+      [&](RecordFiles& files, LedgerHistory& history, std::string_view operation) {
+        writeRecordsAsGiven(files, history, operation, records);
+      },
+      {});
 }
 
 }  // namespace brambledge
