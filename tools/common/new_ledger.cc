@@ -196,6 +196,9 @@ class NewLedgerWriter {
     const auto written = filesInPlacingOrder(fileNamesOf(writtenBase_));
     const auto final = filesInPlacingOrder(names_);
     for (std::size_t i = 0; i < final.size(); ++i) {
+      // A ledger of no records has no history yet.
+      const auto& made = making_.made();
+      if (std::find(made.begin(), made.end(), written[i]) == made.end()) continue;
       if (seam_.renameNoReplace(written[i].c_str(), final[i].c_str()) != 0) {
         const int error = errno;
         if (error == EEXIST) {
