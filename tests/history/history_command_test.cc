@@ -132,8 +132,8 @@ TEST(HistoryList, LinesInTheLedgersTermsAndTheFilters) {
                      "3  " + time +
                      "  establishing  company record  COMPANY \"ACME SUPPLY\" -> \"NEW NAME\"\n" +
                      "4  " + time + "  establishing  account 1  no byte changed\n");
-  EXPECT_EQ(history({"--transaction", "2", folder.base()}).text.size(), all.find("3  "));
-  EXPECT_EQ(history({"-a", "1", folder.base()}).text, all.substr(all.find("4  ")));
+  EXPECT_EQ(history({"--transaction", "2", folder.base()}).text.size(), all.find("\n3  ") + 1);
+  EXPECT_EQ(history({"-a", "1", folder.base()}).text, all.substr(all.find("\n4  ") + 1));
   EXPECT_EQ(history({"--since", "9999-01-01", folder.base()}).text, "");
   EXPECT_EQ(history({"--since", "2000-01-01", folder.base()}).text, all);
 }
@@ -165,7 +165,7 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
   history({"--undo", "1", "--force", folder.base()});
   EXPECT_EQ(ledgerOnDisk(folder), original);
   const std::string list = history({folder.base()}).text;
-  EXPECT_NE(list.find("7  "), std::string::npos);
+  EXPECT_NE(list.find("\n7  "), std::string::npos);
   EXPECT_NE(list.find("undo  transaction 2  DESCRIPTION CHANGED -> \"CASH SALE\""),
             std::string::npos)
       << list;
