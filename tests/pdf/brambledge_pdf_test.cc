@@ -256,7 +256,9 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
 TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {
   CommandResult result = run("--help");
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.out.starts_with("Usage: brambledge-pdf [-o OUT.pdf] [SPOOL]\n")) << result.out;
+  EXPECT_TRUE(result.out.starts_with(
+      "Usage: brambledge-pdf [-o OUT.pdf] [--pages RANGE] [--take] [SPOOL]\n"))
+      << result.out;
   EXPECT_EQ(result.err, "");
   result = run("--version");
   EXPECT_EQ(result.status, 0);
