@@ -155,10 +155,13 @@ Totals byNumber(const std::map<std::string, Cents>& debits,
   return totals;
 }
 
+// The odd ledger's unreadable date needs --replace-unreadable-dates; the
+// generated ledgers have none, so the option changes nothing there.
 std::string exportedTo(const LedgerFolder& folder, const std::string& format,
                        const std::string& name) {
   const std::string path = folder.file(name);
-  const CommandResult run = runExport({folder.base(), "--format", format, "-o", path});
+  const CommandResult run =
+      runExport({folder.base(), "--format", format, "-o", path, "--replace-unreadable-dates"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   return path;
@@ -257,7 +260,7 @@ const char kOddLedgerSummary[] =
 TEST(ExportCommand, OddRecordsGoOutWithTheirTextInComments) {
   LedgerFolder folder;
   writeOddLedger(folder);
-  const CommandResult run = runExport({folder.base()});
+  const CommandResult run = runExport({folder.base(), "--replace-unreadable-dates"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, kOddLedgerSummary);
   const std::string heading = "; The books of the Brambledge ledger " + folder.base() +
@@ -338,7 +341,8 @@ TEST(ExportCommand, OddRecordsAreAcceptedInEveryFormatWithTheSummaryBalances) {
     EXPECT_NE(beancountText.find(line), std::string::npos) << line << "\n" << beancountText;
   }
 
-  const CommandResult csv = runExport({folder.base(), "--format", "csv"});
+  const CommandResult csv =
+      runExport({folder.base(), "--format", "csv", "--replace-unreadable-dates"});
   EXPECT_EQ(csv.err, kOddLedgerSummary);
   const auto rows = csvRows(csv.out);
   ASSERT_EQ(rows.size(), 8u);

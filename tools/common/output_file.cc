@@ -86,9 +86,8 @@ int modeUnderUmask() {
   return 0666 & ~mask;
 }
 
-}  // namespace
-
-std::optional<KeptFile> keptFileAt(const std::string& output) {
+// The kept file found at the output, as keptFileAt says, but for throughLink.
+std::optional<KeptFile> keptFileFoundAt(const std::string& output) {
   struct stat outputFile {};
   if (::stat(output.c_str(), &outputFile) != 0) return std::nullopt;
   if (sameDiskFile(outputFile, kDefaultSpoolPath)) {
@@ -102,6 +101,18 @@ std::optional<KeptFile> keptFileAt(const std::string& output) {
     if (auto kept = keptFileIn(folder, outputFile)) return kept;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeptFile> keptFileAt(const std::string& output) {
+  std::optional<KeptFile> kept = keptFileFoundAt(output);
+  if (kept) {
+    std::error_code error;
+    kept->throughLink = fs::is_symlink(fs::symlink_status(output, error)) ||
+                        fs::path(kept->path).filename() != fs::path(output).filename();
+  }
+  return kept;
 }
 
 int replaceFileWith(const std::string& output, std::string_view bytes) {

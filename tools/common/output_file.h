@@ -15,6 +15,8 @@ struct KeptFile {
   Kind kind;
   std::string path;    // the spool's or the ledger file's path
   std::string ledger;  // for kLedgerFile, the ledger's base name as ledgerWithFile gives it
+  // The output is a symbolic link, or a hard link of another name.
+  bool throughLink = false;
 };
 
 // The kept file that the disk file `output` leads to is (the same device and
