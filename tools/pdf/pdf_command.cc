@@ -97,7 +97,7 @@ void refuseKeptOutput(const PdfOptions& options, const LockedSpool& spool) {
     throw PdfError("the PDF would replace the printer spool " + kept->path +
                    " (name another with -o)");
   }
-  const std::string which = kept->path == output ? "" : ", which is " + kept->path;
+  const std::string which = kept->throughLink ? ", which is " + kept->path : "";
   throw PdfError("the PDF would replace " + output + which + ", a file of the ledger " +
                  kept->ledger + " (name another with -o)");
 }
