@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -156,6 +157,18 @@ TEST_F(CompanionRuns, AnOutputIsReplacedWholeAndALinkThereIsReplacedNotWrittenTh
   EXPECT_EQ(readFile(folder_ / "mine.txt"), "MY OWN NOTES\n");
   EXPECT_FALSE(fs::is_symlink(folder_ / "books.pdf"));
   EXPECT_TRUE(readFile(folder_ / "books.pdf").starts_with("%PDF-"));
+}
+
+TEST_F(CompanionRuns, AnOutputThatIsAPipeIsWrittenAsAStream) {
+  const fs::path fifo = folder_ / "books.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(fifo); });
+  const RestrictedRun result = run({BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.fifo"});
+  reader.join();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(received.starts_with("; The books of the Brambledge ledger DEMO")) << received;
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 // The program's lock on the spool while it prints a report, as a test holds it.

@@ -79,6 +79,17 @@ int syncFolderOf(const std::string& path) {
   return error;
 }
 
+// A device or a pipe (/dev/stdout, a shell's process substitution) is a
+// stream: written as it stands, since renaming over it would replace the
+// name in its folder.
+int writeThrough(const std::string& output, std::string_view bytes) {
+  const int fd = ::open(output.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  int error = writeAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
 // A new file gets the mode an ordinary creation would give it.
 int modeUnderUmask() {
   const mode_t mask = ::umask(0);
@@ -116,6 +127,11 @@ std::optional<KeptFile> keptFileAt(const std::string& output) {
 }
 
 int replaceFileWith(const std::string& output, std::string_view bytes) {
+  if (struct stat existing{};
+      ::stat(output.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) return EISDIR;
+    return writeThrough(output, bytes);
+  }
   std::string temporary = temporaryPattern(output);
   const int fd = makeTemporaryFile(temporary);
   if (fd < 0) return errno;

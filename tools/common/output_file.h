@@ -31,8 +31,10 @@ std::optional<KeptFile> keptFileAt(const std::string& output);
 // name, a "~" and six letters), synced, then renamed over output and the
 // folder synced. A link at output is replaced by the file, never written
 // through; a failure, a file-size limit or an ending signal
-// (ending_signals.h) leaves output as it was and no temporary file. Returns
-// 0, or the errno of the failure.
+// (ending_signals.h) leaves output as it was and no temporary file. An
+// output that is a device or a pipe (/dev/stdout, a shell's process
+// substitution) is written as it stands; one that is a folder gives
+// EISDIR. Returns 0, or the errno of the failure.
 int replaceFileWith(const std::string& output, std::string_view bytes);
 
 }  // namespace brambledge
