@@ -30,7 +30,7 @@ class LockedSpool {
  public:
   LockedSpool(const std::filesystem::path& path, bool take) : path_(path) {
     fd_ = ::open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) throw PdfError(systemError("read", path, errno));
+    if (fd_ < 0) throw PdfError(systemError(take ? "read and empty" : "read", path, errno));
     lock(take ? LOCK_EX : LOCK_SH);
   }
   ~LockedSpool() { ::close(fd_); }
