@@ -11,6 +11,7 @@
 #include "robustness/logging_seam.h"
 #include "robustness/program_process.h"
 #include "services/stop_signals.h"
+#include "support/memory_printer_port.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
