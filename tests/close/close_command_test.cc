@@ -211,7 +211,6 @@ TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
 }
 
 TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   LedgerFolder folder;
   writeDemo(folder);
   const auto before = folder.allFiles();

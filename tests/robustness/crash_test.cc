@@ -3,8 +3,7 @@
 // record may be torn, and the next run must work on what the kill left.
 //
 // A handful of trials by default; the long run sets the number:
-//   BRAMBLEDGE_CRASH_TRIALS=200 BRAMBLEDGE_BINARY=build/brambledge
-//   build/tests/robustness_tests --gtest_filter=Crash.*
+//   BRAMBLEDGE_CRASH_TRIALS=200 build/tests/robustness_tests --gtest_filter=Crash.*
 // Each run prints the seed of its kill moments; BRAMBLEDGE_CRASH_SEED=N
 // draws the same moments again (the program's own speed still varies).
 #include <gtest/gtest.h>
@@ -98,7 +97,6 @@ int failuresSoFar() {
 }
 
 TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   const int trials = trialCount();
   const auto duration = streamDuration();
   const unsigned seed = crashSeed();

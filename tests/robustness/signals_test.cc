@@ -130,7 +130,6 @@ TEST_F(ProgramSignals, ASignalInTheMiddleOfAPrintedReportLetsItFinish) {
 }
 
 TEST(RealProgramSignals, ASignalAtThePromptStopsWithBreak) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   for (const StopSignal& stop : kStopSignals) {
     LedgerFolder folder;
     writeSmallLedger(folder);

@@ -376,7 +376,6 @@ BinaryRun runBinaryOnPipe(const std::string& binary, const testing::LedgerFolder
 
 TEST(PipedBackEnd, TheProgramStopsAtTheEndOfItsInputWithTheFilesClosed) {
   const std::string binary = testing::programBinary();
-  if (binary.empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   testing::LedgerFolder folder;
   // The title screen, the base name and the date; then no menu choice.
   BinaryRun run = runBinaryOnPipe(binary, folder, "\r\nledger\n01/01/83\r\n");
