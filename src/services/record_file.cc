@@ -269,8 +269,8 @@ bool RecordFiles::atEndOfFile(int fileNumber, CallSite where) const {
 
 int RecordFiles::wholeRecords(int fileNumber, CallSite where) const {
   const OpenFile& file = openFile(fileNumber, where);
-  const std::size_t records = file.diskBytes->size() / file.recordLength;
-  return static_cast<int>(std::min<std::size_t>(records, kHighestRecordNumber));
+  const std::uint64_t records = wholeRecordsIn(file.diskBytes->size(), file.recordLength);
+  return static_cast<int>(std::min<std::uint64_t>(records, kHighestRecordNumber));
 }
 
 void RecordFiles::closeAll() {
