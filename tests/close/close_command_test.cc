@@ -10,7 +10,7 @@
 #include <set>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
+#include "support/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/program_driver.h"
 
