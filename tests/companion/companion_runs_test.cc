@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "common/restricted_run.h"
+#include "companion/restricted_run.h"
 #include "ending_signals.h"
 
 namespace brambledge::testing {
