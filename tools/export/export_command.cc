@@ -50,8 +50,7 @@ void refuseBooksAsOutput(const std::string& output, const std::string& baseName)
   }
   const auto kept = keptFileAt(output);
   if (!kept) return;
-  const std::string which =
-      kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
+  const std::string which = kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
     throw ExportError("the output \"" + output + "\" is the printer spool" + which);
   }
