@@ -22,9 +22,9 @@ namespace {
 
 std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
 
-// NEW's three file names, once no rule of the program refuses them, none of
-// them is a file of OLD and none exists.
-LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase) {
+// NEW's three file names, once no rule of the program refuses them and none
+// of them is a file of OLD.
+LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& oldBase) {
   LedgerNames names = ledgerFileNames(newBase);
   if (names.refusal != BaseNameRefusal::kNone) {
     throw CloseError("the new ledger " + quoted(newBase) +
@@ -45,6 +45,12 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
       }
     }
   }
+  return files;
+}
+
+// NEW's three file names, as newLedgerNames gives them, once none exists.
+LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase) {
+  const LedgerFileNames files = newLedgerNames(newBase, oldBase);
   try {
     if (const auto file = existingFile(files)) {
       throw CloseError(quoted(*file) + " exists already: a ledger is never written over");
@@ -156,6 +162,14 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
 }
 
 }  // namespace
+
+std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam) {
+  try {
+    return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase), seam);
+  } catch (const NewLedgerError& error) {
+    throw CloseError(error.what());
+  }
+}
 
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                         std::vector<std::string>& uncarried) {
