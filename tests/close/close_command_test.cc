@@ -168,6 +168,41 @@ TEST(CloseCommand, FiguresTooLargeToHoldCentsAgreeAtThePrecisionTheyHold) {
                 journalRecord("01/01/84", "OPENING BALANCE", "33333E16", "3", "30"));
 }
 
+// Balances with half a cent where a double still holds cents: carried to
+// the digit, the books open as the program shows them closing.
+TEST(CloseCommand, HalfCentBalancesAreCarriedExactly) {
+  const struct {
+    const char* whole;
+    const char* part;
+    const char* carried;  // the opening transactions' amounts
+  } balances[] = {
+      {"4000000000", ".015", "4000000000|0.015"},
+      {"4000000000", ".005", "4000000000|0.005"},
+      {"2977775593", ".915", "2977000000|775593.915"},
+      {"1E11", ".125", "1E11|0.125"},
+      {"9E11", ".125", "9E11|0.125"},
+  };
+  for (const auto& balance : balances) {
+    SCOPED_TRACE(std::string(balance.whole) + " + " + balance.part);
+    LedgerFolder folder;
+    folder.write("H", journalRecord("06/30/83", "CAPITAL", balance.whole, "1", "30") +
+                          journalRecord("07/01/83", "MORE", balance.part, "1", "30"));
+    folder.write("HA", accountRecord("1", "CASH", "A") + accountRecord("30", "CAPITAL", "C"));
+    folder.write("HN", companyRecord("HALF CENTS", " 2"));
+    const CommandResult run = runClose({folder.base("H"), folder.base("N")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string journal;
+    const std::string carried = balance.carried;
+    const std::size_t bar = carried.find('|');
+    for (const std::string& amount : {carried.substr(0, bar), carried.substr(bar + 1)}) {
+      journal += journalRecord("01/01/84", "OPENING BALANCE", amount, "1", "30");
+    }
+    EXPECT_EQ(folder.read("N"), journal);
+    EXPECT_EQ(statementsOf(folder.base("N")).balanceSheet,
+              statementsOf(folder.base("H")).balanceSheet);
+  }
+}
+
 // The longest names the program takes: the files are written under longer
 // temporary names first, which must still fit the folder.
 TEST(CloseCommand, ANewLedgerOfTheLongestNameIsWritten) {

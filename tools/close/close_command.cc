@@ -184,9 +184,9 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
   }
   if (!sameToTheCent(*closed.sheet.totalAssets, *closed.sheet.liabilitiesPlusCapital)) {
     throw CloseError("the balance sheet of " + quoted(options.oldBase) +
-                     " does not balance: total assets " +
-                     carriedAmountText(*closed.sheet.totalAssets) + ", liabilities plus capital " +
-                     carriedAmountText(*closed.sheet.liabilitiesPlusCapital) +
+                     " does not balance: total assets " + figureText(*closed.sheet.totalAssets) +
+                     ", liabilities plus capital " +
+                     figureText(*closed.sheet.liabilitiesPlusCapital) +
                      (uncarried.empty() ? "" : " (see what cannot be carried, above)"));
   }
   const RetainedEarnings retained = retainedEarnings(old, options.retained);

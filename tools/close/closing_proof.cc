@@ -7,6 +7,7 @@
 #include "export_text.h"
 #include "exported_books.h"
 #include "opening_amounts.h"
+#include "services/decimal_digits.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -32,8 +33,8 @@ class Differences {
  public:
   void compare(const std::string& what, double expected, double found) {
     if (sameToTheCent(expected, found)) return;
-    lines_.push_back(what + " is " + carriedAmountText(found) + " where " +
-                     carriedAmountText(expected) + " was due");
+    lines_.push_back(what + " is " + figureText(found) + " where " + figureText(expected) +
+                     " was due");
   }
   std::vector<std::string> lines() && { return std::move(lines_); }
 
@@ -53,6 +54,13 @@ ClosingFigures closingFigures(const Books& books, const std::string& ledgerName)
     }
   }
   return figures;
+}
+
+std::string figureText(double value) {
+  const DecimalDigits digits = shortestDoubleDigits(value);
+  const int lastPower = digits.pointPosition - static_cast<int>(digits.digits.size());
+  return (value < 0 ? "-" : "") + digits.digitRun(std::max(digits.pointPosition - 1, 0), 0) + "." +
+         digits.digitRun(-1, std::min(-2, lastPower));
 }
 
 bool sameToTheCent(double a, double b) {

@@ -22,6 +22,10 @@ struct ClosingFigures {
 // report stops on a value beyond the number range.
 ClosingFigures closingFigures(const Books& books, const std::string& ledgerName);
 
+// A figure with every digit that tells it from any other double, and at
+// least two decimals: "4000000000.0149999", "37008.43", "-0.30000000000000004".
+std::string figureText(double value);
+
 // Equal to the cent: less than half a cent apart, or, for figures too large
 // for their doubles to hold cents, less than 2^-50 of their size apart.
 bool sameToTheCent(double a, double b);
