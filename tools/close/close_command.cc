@@ -135,8 +135,8 @@ std::string counted(std::size_t count, const std::string& one, const std::string
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string summaryLine(const std::string& label, double amount) {
-  return "  " + padded(label, 40) + rightAligned(carriedAmountText(amount), 14) + "\n";
+std::string summaryLine(const std::string& label, double amount, const std::string& beside = "") {
+  return "  " + padded(label, 40) + rightAligned(carriedAmountText(amount), 14) + beside + "\n";
 }
 
 std::string summary(const CloseOptions& options, const Books& opened, const ClosingFigures& closed,
@@ -155,8 +155,15 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
   text += summaryLine("total assets", *sheet.totalAssets);
   text += summaryLine("total liabilities", -*sheet.totalLiabilities);
   text += summaryLine("net income", netIncome);
+  // Capital is shown as a credit, so the folded account (drawings, a debit)
+  // and what it takes from the year's income show negative.
+  const double folded = foldedBalance(closed, retained);
+  if (retained.folded) {
+    text += summaryLine("folded into it, " + accountLabel(retained.folded->account), -folded);
+  }
   text += summaryLine("retained earnings, " + accountLabel(retained.account),
-                      netIncome - closed.income.totals.balance[retained.index]);
+                      netIncome - folded - closed.income.totals.balance[retained.index],
+                      "  (" + carriedAmountText(netIncome - folded) + " retained)");
   text += summaryLine("liabilities plus capital", *sheet.liabilitiesPlusCapital);
   return text;
 }
@@ -189,7 +196,7 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                      figureText(*closed.sheet.liabilitiesPlusCapital) +
                      (uncarried.empty() ? "" : " (see what cannot be carried, above)"));
   }
-  const RetainedEarnings retained = retainedEarnings(old, options.retained);
+  const RetainedEarnings retained = retainedEarnings(old, options.retained, options.fold);
   const std::string date = openingDate(options, old);
 
   Books opened{old.companyName, old.chart,

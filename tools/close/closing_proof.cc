@@ -44,6 +44,10 @@ class Differences {
 
 }  // namespace
 
+double foldedBalance(const ClosingFigures& closed, const RetainedEarnings& retained) {
+  return retained.folded ? closed.income.totals.balance[retained.folded->index] : 0;
+}
+
 ClosingFigures closingFigures(const Books& books, const std::string& ledgerName) {
   ClosingFigures figures{computeIncomeStatement(books), {}};
   figures.sheet = computeBalanceSheet(books, figures.income);
@@ -89,8 +93,10 @@ std::vector<std::string> closingDifferences(const Books& books, const ClosingFig
     const double found = opened.income.totals.balance[*index];
     if (group == AccountGroup::kRevenue || group == AccountGroup::kExpenses) {
       differences.compare(what, 0, found);
+    } else if (retained.folded && *index == retained.folded->index) {
+      differences.compare(what, 0, found);
     } else if (*index == retained.index) {
-      differences.compare(what, balance - netIncome, found);
+      differences.compare(what, balance - netIncome + foldedBalance(closed, retained), found);
     } else if (onBalanceSheet(group)) {
       differences.compare(what, balance, found);
     }
