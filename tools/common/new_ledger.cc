@@ -316,11 +316,13 @@ void renameOrThrow(FileSeam& seam, const std::string& from, const std::string& t
 }
 
 void syncFolderOrThrow(FileSeam& seam, const std::string& path) {
+  MakingNewFilesSeam noting(seam);
+  noting.syncFolders();
   try {
-    syncFolderOf(seam, path);
-  } catch (const ProgramStop& stop) {
+    syncFolderOf(noting, path);
+  } catch (const ProgramStop&) {
     throw NewLedgerError("cannot sync the folder of " + quotedPath(path) + ": " +
-                         std::string(errorMessage(stop.errorNumber())));
+                         noting.lastReason());
   }
 }
 
@@ -343,10 +345,6 @@ void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& 
     throw;
   }
 }
-
-}  // namespace brambledge
-
-namespace brambledge {
 
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
   const UnfinishedLedger found = findUnfinishedLedger(names);
@@ -379,14 +377,15 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
   }
   syncFolderOrThrow(seam, names.journal);
 
+  std::string list;
+  for (const std::string& path : removed) list += (list.empty() ? "" : ", ") + path;
   if (finishing) {
     return MendedLedger{MendedLedger::kFinished,
                         "finished the ledger " + quotedPath(names.journal) +
                             ", which a run stopped while naming its files had left without its "
-                            "journal; its files had been written, synced and checked whole"};
+                            "journal; they had been written and synced whole before" +
+                            (list.empty() ? "" : "; removed " + list)};
   }
-  std::string list;
-  for (const std::string& path : removed) list += (list.empty() ? "" : ", ") + path;
   return MendedLedger{MendedLedger::kRemoved,
                       "removed " + list + ", left by a run stopped before it named the ledger " +
                           quotedPath(names.journal)};
