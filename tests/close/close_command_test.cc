@@ -10,7 +10,7 @@
 #include <set>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
+#include "support/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/program_driver.h"
 
@@ -290,7 +290,6 @@ TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
 }
 
 TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   LedgerFolder folder;
   writeDemo(folder);
   const auto before = folder.allFiles();

@@ -12,7 +12,7 @@
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
-#include "export/tool_runs.h"
+#include "support/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
+#include "support/tool_runs.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
