@@ -17,7 +17,8 @@ void startUp(Ledger& ledger);
 CycleStep openLedger(Ledger& ledger);
 
 // The ledger cannot be opened: its name is refused, another program holds
-// it, or its journal is missing beside its other files (unfinished_ledger.h). Thrown by the first opening before any ledger file is created, read or
+// it, or its journal is missing beside its other files (unfinished_ledger.h).
+// Thrown by the first opening before any ledger file is created, read or
 // written; the message is the program's last line.
 struct LedgerRefused {
   std::string_view message;

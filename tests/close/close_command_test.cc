@@ -10,9 +10,9 @@
 #include <set>
 
 #include "close/demo_ledger.h"
-#include "support/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
-#include "support/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {

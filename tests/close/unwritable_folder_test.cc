@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "close/demo_ledger.h"
-#include "support/tool_runs.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
