@@ -1,11 +1,16 @@
 #include "support/faulty_file_seam.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace brambledge {
 
 void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
   faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError};
+}
+
+void FaultyFileSeam::beforeNthCall(SeamCall kind, int nth, std::function<void()> action) {
+  actions_[static_cast<std::size_t>(kind)] = Action{nth, std::move(action)};
 }
 
 int FaultyFileSeam::callCount(SeamCall kind) const {
@@ -15,6 +20,12 @@ int FaultyFileSeam::callCount(SeamCall kind) const {
 bool FaultyFileSeam::failsNow(SeamCall kind) {
   const auto index = static_cast<std::size_t>(kind);
   ++calls_[index];
+  Action& armed = actions_[index];
+  if (armed.callsLeft > 0 && --armed.callsLeft == 0) {
+    // Taken out first: the action may itself make calls through this seam.
+    const std::function<void()> action = std::move(armed.action);
+    action();
+  }
   Fault& fault = faults_[index];
   if (fault.callsLeft <= 0 || --fault.callsLeft > 0) return false;
   errno = fault.osError;
@@ -59,6 +70,26 @@ int FaultyFileSeam::renameNoReplace(const char* from, const char* to) {
 
 int FaultyFileSeam::unlink(const char* path) {
   return failsNow(SeamCall::kUnlink) ? -1 : systemFileSeam().unlink(path);
+}
+
+int FaultyFileSeam::flock(int fd, int operation) {
+  return failsNow(SeamCall::kFlock) ? -1 : systemFileSeam().flock(fd, operation);
+}
+
+int FaultyFileSeam::stat(const char* path, struct stat* status) {
+  return failsNow(SeamCall::kStat) ? -1 : systemFileSeam().stat(path, status);
+}
+
+int FaultyFileSeam::lstat(const char* path, struct stat* status) {
+  return failsNow(SeamCall::kLstat) ? -1 : systemFileSeam().lstat(path, status);
+}
+
+int FaultyFileSeam::realPath(const char* path, std::string& resolved) {
+  return failsNow(SeamCall::kRealPath) ? -1 : systemFileSeam().realPath(path, resolved);
+}
+
+int FaultyFileSeam::listFolder(const char* path, std::vector<std::string>& names) {
+  return failsNow(SeamCall::kListFolder) ? -1 : systemFileSeam().listFolder(path, names);
 }
 
 }  // namespace brambledge
