@@ -78,9 +78,9 @@ void writeToStandardOutput(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> exportLedger(const ExportOptions& options) {
+std::optional<std::string> exportLedger(const ExportOptions& options, FileSeam& seam) {
   if (options.output) refuseBooksAsOutput(*options.output, options.baseName);
-  const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName));
+  const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName, seam));
   const std::string text = booksText(books, options);
   if (options.output) {
     writeToFile(*options.output, text);
