@@ -7,6 +7,7 @@
 #include <climits>
 #include <set>
 
+#include "services/control_characters.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -24,8 +25,6 @@ constexpr std::array<std::string_view, 11> kDeviceNames = {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isDriveLetter(char c) { return upper(c) >= 'A' && upper(c) <= 'Y'; }
-
-bool isControlCharacter(char c) { return static_cast<unsigned char>(c) < 32; }
 
 // What follows the last "/" of a path.
 std::string_view fileNamePart(std::string_view path) {
@@ -140,7 +139,7 @@ std::string_view withoutDrive(std::string_view baseName) {
 }
 
 LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath, FileSeam& seam) {
-  if (baseName.empty() || std::any_of(baseName.begin(), baseName.end(), isControlCharacter)) {
+  if (baseName.empty() || holdsControlCharacter(baseName)) {
     return {BaseNameRefusal::kBadFileName, {}};
   }
   const std::string path(withoutDrive(baseName));

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
@@ -211,7 +211,6 @@ TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
 }
 
 TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   LedgerFolder folder;
   writeDemo(folder);
   const auto before = folder.allFiles();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
@@ -82,7 +82,6 @@ std::map<std::string, std::string> folderBytes(const LedgerFolder& folder) {
 }
 
 TEST(FolderSetups, EveryWriterRefusesAndLeavesTheFolderAsItWas) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   for (const FolderSetup& setup : kSetups) {
     SCOPED_TRACE(setup.label);
     LedgerFolder folder;

@@ -12,7 +12,7 @@
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
-#include "export_command.h"
+#include "ledger_reader.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -80,7 +80,7 @@ struct ProgramMeanwhile {
 
 TEST(InterleavedRuns, TheProgramStartedWhileAReaderReadsFindsTheLedgerHeld) {
   for (const bool closing : {true, false}) {
-    SCOPED_TRACE(closing ? "brambledge-close" : "brambledge-export");
+    SCOPED_TRACE(closing ? "brambledge-close" : "the books read as brambledge-export reads them");
     LedgerFolder folder;
     writeDemo(folder);
     const auto demo = demoFiles(folder);
@@ -97,11 +97,9 @@ TEST(InterleavedRuns, TheProgramStartedWhileAReaderReadsFindsTheLedgerHeld) {
       EXPECT_NO_THROW(closeLedger(options, seam, uncarried));
       EXPECT_TRUE(folder.exists("NEXT"));
     } else {
-      ExportOptions options;
-      options.baseName = folder.base("DEMO");
-      options.output = folder.file("DEMO.journal");
-      EXPECT_NO_THROW(exportLedger(options, seam));
-      EXPECT_EQ(folder.read("DEMO.journal").find("LATE SALE"), std::string::npos);
+      StoredLedger books;
+      EXPECT_NO_THROW(books = readStoredLedger(folder.base("DEMO"), seam));
+      EXPECT_EQ(books.journal.size(), demo.at("DEMO").size() / 128);
     }
     ASSERT_TRUE(program.outcome.has_value());
     EXPECT_EQ(program.outcome->exitStatus, 1);

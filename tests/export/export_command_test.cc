@@ -13,7 +13,7 @@
 #include <set>
 
 #include "support/program_driver.h"
-#include "tool_runs.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "page_band.h"
+#include "pdf_pages.h"
 #include "services/cp437.h"
 
 namespace brambledge {
@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::shellQuoted;
 
-// One page as pdftotext reads it: 66 lines, trailing blanks removed.
-using PageText = std::vector<std::string>;
+using testing::PageText;
 
 // A program's path as the build found it, or empty when it found none.
 std::string foundProgram(const std::string& path) {
@@ -94,23 +93,8 @@ class BrambledgePdf : public ::testing::Test {
 
   // Every page's text, line by line and column by column.
   std::vector<PageText> pages(const std::string& pdf) {
-    const int count = std::stoi(info(pdf, "Pages"));
-    std::vector<PageText> result;
-    const fs::path band = folder_ / "band.txt";
-    for (int page = 1; page <= count; ++page) {
-      PageText text;
-      for (int line = 0; line < 66; ++line) {
-        const std::string command = testing::lineBandCommand(pdftotext_, (folder_ / pdf).string(),
-                                                             page, line, band.string());
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::string read = readFile(band);
-        while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
-        EXPECT_EQ(read.find('\n'), std::string::npos) << "one line in a band: " << read;
-        text.push_back(read);
-      }
-      result.push_back(text);
-    }
-    return result;
+    return testing::printedPages(pdftotext_, (folder_ / pdf).string(),
+                                 (folder_ / "boxes.html").string());
   }
 
   // A page from its printed lines, numbered from 1; the rest are empty.

@@ -10,6 +10,7 @@
 #include "opening_amounts.h"
 #include "services/fatal.h"
 #include "services/numbers.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -50,7 +51,7 @@ RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::s
   std::vector<RetainedEarnings> capital;
   for (const ChartAccount& account : books.chart) {
     const std::optional<int> index = accountIndex(account.accountNumber);
-    if (account.accountType != "C" || !index) continue;
+    if (accountTypeOf(account.accountType) != AccountType::kCapital || !index) continue;
     const bool seen = std::any_of(capital.begin(), capital.end(),
                                   [&](const RetainedEarnings& c) { return c.index == *index; });
     if (!seen) capital.push_back({account, *index});

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "export_error.h"
@@ -53,13 +54,31 @@ void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerF
   throw ExportError("cannot lock " + file + ": " + std::strerror(lock.osError()));
 }
 
-int recordsBeyond(FileSeam& seam, int descriptor, int limit) {
+int recordsBeyond(std::uint64_t records, int limit) {
+  return records > static_cast<std::uint64_t>(limit) ? static_cast<int>(records - limit) : 0;
+}
+
+// The journal's transactions are its whole records: a last record cut short
+// is no transaction, as the program counts them (transactionCount).
+int journalRecordsLeftOut(off_t fileSize) {
+  return recordsBeyond(wholeRecordsIn(static_cast<std::uint64_t>(fileSize), kRecordLength),
+                       kMaxJournalRecords);
+}
+
+// The program reads the chart record by record until one finds no byte, so
+// a chart record cut short is an account (its missing bytes zero).
+int chartRecordsLeftOut(off_t fileSize) {
+  const auto size = static_cast<std::uint64_t>(fileSize);
+  return recordsBeyond((size + kRecordLength - 1) / kRecordLength, kMaxAccounts);
+}
+
+// The size of a held file, from its descriptor: the size of what was read.
+off_t heldFileSize(FileSeam& seam, int descriptor) {
   struct stat status {};
   if (seam.fstat(descriptor, &status) != 0) {
     throw ExportError(std::string("cannot examine a file of the ledger: ") + std::strerror(errno));
   }
-  const off_t records = (status.st_size + kRecordLength - 1) / kRecordLength;
-  return records > limit ? static_cast<int>(records - limit) : 0;
+  return status.st_size;
 }
 
 }  // namespace
@@ -79,9 +98,10 @@ StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam) {
 
   StoredLedger ledger;
   readBooks(files, journal, account, company, ledger);
-  ledger.chartRecordsLeftOut = recordsBeyond(seam, lock.descriptorOf(names.chart), kMaxAccounts);
+  ledger.chartRecordsLeftOut =
+      chartRecordsLeftOut(heldFileSize(seam, lock.descriptorOf(names.chart)));
   ledger.journalRecordsLeftOut =
-      recordsBeyond(seam, lock.descriptorOf(names.journal), kMaxJournalRecords);
+      journalRecordsLeftOut(heldFileSize(seam, lock.descriptorOf(names.journal)));
   files.closeAll();
   return ledger;
 }
