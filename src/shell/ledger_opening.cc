@@ -8,7 +8,9 @@
 #include "services/spool_printer_port.h"
 #include "shell/account_table.h"
 #include "shell/ledger_identity.h"
+#include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
+#include "shell/unfinished_ledger.h"
 
 namespace brambledge {
 
@@ -19,6 +21,10 @@ constexpr std::string_view kInUseMessage =
     "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
 constexpr std::string_view kCannotLockMessage =
     "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
+constexpr std::string_view kHalfWrittenMessage =
+    "THIS LEDGER HAS NO JOURNAL YET: RUN BRAMBLEDGE-CLOSE OR BRAMBLEDGE-SAMPLE AGAIN";
+constexpr std::string_view kJournalMissingMessage =
+    "THE JOURNAL OF THIS LEDGER IS MISSING.  RESTORE IT FROM A BACKUP";
 
 void showAt(Console& console, int row, int column, std::string_view text) {
   console.locate(row, column);
@@ -38,6 +44,20 @@ LedgerFileNames checkedFileNames(std::string_view baseName, FileSeam& seam) {
   LedgerNames names = ledgerFileNames(baseName, kDefaultSpoolPath, seam);
   if (names.refusal != BaseNameRefusal::kNone) refuseLedger(names.refusal);
   return std::move(names.files);
+}
+
+// A ledger without its journal is never opened as a new one: a command
+// that writes ledgers was stopped half way (or is at work on it), or the
+// journal was lost.
+void refuseUnfinished(const LedgerFileNames& names) {
+  const UnfinishedLedger found = findUnfinishedLedger(names);
+  if (found.state == UnfinishedLedger::State::kNone) return;
+  for (const std::string& file : filesOf(found, names)) {
+    if (ledgerInUse(file)) throw LedgerRefused{kInUseMessage};
+  }
+  throw LedgerRefused{found.state == UnfinishedLedger::State::kHalfWritten
+                          ? kHalfWrittenMessage
+                          : kJournalMissingMessage};
 }
 
 // Every file of the ledger opened and locked, a new ledger's missing files
@@ -80,6 +100,7 @@ void openBooks(Ledger& ledger) {
 void takeLedger(Ledger& ledger) {
   FileSeam& seam = ledger.files.seam();
   ledger.fileNames = checkedFileNames(ledger.ledgerBaseName, seam);
+  refuseUnfinished(ledger.fileNames);
   lockLedgerFiles(ledger);
   try {
     const BaseNameRefusal refusal =

@@ -18,10 +18,11 @@ void startUp(Ledger& ledger);
 // files on the descriptors locked then.
 CycleStep openLedger(Ledger& ledger);
 
-// The ledger cannot be opened: its name or one of its files is refused, or
-// another program holds it. Thrown by the first opening before any ledger
-// file is read or written, with every file it made removed again; the
-// message is the program's last line.
+// The ledger cannot be opened: its name or one of its files is refused,
+// another program holds it, or its journal is missing beside its other
+// files (unfinished_ledger.h). Thrown by the first opening before any
+// ledger file is read or written, with every file it made removed again;
+// the message is the program's last line.
 struct LedgerRefused {
   std::string_view message;
 };

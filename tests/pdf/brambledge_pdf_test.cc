@@ -170,6 +170,26 @@ TEST_F(BrambledgePdf, TitleIsTheSpoolsNameWhenNoLineShowsACharacter) {
   EXPECT_EQ(info("BLANKS.pdf", "Title"), "BLANKS.PRN");
 }
 
+TEST_F(BrambledgePdf, PagesSelectsSheetsInTheOrderGivenAndSaysWhatItWrote) {
+  writeSpool("IN.PRN", "SHEET ONE\r\n\fSHEET TWO\r\n\fSHEET THREE\r\n\f");
+  CommandResult result = run("--pages 3,1- -o some.pdf IN.PRN");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "some.pdf: 4 pages\n");
+  EXPECT_EQ(result.err, "");
+  const std::vector<PageText> sheets = pages("some.pdf");
+  ASSERT_EQ(sheets.size(), 4u);
+  const char* expected[] = {"SHEET THREE", "SHEET ONE", "SHEET TWO", "SHEET THREE"};
+  for (std::size_t i = 0; i < sheets.size(); ++i) EXPECT_EQ(sheets[i][0], expected[i]) << i;
+
+  result = run("--pages 2-5 IN.PRN");
+  EXPECT_EQ(result.out, "IN.pdf: 2 pages\n");
+  result = run("--pages 4 -o none.pdf IN.PRN");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "brambledge-pdf: the spool holds 3 pages, so there is no page 4; no PDF was written\n");
+  EXPECT_FALSE(fs::exists(folder_ / "none.pdf"));
+}
+
 TEST_F(BrambledgePdf, FailuresAreOneLineAndWriteNoPdf) {
   struct Case {
     const char* label;
@@ -240,7 +260,9 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
 TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {
   CommandResult result = run("--help");
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.out.starts_with("Usage: brambledge-pdf [-o OUT.pdf] [SPOOL]\n")) << result.out;
+  EXPECT_TRUE(result.out.starts_with(
+      "Usage: brambledge-pdf [-o OUT.pdf] [--pages RANGE] [--take] [SPOOL]\n"))
+      << result.out;
   EXPECT_EQ(result.err, "");
   result = run("--version");
   EXPECT_EQ(result.status, 0);

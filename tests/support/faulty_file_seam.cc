@@ -1,12 +1,18 @@
 #include "support/faulty_file_seam.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <utility>
 
 namespace brambledge {
 
 void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
-  faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError};
+  faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError, false};
+}
+
+void FaultyFileSeam::killAtNthCall(SeamCall kind, int nth) {
+  faults_[static_cast<std::size_t>(kind)] = Fault{nth, 0, true};
 }
 
 void FaultyFileSeam::beforeNthCall(SeamCall kind, int nth, std::function<void()> action) {
@@ -28,6 +34,7 @@ bool FaultyFileSeam::failsNow(SeamCall kind) {
   }
   Fault& fault = faults_[index];
   if (fault.callsLeft <= 0 || --fault.callsLeft > 0) return false;
+  if (fault.kills) ::raise(SIGKILL);
   errno = fault.osError;
   return true;
 }

@@ -49,6 +49,10 @@ class FaultyFileSeam : public FileSeam {
   // this one.
   void beforeNthCall(SeamCall kind, int nth, std::function<void()> action);
 
+  // Makes the nth call of `kind` counted from now end the process at once
+  // with SIGKILL, as a kill -9 between two system calls does; for a child.
+  void killAtNthCall(SeamCall kind, int nth);
+
   // How many calls of `kind` were made since the seam was made, failed ones
   // included.
   int callCount(SeamCall kind) const;
@@ -72,6 +76,7 @@ class FaultyFileSeam : public FileSeam {
   struct Fault {
     int callsLeft = 0;  // 0: none armed; 1: the next call fails
     int osError = 0;
+    bool kills = false;
   };
   struct Action {
     int callsLeft = 0;  // 0: none armed; 1: before the next call

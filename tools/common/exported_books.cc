@@ -105,6 +105,7 @@ class BooksBuilder {
     } else if (!gap) {
       transaction.notes.push_back("date " + quotedField(stored.date) + " cannot be read; " +
                                   isoDate(lastDate) + " put in its place");
+      transaction.dateUnreadable = true;
       ++books_.counts.unreadableDates;
     }
     transaction.date = lastDate;
