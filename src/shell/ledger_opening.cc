@@ -95,7 +95,7 @@ void openBooks(Ledger& ledger) {
   // A history begun since the last opening is locked from now on.
   refuseUnlocked(ledger.lock, ledger.lock.holdHistory(ledger.fileNames.history));
   openLockedLedgerFiles(ledger.files, ledger.lock, ledger.fileNames);
-  ledger.history.setLedger(ledger.fileNames);
+  ledger.history.setLedger(ledger.fileNames, ledger.lock.descriptorOf(ledger.fileNames.history));
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);
