@@ -13,6 +13,7 @@
 #include "robustness/child_run.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
+#include "services/exit_statuses.h"
 
 namespace brambledge::testing {
 namespace {
@@ -85,7 +86,7 @@ TEST(LedgerLock, ALockThatCannotBeTakenIsARefusalNeverARunWithoutIt) {
         prepare, [&] { return runProgramWith(startUpKeys(folder.base()) + "10\n").outcome; });
     if (outcome.lastWords == kCannotLock) {
       refused = true;
-      EXPECT_EQ(outcome.exitStatus, 1);
+      EXPECT_EQ(outcome.exitStatus, kLedgerRefusedStatus);
     } else if (outcome.exitStatus == 0) {
       whole = true;
     } else {

@@ -100,7 +100,7 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
 int flushUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
   const pid_t child = ::fork();
   if (child == 0) {
-    installStopSignals();
+    if (!installStopSignals()) ::_exit(99);
     const struct rlimit sizeLimit = {limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) ::_exit(100);
     SpoolPrinterPort port(path);
