@@ -28,7 +28,6 @@ constexpr const char* kOneTransaction =
     "printf '\\nNEW\\n01/01/83\\n1\\n02/02/83\\nSTOCK\\n12.50\\n10\\n20\\nY\\nE\\n10\\n'";
 
 TEST(StandardStreams, AClosedDescriptorIsNeverTakenByALedgerFile) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   for (const char* closed : {">&-", ">&- 2>&-", "2>&-"}) {
     SCOPED_TRACE(closed);
     LedgerFolder folder;
@@ -41,7 +40,6 @@ TEST(StandardStreams, AClosedDescriptorIsNeverTakenByALedgerFile) {
 }
 
 TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   LedgerFolder folder;
   // "5" at every prompt: the accounts summary, printed, again and again for
   // as long as the program runs on. The file-size limit only keeps a program
@@ -58,7 +56,6 @@ TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   LedgerFolder folder;
   EXPECT_EQ(runScript(folder, "\"$B\" --help > help.txt 2> help.err < /dev/null"), 0);
   EXPECT_TRUE(folder.read("help.txt").starts_with("Usage: brambledge [-h | --help | --version]\n"));
@@ -71,7 +68,6 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   for (const char* arguments : {"DEMO", "-x", "--help --version", "--versions"}) {
     SCOPED_TRACE(arguments);
     LedgerFolder folder;
@@ -89,7 +85,6 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
 // file: the exit status, and the one line on standard error that tells a
 // script why a run stopped (none for an end the script asked for).
 TEST(WaysOut, EachHasItsExitStatusAndItsLineOnStandardError) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   struct WayOut {
     const char* label;
     std::string script;  // ends with the program's run

@@ -5,6 +5,7 @@
 
 #include "services/exit_statuses.h"
 #include "shell/ledger_lock.h"
+#include "support/memory_printer_port.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
