@@ -316,9 +316,9 @@ Key TerminalBackEnd::namedKey(int code) const {
   }
 }
 
-// Reads the terminal until a key is ready: bytes go through the decoder,
-// keys the terminal library names are taken here. Returns false, with no
-// key ready, on a time-out or a signal.
+// Reads what the terminal sent next: a byte goes through the decoder, a key
+// the terminal library names is kept here. Returns whether a key is ready:
+// false on a time-out, a signal, or a byte that leaves a key unfinished.
 bool TerminalBackEnd::readKeys() {
   const bool midKey = decoder_.midKey();
   ::wtimeout(stdscr, midKey ? kEscapeDelayMilliseconds : kKeyPollMilliseconds);
