@@ -2,87 +2,68 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstddef>
-#include <cstring>
 #include <utility>
 
-#include "services/fatal.h"
+#include "services/os_errors.h"
 
 namespace brambledge {
 
-SpoolPrinterPort::SpoolPrinterPort(std::string path) : path_(std::move(path)) {}
+SpoolPrinterPort::SpoolPrinterPort(std::string path, FileSeam& seam)
+    : path_(std::move(path)), seam_(seam) {}
 
 SpoolPrinterPort::~SpoolPrinterPort() {
   if (fd_ < 0) return;
-  writeKept();
-  ::close(fd_);
+  if (failure_ == 0) writeKept();
+  // Every byte was written before: a failing close loses none.
+  seam_.close(fd_);
 }
 
 int SpoolPrinterPort::open() {
   // Without O_NONBLOCK, opening a named pipe would wait for a reader.
   const int fd =
-      ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return kDeviceUnavailable;
+      seam_.open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return errorNumberForOsError(errno, FileOperation::kSpoolOpen);
   struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
-    ::close(fd);
-    return kDeviceUnavailable;
+  if (seam_.fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      seam_.fcntl(fd, F_SETFL, O_APPEND) != 0) {
+    const int osError = errno;
+    seam_.close(fd);
+    return errorNumberForOsError(osError, FileOperation::kSpoolOpen);
   }
   fd_ = fd;
+  kept_.reserve(kLongestRun);
   return 0;
 }
 
 int SpoolPrinterPort::send(std::string_view bytes) {
-  if (fd_ < 0 || bytes.size() > keptCapacity_ - keptLength_) return sendOpeningOrGrowing(bytes);
-  std::copy(bytes.begin(), bytes.end(), kept_.get() + keptLength_);
-  keptLength_ += bytes.size();
-  return 0;
-}
-
-int SpoolPrinterPort::sendOpeningOrGrowing(std::string_view bytes) {
+  if (failure_ != 0) return failure_;
   if (fd_ < 0) {
     if (int error = open(); error != 0) return error;
   }
-  // A long report goes to the file in runs of about kLongestRun bytes.
-  if (keptLength_ > 0 && keptLength_ + bytes.size() > kLongestRun) {
-    if (int error = writeKept(); error != 0) return error;
-  }
-  const std::size_t needed = keptLength_ + bytes.size();
-  if (needed > keptCapacity_) {
-    const std::size_t capacity = std::max(needed, kLongestRun);
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    std::copy_n(kept_.get(), keptLength_, larger.get());
-    kept_ = std::move(larger);
-    keptCapacity_ = capacity;
-  }
-  return send(bytes);
+  kept_.append(bytes);
+  return kept_.size() >= kLongestRun ? writeKept() : 0;
 }
 
 int SpoolPrinterPort::writeKept() {
-  std::string_view rest(kept_.get(), keptLength_);
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd_, rest.data(), rest.size());
+  std::size_t done = 0;
+  while (done < kept_.size()) {
+    const ssize_t written = seam_.write(fd_, kept_.data() + done, kept_.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int osError = written == 0 ? ENOSPC : errno;
-      // What was not written stays kept, so it is not written twice.
-      std::memmove(kept_.get(), rest.data(), rest.size());
-      keptLength_ = rest.size();
-      return osError == ENOSPC || osError == EDQUOT || osError == EFBIG ? kOutOfPaper
-                                                                        : kDeviceFault;
+      failure_ = errorNumberForOsError(osError, FileOperation::kSpoolWrite);
+      return failure_;
     }
-    rest.remove_prefix(static_cast<std::size_t>(written));
+    done += static_cast<std::size_t>(written);
   }
-  keptLength_ = 0;
+  kept_.clear();
   return 0;
 }
 
 int SpoolPrinterPort::flush() {
+  if (failure_ != 0) return failure_;
   if (fd_ < 0) return 0;
   return writeKept();
 }

@@ -1,11 +1,17 @@
 #include "support/faulty_file_seam.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brambledge {
 
 void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
   faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError};
+}
+
+void FaultyFileSeam::limitWrittenBytes(std::size_t bytes, int osError) {
+  writableBytes_ = bytes;
+  writeLimitError_ = osError;
 }
 
 int FaultyFileSeam::callCount(SeamCall kind) const {
@@ -31,6 +37,18 @@ ssize_t FaultyFileSeam::pread(int fd, void* buffer, std::size_t count, off_t off
 
 ssize_t FaultyFileSeam::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
   return failsNow(SeamCall::kPwrite) ? -1 : systemFileSeam().pwrite(fd, buffer, count, offset);
+}
+
+ssize_t FaultyFileSeam::write(int fd, const void* buffer, std::size_t count) {
+  if (failsNow(SeamCall::kWrite)) return -1;
+  if (!writableBytes_) return systemFileSeam().write(fd, buffer, count);
+  if (*writableBytes_ == 0 && count > 0) {
+    errno = writeLimitError_;
+    return -1;
+  }
+  const ssize_t written = systemFileSeam().write(fd, buffer, std::min(count, *writableBytes_));
+  if (written > 0) *writableBytes_ -= static_cast<std::size_t>(written);
+  return written;
 }
 
 int FaultyFileSeam::fdatasync(int fd) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "services/file_seam.h"
 
@@ -19,6 +20,7 @@ enum class SeamCall {
   kOpen,
   kPread,
   kPwrite,
+  kWrite,
   kFdatasync,
   kFstat,
   kFcntl,
@@ -36,6 +38,12 @@ class FaultyFileSeam : public FileSeam {
   // descriptor and then reports the error, as Linux does.
   void failNthCall(SeamCall kind, int nth, int osError);
 
+  // Lets writes (write, not pwrite) put `bytes` bytes in all, from now on:
+  // the write that would pass the limit puts in what fits and returns that
+  // short count, as a full disk does; every write after it fails with
+  // osError. The spool meeting its end after its kth byte.
+  void limitWrittenBytes(std::size_t bytes, int osError);
+
   // How many calls of `kind` were made since the seam was made, failed ones
   // included.
   int callCount(SeamCall kind) const;
@@ -43,6 +51,7 @@ class FaultyFileSeam : public FileSeam {
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  ssize_t write(int fd, const void* buffer, std::size_t count) override;
   int fdatasync(int fd) override;
   int fstat(int fd, struct stat* status) override;
   int fcntl(int fd, int command, int argument) override;
@@ -55,13 +64,15 @@ class FaultyFileSeam : public FileSeam {
     int callsLeft = 0;  // 0: none armed; 1: the next call fails
     int osError = 0;
   };
-  static constexpr std::size_t kKinds = 9;
+  static constexpr std::size_t kKinds = 10;
 
   // Counts the call; true (errno set) when it is the one to fail.
   bool failsNow(SeamCall kind);
 
   std::array<Fault, kKinds> faults_{};
   std::array<int, kKinds> calls_{};
+  std::optional<std::size_t> writableBytes_;  // what writes may still put
+  int writeLimitError_ = 0;
 };
 
 }  // namespace brambledge

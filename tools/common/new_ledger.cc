@@ -66,6 +66,9 @@ class MakingNewFilesSeam final : public FileSeam {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
     return seam_.pwrite(fd, buffer, count, offset);
   }
+  ssize_t write(int fd, const void* buffer, std::size_t count) override {
+    return seam_.write(fd, buffer, count);
+  }
   int fdatasync(int fd) override { return seam_.fdatasync(fd); }
   int fstat(int fd, struct stat* status) override { return seam_.fstat(fd, status); }
   int fcntl(int fd, int command, int argument) override {

@@ -24,6 +24,10 @@ class ReadOnlyFileSeam final : public FileSeam {
     errno = EROFS;
     return -1;
   }
+  ssize_t write(int, const void*, std::size_t) override {
+    errno = EROFS;
+    return -1;
+  }
   int fdatasync(int) override {
     errno = EROFS;
     return -1;
