@@ -68,16 +68,16 @@ TransactionLine transactionLine(const JournalTransaction& transaction, int numbe
 // The line's items through their masks, on the statement already begun.
 // Both account numbers go through the one account mask, used again from its
 // start for the second.
-void writeTransactionItems(Console& console, Channel channel, const TransactionLine& line) {
-  console.useMask(channel, "###    ");
+void writeTransactionItems(Console& console, const TransactionLine& line) {
+  console.useMask("###    ");
   console.printNumber(line.number, Precision::kSingle, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\       \\");
+  console.useMask("\\       \\");
   console.printText(line.date, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\                   \\");
+  console.useMask("\\                   \\");
   console.printText(line.description, ItemSeparator::kAdjacent);
-  console.useMask(channel, "######.##     ");
+  console.useMask("######.##     ");
   console.printNumber(line.amount, Precision::kDouble, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\       \\");
+  console.useMask("\\       \\");
   console.printText(line.debitAccount, ItemSeparator::kAdjacent);
   console.printText(line.creditAccount, ItemSeparator::kLineEnd);
 }
@@ -107,10 +107,10 @@ CycleStep readGeneralJournal(Ledger& ledger) {
       }
       console.beginStatement(Channel::kPrinter);
       console.tabTo(kPrinterMargin);
-      writeTransactionItems(console, Channel::kPrinter, line);
+      writeTransactionItems(console, line);
     }
     console.beginStatement(Channel::kScreen);
-    writeTransactionItems(console, Channel::kScreen, line);
+    writeTransactionItems(console, line);
   }
 
   ledger.files.closeAll();

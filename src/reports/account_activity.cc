@@ -89,7 +89,7 @@ void showTransaction(Console& console, bool printing, TransactionLayout& layout,
   const std::string_view text = layout.layOut(transaction, line);
   console.beginStatement(Channel::kScreen);
   console.printLaidOut(text, line.amount ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent);
-  stop.shown(line.amount);
+  stop.valueOrStop(line.amount);
   if (!printing) return;
   console.beginStatement(Channel::kPrinter);
   console.tabTo(1 + kPaperIndent);
@@ -120,7 +120,7 @@ void printTotalLine(Console& console, Channel channel, double total, std::string
   console.beginStatement(channel);
   console.tabTo(kTotalColumn);
   console.printText("ACCOUNT TOTAL IS ", ItemSeparator::kAdjacent);
-  console.useMask(channel, kTotalMask);
+  console.useMask(kTotalMask);
   console.printNumber(total, Precision::kDouble, ItemSeparator::kAdjacent);
   showLine(console, channel, label);
 }
@@ -193,12 +193,12 @@ bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
     double& sum = entry.side == ActivitySide::kDebit ? debitSum : creditSum;
     const bool added = stop.attempt([&] {
       line.amount = amounts.of(entry.index);
-      sum = checkRange(sum + *line.amount);
+      sum = holdToRange(sum + *line.amount);
     });
     if (!added) return false;
   }
   const bool settled =
-      stop.attempt([&] { activity.total = std::fabs(checkRange(debitSum - creditSum)); });
+      stop.attempt([&] { activity.total = std::fabs(holdToRange(debitSum - creditSum)); });
   if (settled) activity.sideLabel = sideLabel(debitSum, creditSum);
   return settled;
 }
@@ -235,7 +235,7 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
           books.journal[static_cast<std::size_t>(line.transaction - 1)];
       showTransaction(console, printing, layout, transaction, line, report.stop);
     }
-    const double total = report.stop.shown(activity.total);
+    const double total = report.stop.valueOrStop(activity.total);
     showLine(console, Channel::kScreen, "    ");
     showLine(console, Channel::kScreen, " ");
     printTotalLine(console, Channel::kScreen, total, activity.sideLabel);

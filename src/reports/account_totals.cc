@@ -17,11 +17,11 @@ void addToTotals(AccountTotals& totals, std::string_view amountText,
   const double amount = textToNumber(amountText);
   if (creditIndex) {
     double& total = totals.creditTotal[*creditIndex];
-    total = checkRange(total + amount);
+    total = holdToRange(total + amount);
   }
   if (debitIndex) {
     double& total = totals.debitTotal[*debitIndex];
-    total = checkRange(total + amount);
+    total = holdToRange(total + amount);
   }
 }
 
@@ -37,7 +37,7 @@ AccountTotals computeAccountTotals(const Books& books) {
 
 double settleBalance(AccountTotals& totals, int index, CallSite where) {
   double& balance = totals.balance[index];
-  balance = checkRange(totals.debitTotal[index] - totals.creditTotal[index], where);
+  balance = holdToRange(totals.debitTotal[index] - totals.creditTotal[index], where);
   return balance;
 }
 

@@ -32,14 +32,15 @@ void writeHeading(Console& console, Channel channel, const ReportHeading& headin
 void writeAccountLine(Console& console, Channel channel, const SummaryLine& line,
                       const ReportStop& stop) {
   console.beginStatement(channel);
-  console.useMask(channel, "##         ");
+  console.useMask("##         ");
   console.printNumber(line.index, Precision::kSingle, ItemSeparator::kAdjacent);
   console.beginStatement(channel);
   console.printText(line.accountName, ItemSeparator::kAdjacent);
-  console.useMask(channel, kAmountMask);
+  console.useMask(kAmountMask);
   console.printNumber(line.debit, Precision::kDouble, ItemSeparator::kAdjacent);
   console.printNumber(line.credit, Precision::kDouble, ItemSeparator::kAdjacent);
-  console.printNumber(stop.shown(line.difference), Precision::kDouble, ItemSeparator::kLineEnd);
+  console.printNumber(stop.valueOrStop(line.difference), Precision::kDouble,
+                      ItemSeparator::kLineEnd);
 }
 
 // The name of the first chart account whose number has the value of this
@@ -69,7 +70,7 @@ AccountsSummary computeSummary(const Books& books) {
     line.accountName = firstNameForNumber(books, account);
     line.debit = totals.debitTotal[*index];
     line.credit = totals.creditTotal[*index];
-    if (!summary.stop.attempt([&] { line.difference = checkRange(line.debit - line.credit); })) {
+    if (!summary.stop.attempt([&] { line.difference = holdToRange(line.debit - line.credit); })) {
       return summary;
     }
   }

@@ -304,10 +304,10 @@ float roundToSingle(double value, CallSite where) {
   // Checked before the conversion, which is undefined beyond float's range.
   if (rangeClass(value) == RangeClass::kOverflow) fatalError(kOverflow, where);
   // The nearest float (ties to even), then held to the range like any result.
-  return static_cast<float>(checkRange(static_cast<float>(value), where));
+  return static_cast<float>(holdToRange(static_cast<float>(value), where));
 }
 
-double checkRange(double value, CallSite where) {
+double holdToRange(double value, CallSite where) {
   switch (rangeClass(value)) {
     case RangeClass::kOverflow:
       fatalError(kOverflow, where);

@@ -61,7 +61,8 @@ std::int16_t roundToInteger(double value, CallSite where = {});
 float roundToSingle(double value, CallSite where = {});
 
 // Holds the result of an arithmetic step to the range: the fatal "Overflow"
-// for a magnitude of 2^127 or more, 0 for a non-zero magnitude below 2^-128.
-double checkRange(double value, CallSite where = {});
+// for a magnitude of 2^127 or more, and a non-zero magnitude below 2^-128
+// flushed to 0. The value itself otherwise.
+double holdToRange(double value, CallSite where = {});
 
 }  // namespace brambledge

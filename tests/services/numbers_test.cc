@@ -238,14 +238,14 @@ TEST(TextToNumber, RangeLimits) {
 TEST(CheckRange, HoldsBothEnds) {
   const double top = 0x1p127;
   const double bottom = 0x1p-128;
-  EXPECT_EQ(checkRange(std::nextafter(top, 0.0)), std::nextafter(top, 0.0));
-  EXPECT_EQ(fatalErrorOf([&] { checkRange(top); }), kOverflow);
-  EXPECT_EQ(fatalErrorOf([&] { checkRange(-top); }), kOverflow);
-  EXPECT_EQ(fatalErrorOf([] { checkRange(INFINITY); }), kOverflow);
-  EXPECT_EQ(checkRange(bottom), bottom);
-  EXPECT_EQ(checkRange(-bottom), -bottom);
-  EXPECT_EQ(checkRange(std::nextafter(bottom, 0.0)), 0);
-  EXPECT_EQ(checkRange(-std::nextafter(bottom, 0.0)), 0);
+  EXPECT_EQ(holdToRange(std::nextafter(top, 0.0)), std::nextafter(top, 0.0));
+  EXPECT_EQ(fatalErrorOf([&] { holdToRange(top); }), kOverflow);
+  EXPECT_EQ(fatalErrorOf([&] { holdToRange(-top); }), kOverflow);
+  EXPECT_EQ(fatalErrorOf([] { holdToRange(INFINITY); }), kOverflow);
+  EXPECT_EQ(holdToRange(bottom), bottom);
+  EXPECT_EQ(holdToRange(-bottom), -bottom);
+  EXPECT_EQ(holdToRange(std::nextafter(bottom, 0.0)), 0);
+  EXPECT_EQ(holdToRange(-std::nextafter(bottom, 0.0)), 0);
 }
 
 TEST(RoundToInteger, HalvesAwayFromZeroWithinSixteenBits) {
