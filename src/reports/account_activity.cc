@@ -161,25 +161,8 @@ std::span<const Entry> entriesOf(const std::vector<Entry>& entries, std::int16_t
   return {first, last};
 }
 
-// Each transaction's amount, converted when an account first lists it: most
-// are listed twice, once on each side.
-class Amounts {
- public:
-  explicit Amounts(const Books& books) : books_(books), values_(books.journal.size()) {}
-  // Fatal: a value beyond the number range, "Overflow".
-  double of(std::size_t index) {
-    std::optional<double>& value = values_[index];
-    if (!value) value = textToNumber(books_.journal[index].amount);
-    return *value;
-  }
-
- private:
-  const Books& books_;
-  std::vector<std::optional<double>> values_;
-};
-
 // Fills one account's lines and total; false once the stop is met.
-bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
+bool computeAccount(const std::vector<Entry>& entries, const Books& books,
                     const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
   double debitSum = 0;
   double creditSum = 0;
@@ -192,7 +175,7 @@ bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
     line.side = entry.side;
     double& sum = entry.side == ActivitySide::kDebit ? debitSum : creditSum;
     const bool added = stop.attempt([&] {
-      line.amount = amounts.of(entry.index);
+      line.amount = amountOf(books, entry.index);
       sum = holdToRange(sum + *line.amount);
     });
     if (!added) return false;
@@ -208,10 +191,9 @@ bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
 ActivityReport computeAccountActivity(const Books& books) {
   ActivityReport report;
   const std::vector<Entry> entries = entriesByNumber(books);
-  Amounts amounts(books);
   report.accounts.reserve(books.chart.size());
   for (const ChartAccount& account : books.chart) {
-    if (!computeAccount(entries, amounts, account, report.accounts.emplace_back(), report.stop)) {
+    if (!computeAccount(entries, books, account, report.accounts.emplace_back(), report.stop)) {
       break;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/numbers.h"
+
 namespace brambledge {
 
 int transactionCount(const RecordFiles& files) {
@@ -36,6 +38,18 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
     stored.debitAccount.assign(RecordFiles::fieldIn(record, journal.debitAccount));
     stored.creditAccount.assign(RecordFiles::fieldIn(record, journal.creditAccount));
   }
+  books.amountValues.resize(books.journal.size());
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    const NumberScan scan = scanNumber(books.journal[index].amount);
+    books.amountValues[index] = scan.overflow ? std::nullopt : std::optional<double>(scan.value);
+  }
+}
+
+double amountOf(const Books& books, std::size_t index, CallSite where) {
+  if (index < books.amountValues.size() && books.amountValues[index]) {
+    return *books.amountValues[index];
+  }
+  return textToNumber(books.journal[index].amount, where);
 }
 
 }  // namespace brambledge
