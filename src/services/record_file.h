@@ -114,6 +114,11 @@ class RecordFiles {
 
   bool isOpen(int fileNumber) const;
 
+  // How many times writeRecord has been called on these files, any file,
+  // since they were made: what was read from them before is still what they
+  // hold while the count stands.
+  long recordsWritten() const { return recordsWritten_; }
+
  private:
   struct OpenFile;
   OpenFile& openFile(int fileNumber, CallSite where) const;
@@ -123,6 +128,7 @@ class RecordFiles {
 
   FileSeam& seam_;
   std::map<int, std::unique_ptr<OpenFile>> files_;
+  long recordsWritten_ = 0;
 };
 
 // Syncs the folder that holds the file `path` (the working folder for a

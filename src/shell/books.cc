@@ -45,6 +45,14 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
   }
 }
 
+void rereadUnchangedBooks(RecordFiles& files, const Books& books) {
+  files.readRecord(kCompanyFile, 1);
+  // readBooks stops at the chart's end or at its 100th record.
+  files.readRecord(kChartFile, std::min(static_cast<int>(books.chart.size()) + 1, kMaxAccounts));
+  if (!books.journal.empty())
+    files.readRecord(kJournalFile, static_cast<int>(books.journal.size()));
+}
+
 double amountOf(const Books& books, std::size_t index, CallSite where) {
   if (index < books.amountValues.size() && books.amountValues[index]) {
     return *books.amountValues[index];

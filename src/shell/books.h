@@ -55,4 +55,9 @@ int transactionCount(const RecordFiles& files);
 void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
                const CompanyRecord& company, Books& books);
 
+// What readBooks does when the files hold what they held when `books` were
+// read from them: the books stay, and the record buffers are left as
+// readBooks leaves them, from the same last reads. Fatal as readBooks.
+void rereadUnchangedBooks(RecordFiles& files, const Books& books);
+
 }  // namespace brambledge

@@ -64,8 +64,15 @@ CycleStep openLedger(Ledger& ledger) {
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);
-  readBooks(ledger.files, ledger.journal, ledger.account, ledger.company, ledger.books);
-  loadAccountTable(ledger.accountTable, ledger.books);
+  // The ledger's files change only by this run's writes while it holds the
+  // lock: a report or listing that wrote nothing leaves the books as read.
+  if (ledger.files.recordsWritten() == ledger.recordsWrittenAtReading) {
+    rereadUnchangedBooks(ledger.files, ledger.books);
+  } else {
+    readBooks(ledger.files, ledger.journal, ledger.account, ledger.company, ledger.books);
+    loadAccountTable(ledger.accountTable, ledger.books);
+    ledger.recordsWrittenAtReading = ledger.files.recordsWritten();
+  }
   return CycleStep::kShowMenu;
 }
 
