@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ constexpr std::string_view kDescriptionMask = "\\                     \\";
 constexpr std::string_view kDebitAmountMask = "######.##     ";
 constexpr std::string_view kCreditAmountMask = "              #######.##     ";
 constexpr std::string_view kTotalMask = "#######.##   ";
+constexpr std::string_view kTotalLead = "ACCOUNT TOTAL IS ";
+static_assert(kTotalColumn - 1 + kTotalLead.size() < kPrinterWidth);
 
 // The limits are single-precision constants compared with double sums.
 const double kNoEntryLimit = static_cast<float>(0.05);
@@ -56,15 +59,24 @@ std::string_view sideLabel(double debitSum, double creditSum) {
 
 // The transaction line's items through their masks, laid out once for the
 // screen and the paper: the number, date and description, then the amount
-// when there is one to show.
+// when there is one to show. A transaction is listed under both of its
+// accounts, so the part before the amount is laid out at its first listing
+// and kept.
 class TransactionLayout {
  public:
+  explicit TransactionLayout(std::size_t transactions) : leads_(transactions) {}
+
   std::string_view layOut(const JournalTransaction& transaction, const ActivityLine& line) {
-    text_.clear();
-    for (MaskWalk* walk : {&number_, &date_, &description_, &debit_, &credit_}) walk->rewind();
-    number_.appendNumber(text_, line.transaction, Precision::kSingle);
-    date_.appendText(text_, transaction.date);
-    description_.appendText(text_, transaction.description);
+    std::string& lead = leads_[static_cast<std::size_t>(line.transaction - 1)];
+    if (lead.empty()) {
+      for (MaskWalk* walk : {&number_, &date_, &description_}) walk->rewind();
+      number_.appendNumber(lead, line.transaction, Precision::kSingle);
+      date_.appendText(lead, transaction.date);
+      description_.appendText(lead, transaction.description);
+    }
+    text_.assign(lead);
+    debit_.rewind();
+    credit_.rewind();
     if (line.amount) {
       MaskWalk& amount = line.side == ActivitySide::kDebit ? debit_ : credit_;
       amount.appendNumber(text_, *line.amount, Precision::kDouble);
@@ -78,6 +90,7 @@ class TransactionLayout {
   MaskWalk description_{FieldMask(kDescriptionMask)};
   MaskWalk debit_{FieldMask(kDebitAmountMask)};
   MaskWalk credit_{FieldMask(kCreditAmountMask)};
+  std::vector<std::string> leads_;  // by transaction, from 0; empty until laid out
   std::string text_;
 };
 
@@ -114,14 +127,22 @@ void showAccountHeadings(Console& console, bool printing, const ChartAccount& ac
   showLine(console, Channel::kScreen, " ");
 }
 
-// "ACCOUNT TOTAL IS ", the amount through its mask, then the label, which a
-// statement of its own prints on the same line (a mask takes no text there).
-void printTotalLine(Console& console, Channel channel, double total, std::string_view label) {
+// "ACCOUNT TOTAL IS " and the amount through its mask, laid out once for the
+// screen and the paper. The text fits after the tab on either channel, so
+// the fit rule never moves it.
+std::string totalText(double total) {
+  std::string text(kTotalLead);
+  MaskWalk(FieldMask(kTotalMask)).appendNumber(text, total, Precision::kDouble);
+  return text;
+}
+
+// The total's text at its column, then the label, which a statement of its
+// own prints on the same line (a mask takes no text there).
+void printTotalLine(Console& console, Channel channel, std::string_view text,
+                    std::string_view label) {
   console.beginStatement(channel);
   console.tabTo(kTotalColumn);
-  console.printText("ACCOUNT TOTAL IS ", ItemSeparator::kAdjacent);
-  console.useMask(kTotalMask);
-  console.printNumber(total, Precision::kDouble, ItemSeparator::kAdjacent);
+  console.printLaidOut(text, ItemSeparator::kAdjacent);
   showLine(console, channel, label);
 }
 
@@ -147,10 +168,21 @@ std::vector<Entry> entriesByNumber(const Books& books) {
     entries.push_back({debit, ActivitySide::kDebit, index});
     if (credit != debit) entries.push_back({credit, ActivitySide::kCredit, index});
   }
-  // Stable: each number's entries stay in journal order.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
-  return entries;
+  if (entries.empty()) return entries;
+  // A counting sort over the numbers met, which are few: stable, so each
+  // number's entries stay in journal order.
+  const auto [lowest, highest] =
+      std::minmax_element(entries.begin(), entries.end(),
+                          [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  const int low = lowest->number;
+  std::vector<std::size_t> starts(static_cast<std::size_t>(highest->number - low) + 2, 0);
+  for (const Entry& entry : entries) ++starts[static_cast<std::size_t>(entry.number - low) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  std::vector<Entry> sorted(entries.size());
+  for (const Entry& entry : entries) {
+    sorted[starts[static_cast<std::size_t>(entry.number - low)]++] = entry;
+  }
+  return sorted;
 }
 
 // The entries listed under one number, in journal order.
@@ -208,7 +240,7 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, books.companyName);
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
-  TransactionLayout layout;
+  TransactionLayout layout(books.journal.size());
   for (std::size_t place = 0; place < report.accounts.size(); ++place) {
     const AccountActivity& activity = report.accounts[place];
     showAccountHeadings(console, printing, books.chart[place]);
@@ -217,7 +249,7 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
           books.journal[static_cast<std::size_t>(line.transaction - 1)];
       showTransaction(console, printing, layout, transaction, line, report.stop);
     }
-    const double total = report.stop.valueOrStop(activity.total);
+    const std::string total = totalText(report.stop.valueOrStop(activity.total));
     showLine(console, Channel::kScreen, "    ");
     showLine(console, Channel::kScreen, " ");
     printTotalLine(console, Channel::kScreen, total, activity.sideLabel);
