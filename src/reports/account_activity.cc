@@ -61,20 +61,22 @@ std::string_view sideLabel(double debitSum, double creditSum) {
 // screen and the paper: the number, date and description, then the amount
 // when there is one to show. A transaction is listed under both of its
 // accounts, so the part before the amount is laid out at its first listing
-// and kept.
+// and kept, all of them in one text.
 class TransactionLayout {
  public:
   explicit TransactionLayout(std::size_t transactions) : leads_(transactions) {}
 
   std::string_view layOut(const JournalTransaction& transaction, const ActivityLine& line) {
-    std::string& lead = leads_[static_cast<std::size_t>(line.transaction - 1)];
-    if (lead.empty()) {
+    Lead& lead = leads_[static_cast<std::size_t>(line.transaction - 1)];
+    if (lead.length == 0) {
+      lead.start = leadTexts_.size();
       for (MaskWalk* walk : {&number_, &date_, &description_}) walk->rewind();
-      number_.appendNumber(lead, line.transaction, Precision::kSingle);
-      date_.appendText(lead, transaction.date);
-      description_.appendText(lead, transaction.description);
+      number_.appendNumber(leadTexts_, line.transaction, Precision::kSingle);
+      date_.appendText(leadTexts_, transaction.date);
+      description_.appendText(leadTexts_, transaction.description);
+      lead.length = leadTexts_.size() - lead.start;
     }
-    text_.assign(lead);
+    text_.assign(leadTexts_, lead.start, lead.length);
     debit_.rewind();
     credit_.rewind();
     if (line.amount) {
@@ -90,7 +92,12 @@ class TransactionLayout {
   MaskWalk description_{FieldMask(kDescriptionMask)};
   MaskWalk debit_{FieldMask(kDebitAmountMask)};
   MaskWalk credit_{FieldMask(kCreditAmountMask)};
-  std::vector<std::string> leads_;  // by transaction, from 0; empty until laid out
+  struct Lead {
+    std::size_t start = 0;
+    std::size_t length = 0;  // 0 until laid out
+  };
+  std::vector<Lead> leads_;  // by transaction, from 0, in leadTexts_
+  std::string leadTexts_;
   std::string text_;
 };
 
@@ -130,11 +137,19 @@ void showAccountHeadings(Console& console, bool printing, const ChartAccount& ac
 // "ACCOUNT TOTAL IS " and the amount through its mask, laid out once for the
 // screen and the paper. The text fits after the tab on either channel, so
 // the fit rule never moves it.
-std::string totalText(double total) {
-  std::string text(kTotalLead);
-  MaskWalk(FieldMask(kTotalMask)).appendNumber(text, total, Precision::kDouble);
-  return text;
-}
+class TotalLayout {
+ public:
+  std::string_view layOut(double total) {
+    text_.assign(kTotalLead);
+    walk_.rewind();
+    walk_.appendNumber(text_, total, Precision::kDouble);
+    return text_;
+  }
+
+ private:
+  MaskWalk walk_{FieldMask(kTotalMask)};
+  std::string text_;
+};
 
 // The total's text at its column, then the label, which a statement of its
 // own prints on the same line (a mask takes no text there).
@@ -241,6 +256,7 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
   TransactionLayout layout(books.journal.size());
+  TotalLayout totalLayout;
   for (std::size_t place = 0; place < report.accounts.size(); ++place) {
     const AccountActivity& activity = report.accounts[place];
     showAccountHeadings(console, printing, books.chart[place]);
@@ -249,7 +265,7 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
           books.journal[static_cast<std::size_t>(line.transaction - 1)];
       showTransaction(console, printing, layout, transaction, line, report.stop);
     }
-    const std::string total = totalText(report.stop.valueOrStop(activity.total));
+    const std::string_view total = totalLayout.layOut(report.stop.valueOrStop(activity.total));
     showLine(console, Channel::kScreen, "    ");
     showLine(console, Channel::kScreen, " ");
     printTotalLine(console, Channel::kScreen, total, activity.sideLabel);

@@ -124,13 +124,13 @@ void appendExponentForm(std::string& out, const DecimalDigits& value, bool negat
 // appendFixedForm gives up too.
 bool appendCountedHundredths(std::string& out, std::uint64_t count, bool negative, int digits,
                              int decimals, bool hasPoint) {
-  const std::uint64_t whole = count / 100;
-  // The integer part's digits, last first.
+  // The integer part's digits, written from the right end of `integer`.
   std::array<char, 20> integer;
-  int integerDigits = 0;
-  for (std::uint64_t rest = whole; rest > 0; rest /= 10) {
-    integer[static_cast<std::size_t>(integerDigits++)] = static_cast<char>('0' + rest % 10);
+  std::size_t first = integer.size();
+  for (std::uint64_t rest = count / 100; rest > 0; rest /= 10) {
+    integer[--first] = static_cast<char>('0' + rest % 10);
   }
+  const int integerDigits = static_cast<int>(integer.size() - first);
   const int sign = negative ? 1 : 0;
   const int excess = integerDigits + sign - digits;
   if (excess >= 5) return false;
@@ -138,20 +138,23 @@ bool appendCountedHundredths(std::string& out, std::uint64_t count, bool negativ
   // Values below 1 print as 0.50, never .50, when the field has room.
   const bool zeroBeforePoint = excess <= 0 && integerDigits == 0 && sign < digits;
   const int integerLength = zeroBeforePoint ? 1 : integerDigits;
-  if (excess > 0) {
-    out += '%';
-  } else {
-    out.append(static_cast<std::size_t>(digits - sign - integerLength), ' ');
-  }
-  if (negative) out += '-';
-  if (zeroBeforePoint) out += '0';
-  for (int i = integerDigits - 1; i >= 0; --i) out += integer[static_cast<std::size_t>(i)];
+  const std::size_t padding =
+      excess > 0 ? 0 : static_cast<std::size_t>(digits - sign - integerLength);
+  // The field's characters from the padding up to the decimals, then at once.
+  std::array<char, 32> text;
+  std::size_t length = 0;
+  if (excess > 0) text[length++] = '%';
+  if (negative) text[length++] = '-';
+  if (zeroBeforePoint) text[length++] = '0';
+  for (std::size_t i = first; i < integer.size(); ++i) text[length++] = integer[i];
   if (hasPoint) {
-    out += '.';
-    if (decimals >= 1) out += static_cast<char>('0' + count / 10 % 10);
-    if (decimals >= 2) out += static_cast<char>('0' + count % 10);
-    if (decimals > 2) out.append(static_cast<std::size_t>(decimals - 2), '0');
+    text[length++] = '.';
+    if (decimals >= 1) text[length++] = static_cast<char>('0' + count / 10 % 10);
+    if (decimals >= 2) text[length++] = static_cast<char>('0' + count % 10);
   }
+  out.append(padding, ' ');
+  out.append(text.data(), length);
+  if (hasPoint && decimals > 2) out.append(static_cast<std::size_t>(decimals - 2), '0');
   return true;
 }
 
