@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -33,23 +34,31 @@ int SpoolPrinterPort::open() {
     return errorNumberForOsError(osError, FileOperation::kSpoolOpen);
   }
   fd_ = fd;
-  kept_.reserve(kLongestRun);
   return 0;
 }
 
-int SpoolPrinterPort::send(std::string_view bytes) {
+int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
   if (failure_ != 0) return failure_;
   if (fd_ < 0) {
     if (int error = open(); error != 0) return error;
   }
-  kept_.append(bytes);
-  return kept_.size() >= kLongestRun ? writeKept() : 0;
+  // The kept bytes go to the file each time they fill the run up.
+  while (!bytes.empty()) {
+    if (keptLength_ == kLongestRun) {
+      if (int error = writeKept(); error != 0) return error;
+    }
+    const std::size_t taken = std::min(bytes.size(), kLongestRun - keptLength_);
+    std::memcpy(kept_.data() + keptLength_, bytes.data(), taken);
+    keptLength_ += taken;
+    bytes.remove_prefix(taken);
+  }
+  return 0;
 }
 
 int SpoolPrinterPort::writeKept() {
   std::size_t done = 0;
-  while (done < kept_.size()) {
-    const ssize_t written = seam_.write(fd_, kept_.data() + done, kept_.size() - done);
+  while (done < keptLength_) {
+    const ssize_t written = seam_.write(fd_, kept_.data() + done, keptLength_ - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int osError = written == 0 ? ENOSPC : errno;
@@ -58,7 +67,7 @@ int SpoolPrinterPort::writeKept() {
     }
     done += static_cast<std::size_t>(written);
   }
-  kept_.clear();
+  keptLength_ = 0;
   return 0;
 }
 

@@ -10,7 +10,9 @@
 // on the screen after a line can be ahead of that line on paper.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,7 +39,15 @@ class SpoolPrinterPort : public PrinterPort {
   // with control characters). Returns 0, "Device Unavailable" when the file
   // cannot be opened or is not a regular file (a directory, a device, a
   // pipe), or a failed write's error as flush gives it.
-  int send(std::string_view bytes) override;
+  int send(std::string_view bytes) override {
+    // Most sends are a few bytes of a line that fit beside the kept ones.
+    if (fd_ < 0 || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {
+      return sendOpeningOrWriting(bytes);
+    }
+    std::memcpy(kept_.data() + keptLength_, bytes.data(), bytes.size());
+    keptLength_ += bytes.size();
+    return 0;
+  }
 
   // Writes the kept bytes to the file. Returns 0, "Out of Paper" when the
   // disk is full, the quota is used up or the file reached its size limit,
@@ -47,6 +57,9 @@ class SpoolPrinterPort : public PrinterPort {
   int flush() override;
 
  private:
+  // send's first call, the calls after a failure and the calls that fill
+  // the kept bytes up: kept out of the path of the common send.
+  [[gnu::cold]] int sendOpeningOrWriting(std::string_view bytes);
   int open();
   int writeKept();
 
@@ -54,7 +67,8 @@ class SpoolPrinterPort : public PrinterPort {
   FileSeam& seam_;
   int fd_ = -1;
   static constexpr std::size_t kLongestRun = 4096;
-  std::string kept_;
+  std::array<char, kLongestRun> kept_;  // the first keptLength_ bytes are kept
+  std::size_t keptLength_ = 0;
   int failure_ = 0;  // the failed write's error number; 0 before any
 };
 
