@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ struct NumberScan {
 // "%", "#" or "!" that ends the number. The first character that does not fit
 // ends the number (the & forms take no ending mark). No digits at all gives 0.
 NumberScan scanNumber(std::string_view text);
+
+// The value textToNumber gives a plain decimal text: blanks, tabs and line
+// feeds anywhere, an optional sign, digits with at most one point, ended by
+// the text's end or a zero byte, and fewer than 10^15 in its digits. None
+// for any other text, which takes the whole rule. The stored amounts and
+// account numbers are such texts, and the books hold thousands of them.
+std::optional<double> plainDecimalValue(std::string_view text);
 
 // The text-to-number rule. A value beyond the range is the fatal "Overflow".
 double textToNumber(std::string_view text, CallSite where = {});

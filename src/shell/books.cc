@@ -40,7 +40,12 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
   }
   books.amountValues.resize(books.journal.size());
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    const NumberScan scan = scanNumber(books.journal[index].amount);
+    const std::string& text = books.journal[index].amount;
+    if (const std::optional<double> plain = plainDecimalValue(text)) {
+      books.amountValues[index] = plain;
+      continue;
+    }
+    const NumberScan scan = scanNumber(text);
     books.amountValues[index] = scan.overflow ? std::nullopt : std::optional<double>(scan.value);
   }
 }
