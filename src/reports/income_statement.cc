@@ -8,6 +8,7 @@
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -57,7 +58,7 @@ void settleBalancesAndListRevenues(const Books& books, IncomeStatement& statemen
       const std::optional<int> index = accountIndex(account.accountNumber);
       if (!index) return;
       const double balance = settleBalance(statement.totals, *index);
-      if (account.accountType != "R") return;
+      if (accountTypeOf(account.accountType) != AccountType::kRevenue) return;
       statement.revenues.push_back({account.accountName, -balance});
       totalRevenues = holdToRange(totalRevenues - balance);
       ++statement.revenuesCounted;
@@ -70,7 +71,7 @@ void settleBalancesAndListRevenues(const Books& books, IncomeStatement& statemen
 void computeExpenses(const Books& books, IncomeStatement& statement) {
   double totalExpenses = 0;
   for (const ChartAccount& account : books.chart) {
-    if (account.accountType != "E") continue;
+    if (accountTypeOf(account.accountType) != AccountType::kExpense) continue;
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
     const double balance = statement.totals.balance[*index];

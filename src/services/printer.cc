@@ -15,7 +15,7 @@ void Printer::send(std::string_view bytes, CallSite where) {
 void Printer::endLine(CallSite where) {
   send("\r\n", where);
   column_ = 0;
-  flush(where);
+  if (int error = port_.lineEnded(); error != 0) fatalError(error, where);
 }
 
 void Printer::writeCharacters(std::string_view characters, CallSite where) {

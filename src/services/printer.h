@@ -1,9 +1,8 @@
 // The printer channel: the line printer's byte stream with its own column
-// count. A PrinterPort takes the bytes (a spool file, or memory in tests).
+// count. A PrinterPort takes the bytes (the spool file, or memory in tests).
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "services/call_site.h"
@@ -18,24 +17,13 @@ class PrinterPort {
   // Sends bytes to the printer. Returns 0, or the fatal error number of the
   // failure ("Device Unavailable", "Device Fault", "Out of Paper", ...).
   virtual int send(std::string_view bytes) = 0;
-  // A paper line ended, or the program waits for a key, stops or ends: what
-  // was sent must now be on paper (or in the spool). Returns 0 or a fatal
+  // A paper line ended: what was sent must now be on paper (or in the
+  // spool), and the report goes on. Returns 0 or a fatal error number.
+  virtual int lineEnded() = 0;
+  // The program waits for a key, stops or ends: what was sent must now be on
+  // paper, and the printing of the report is over. Returns 0 or a fatal
   // error number.
   virtual int flush() = 0;
-};
-
-// Keeps the bytes in memory; for tests and for measuring.
-class MemoryPrinterPort : public PrinterPort {
- public:
-  int send(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return 0;
-  }
-  int flush() override { return 0; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
 };
 
 class Printer {
@@ -46,10 +34,11 @@ class Printer {
   // line feed and sets the column count to 0; codes 32 and above count one
   // column; when the count reaches 80 a carriage return and line feed follow
   // at once. Bytes go to the port in runs, as few as the rules allow, and
-  // every line end flushes the port. A port failure is fatal at `where`.
+  // every line end tells the port. A port failure is fatal at `where`.
   void writeCharacters(std::string_view characters, CallSite where);
 
-  // A statement's line end: carriage return and line feed, then the flush.
+  // A statement's line end: carriage return and line feed, then the port
+  // told of it.
   void lineEnd(CallSite where);
 
   // Puts what was sent on paper. A port failure is fatal at `where`.

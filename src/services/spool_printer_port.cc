@@ -1,6 +1,7 @@
 #include "services/spool_printer_port.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,6 +43,13 @@ int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
   if (fd_ < 0) {
     if (int error = open(); error != 0) return error;
   }
+  if (!printing_) {
+    // A reader of the spool (brambledge-pdf) holds it briefly; a file
+    // system without locks is printed to unlocked.
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    printing_ = true;
+  }
   // The kept bytes go to the file each time they fill the run up.
   while (!bytes.empty()) {
     if (keptLength_ == kLongestRun) {
@@ -71,10 +79,17 @@ int SpoolPrinterPort::writeKept() {
   return 0;
 }
 
-int SpoolPrinterPort::flush() {
+int SpoolPrinterPort::lineEnded() {
   if (failure_ != 0) return failure_;
   if (fd_ < 0) return 0;
   return writeKept();
+}
+
+int SpoolPrinterPort::flush() {
+  if (int error = lineEnded(); error != 0) return error;
+  if (printing_) ::flock(fd_, LOCK_UN);
+  printing_ = false;
+  return 0;
 }
 
 }  // namespace brambledge

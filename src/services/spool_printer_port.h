@@ -2,12 +2,17 @@
 // file in the working directory (LPT1.PRN unless told otherwise), from which
 // they can be printed or read.
 //
+// While it prints, from the first byte after a flush to the next flush, the
+// port holds the spool's lock (flock) exclusive: brambledge-pdf reads the
+// spool under the lock shared, and empties it under the lock exclusive, so
+// it never reads half a report nor empties bytes it has not read.
+//
 // The file is opened at the first byte of the run, never before, so a run
 // that prints nothing leaves no file; it is created when missing and never
-// truncated. The bytes sent are kept until the next flush, which the printer
-// channel asks for at the end of every paper line: the spool holds every
-// line printed before a failure, a fatal stop or a break, and nothing shown
-// on the screen after a line can be ahead of that line on paper.
+// truncated. The bytes sent are kept until the end of their paper line,
+// when the printer channel has them written: the spool holds every line
+// printed before a failure, a fatal stop or a break, and nothing shown on
+// the screen after a line can be ahead of that line on paper.
 #pragma once
 
 #include <array>
@@ -25,7 +30,7 @@ inline constexpr const char* kDefaultSpoolPath = "LPT1.PRN";
 
 class SpoolPrinterPort : public PrinterPort {
  public:
-  // The spool's system calls go through `seam`.
+  // The spool's system calls but its lock go through `seam`.
   explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath,
                             FileSeam& seam = systemFileSeam());
   // Writes what is still kept, unless a write failed, and closes the file.
@@ -34,14 +39,15 @@ class SpoolPrinterPort : public PrinterPort {
   SpoolPrinterPort(const SpoolPrinterPort&) = delete;
   SpoolPrinterPort& operator=(const SpoolPrinterPort&) = delete;
 
-  // Opens the spool file on the first call and keeps the bytes for the next
-  // flush; writes them at once when kLongestRun bytes are kept (a line long
-  // with control characters). Returns 0, "Device Unavailable" when the file
-  // cannot be opened or is not a regular file (a directory, a device, a
-  // pipe), or a failed write's error as flush gives it.
+  // Opens the spool file on the first call, takes its lock at the first call
+  // after a flush, and keeps the bytes; writes them at once when kLongestRun
+  // bytes are kept (a line long with control characters). Returns 0,
+  // "Device Unavailable" when the file cannot be opened or is not a regular
+  // file (a directory, a device, a pipe), or a failed write's error as
+  // lineEnded gives it.
   int send(std::string_view bytes) override {
     // Most sends are a few bytes of a line that fit beside the kept ones.
-    if (fd_ < 0 || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {
+    if (!printing_ || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {
       return sendOpeningOrWriting(bytes);
     }
     std::memcpy(kept_.data() + keptLength_, bytes.data(), bytes.size());
@@ -49,16 +55,19 @@ class SpoolPrinterPort : public PrinterPort {
     return 0;
   }
 
-  // Writes the kept bytes to the file. Returns 0, "Out of Paper" when the
-  // disk is full, the quota is used up or the file reached its size limit,
-  // or "Device Fault" for any other failed write. After a failed write the
-  // rest of the run is lost: every later send and flush gives the same
-  // error and writes nothing.
+  // Writes the kept bytes to the file; the lock stays held. Returns 0, "Out
+  // of Paper" when the disk is full, the quota is used up or the file
+  // reached its size limit, or "Device Fault" for any other failed write.
+  // After a failed write the rest of the run is lost: every later call
+  // gives the same error and writes nothing.
+  int lineEnded() override;
+
+  // Writes the kept bytes as lineEnded does, then lets the lock go.
   int flush() override;
 
  private:
-  // send's first call, the calls after a failure and the calls that fill
-  // the kept bytes up: kept out of the path of the common send.
+  // send's first call after a flush, the calls after a failure and the calls
+  // that fill the kept bytes up: kept out of the path of the common send.
   [[gnu::cold]] int sendOpeningOrWriting(std::string_view bytes);
   int open();
   int writeKept();
@@ -66,6 +75,8 @@ class SpoolPrinterPort : public PrinterPort {
   std::string path_;
   FileSeam& seam_;
   int fd_ = -1;
+  // The spool is open and its lock held: bytes are being printed.
+  bool printing_ = false;
   static constexpr std::size_t kLongestRun = 4096;
   std::array<char, kLongestRun> kept_;  // the first keptLength_ bytes are kept
   std::size_t keptLength_ = 0;

@@ -17,6 +17,7 @@
 #include "services/piped_back_end.h"
 #include "services/record_file.h"
 #include "services/spool_printer_port.h"
+#include "support/break_request.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
@@ -51,7 +52,7 @@ class CountingObserver : public ScreenObserver {
   ScreenObserver& next_;
 };
 
-// A spool that notes, at every flush, how many bytes it had been sent and
+// A spool that notes, at every paper line's end, how many bytes it had been sent and
 // how many rows the screen had ended.
 class NotingSpool : public PrinterPort {
  public:
@@ -61,15 +62,16 @@ class NotingSpool : public PrinterPort {
     sent_ += bytes.size();
     return spool_.send(bytes);
   }
-  int flush() override {
-    flushes.push_back({sent_, screen_.rowEnds});
-    return spool_.flush();
+  int lineEnded() override {
+    lineEnds.push_back({sent_, screen_.rowEnds});
+    return spool_.lineEnded();
   }
-  struct Flush {
+  int flush() override { return spool_.flush(); }
+  struct LineEnd {
     std::size_t bytesSent;
     int rowEnds;
   };
-  std::vector<Flush> flushes;
+  std::vector<LineEnd> lineEnds;
 
  private:
   PrinterPort& spool_;
@@ -80,7 +82,7 @@ class NotingSpool : public PrinterPort {
 struct PipedRun {
   ProgramOutcome outcome;
   std::string transcript;  // what the piped back end wrote
-  std::vector<NotingSpool::Flush> flushes;
+  std::vector<NotingSpool::LineEnd> lineEnds;
 };
 
 // Runs the whole program as the piped program does, its transcript into a
@@ -102,7 +104,7 @@ PipedRun runPiped(const LedgerFolder& folder, const std::string& keys, FileSeam&
     console.screen().setObserver(&counting);
     RecordFiles files(ledgerSeam);
     run.outcome = runProgram(console, files);
-    run.flushes = noting.flushes;
+    run.lineEnds = noting.lineEnds;
   }
   ::close(input);
   ::close(output);
@@ -155,8 +157,8 @@ TEST(SpoolFaults, TheReportStopsAtThePrintedLineThatFailed) {
       // The screen as it stood when the paper line holding byte k ended,
       // then the stop's message and nothing more of the report.
       std::size_t line = 0;
-      while (full.flushes[line].bytesSent < k) ++line;
-      const std::string shown = throughNewline(full.transcript, full.flushes[line].rowEnds);
+      while (full.lineEnds[line].bytesSent < k) ++line;
+      const std::string shown = throughNewline(full.transcript, full.lineEnds[line].rowEnds);
       EXPECT_EQ(stopped.transcript.substr(0, shown.size()), shown) << label;
       EXPECT_TRUE(std::regex_match(stopped.transcript.substr(shown.size()),
                                    std::regex("\nOut of Paper at address [0-9A-F:]{9}\n\n")))

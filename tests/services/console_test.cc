@@ -7,6 +7,7 @@
 
 #include "services/fatal.h"
 #include "support/fatal_error_of.h"
+#include "support/memory_printer_port.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {
@@ -252,6 +253,7 @@ TEST_F(ConsoleTest, EveryMaskOfTheProgramPrintsAsAFreshWalkWould) {
 TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {
   class BrokenPort : public PrinterPort {
     int send(std::string_view) override { return kDeviceUnavailable; }
+    int lineEnded() override { return 0; }
     int flush() override { return 0; }
   } broken;
   Console withBrokenPrinter(backEnd, broken);

@@ -44,6 +44,10 @@ class FaultyFileSeam : public FileSeam {
   // osError. The spool meeting its end after its kth byte.
   void limitWrittenBytes(std::size_t bytes, int osError);
 
+  // Makes the nth call of `kind` counted from now end the process at once
+  // with SIGKILL, as a kill -9 between two system calls does; for a child.
+  void killAtNthCall(SeamCall kind, int nth);
+
   // How many calls of `kind` were made since the seam was made, failed ones
   // included.
   int callCount(SeamCall kind) const;
@@ -63,6 +67,7 @@ class FaultyFileSeam : public FileSeam {
   struct Fault {
     int callsLeft = 0;  // 0: none armed; 1: the next call fails
     int osError = 0;
+    bool kills = false;
   };
   static constexpr std::size_t kKinds = 10;
 
