@@ -46,7 +46,7 @@ int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
   if (!printing_) {
     // A reader of the spool (brambledge-pdf) holds it briefly; a file
     // system without locks is printed to unlocked.
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    while (seam_.flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
     printing_ = true;
   }
@@ -87,7 +87,7 @@ int SpoolPrinterPort::lineEnded() {
 
 int SpoolPrinterPort::flush() {
   if (int error = lineEnded(); error != 0) return error;
-  if (printing_) ::flock(fd_, LOCK_UN);
+  if (printing_) seam_.flock(fd_, LOCK_UN);
   printing_ = false;
   return 0;
 }

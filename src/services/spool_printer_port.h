@@ -30,7 +30,7 @@ inline constexpr const char* kDefaultSpoolPath = "LPT1.PRN";
 
 class SpoolPrinterPort : public PrinterPort {
  public:
-  // The spool's system calls but its lock go through `seam`.
+  // The spool's system calls go through `seam`.
   explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath,
                             FileSeam& seam = systemFileSeam());
   // Writes what is still kept, unless a write failed, and closes the file.

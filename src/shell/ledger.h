@@ -42,7 +42,8 @@ struct JournalWorkingValues {
 };
 
 struct Ledger {
-  Ledger(Console& console, RecordFiles& files) : console(console), files(files) {}
+  Ledger(Console& console, RecordFiles& files)
+      : console(console), files(files), lock(LockMode::kExclusive, files.seam()) {}
 
   Console& console;
   RecordFiles& files;
@@ -50,7 +51,10 @@ struct Ledger {
   std::string ledgerBaseName;
   LedgerFileNames fileNames;  // from the base name, at the first opening
   std::string currentDate;
+  // Taken at the first opening, held to the end of the run; the files are
+  // opened on its descriptors at every opening.
   LedgerLock lock;
+  bool firstOpening = true;
 
   // Bound to the files' record buffers at every opening.
   JournalRecord journal;

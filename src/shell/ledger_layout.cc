@@ -10,6 +10,10 @@ LedgerFileNames fileNamesOf(std::string_view baseName) {
   return {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)};
 }
 
+std::vector<std::string> ledgerFiles(const LedgerFileNames& names) {
+  return {names.journal, names.chart, names.company};
+}
+
 void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names) {
   files.openRecordFile(kJournalFile, names.journal, kRecordLength);
   files.openRecordFile(kChartFile, names.chart, kRecordLength);

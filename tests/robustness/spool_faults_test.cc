@@ -195,6 +195,8 @@ TEST(SpoolFaults, EverySpoolCallFailingStopsWithItsMessage) {
       {"write, bad descriptor", SeamCall::kWrite, EBADF, 1, "Device Fault", earlier},
       // Every line was written at its end: a failing close loses nothing.
       {"close", SeamCall::kClose, EIO, 0, "", earlier + listing},
+      // A file system without locks is printed to unlocked.
+      {"flock", SeamCall::kFlock, ENOLCK, 0, "", earlier + listing},
   };
   for (const auto& c : cases) {
     LedgerFolder folder;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace brambledge {
 
@@ -20,6 +21,10 @@ void FaultyFileSeam::limitWrittenBytes(std::size_t bytes, int osError) {
   writeLimitError_ = osError;
 }
 
+void FaultyFileSeam::beforeNthCall(SeamCall kind, int nth, std::function<void()> action) {
+  actions_[static_cast<std::size_t>(kind)] = Action{nth, std::move(action)};
+}
+
 int FaultyFileSeam::callCount(SeamCall kind) const {
   return calls_[static_cast<std::size_t>(kind)];
 }
@@ -27,6 +32,12 @@ int FaultyFileSeam::callCount(SeamCall kind) const {
 bool FaultyFileSeam::failsNow(SeamCall kind) {
   const auto index = static_cast<std::size_t>(kind);
   ++calls_[index];
+  Action& armed = actions_[index];
+  if (armed.callsLeft > 0 && --armed.callsLeft == 0) {
+    // Taken out first: the action may itself make calls through this seam.
+    const std::function<void()> action = std::move(armed.action);
+    action();
+  }
   Fault& fault = faults_[index];
   if (fault.callsLeft <= 0 || --fault.callsLeft > 0) return false;
   if (fault.kills) ::raise(SIGKILL);
@@ -84,6 +95,26 @@ int FaultyFileSeam::renameNoReplace(const char* from, const char* to) {
 
 int FaultyFileSeam::unlink(const char* path) {
   return failsNow(SeamCall::kUnlink) ? -1 : systemFileSeam().unlink(path);
+}
+
+int FaultyFileSeam::flock(int fd, int operation) {
+  return failsNow(SeamCall::kFlock) ? -1 : systemFileSeam().flock(fd, operation);
+}
+
+int FaultyFileSeam::stat(const char* path, struct stat* status) {
+  return failsNow(SeamCall::kStat) ? -1 : systemFileSeam().stat(path, status);
+}
+
+int FaultyFileSeam::lstat(const char* path, struct stat* status) {
+  return failsNow(SeamCall::kLstat) ? -1 : systemFileSeam().lstat(path, status);
+}
+
+int FaultyFileSeam::realPath(const char* path, std::string& resolved) {
+  return failsNow(SeamCall::kRealPath) ? -1 : systemFileSeam().realPath(path, resolved);
+}
+
+int FaultyFileSeam::listFolder(const char* path, std::vector<std::string>& names) {
+  return failsNow(SeamCall::kListFolder) ? -1 : systemFileSeam().listFolder(path, names);
 }
 
 }  // namespace brambledge

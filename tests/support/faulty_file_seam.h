@@ -6,10 +6,12 @@
 //   RecordFiles files(seam);
 //   ...
 //   seam.failNthCall(SeamCall::kPwrite, 2, ENOSPC);  // the second pwrite from now
+//   seam.beforeNthCall(SeamCall::kOpen, 1, [&] { /* swap a file for a link */ });
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "services/file_seam.h"
@@ -26,7 +28,12 @@ enum class SeamCall {
   kFcntl,
   kClose,
   kRenameNoReplace,
-  kUnlink
+  kUnlink,
+  kFlock,
+  kStat,
+  kLstat,
+  kRealPath,
+  kListFolder
 };
 
 class FaultyFileSeam : public FileSeam {
@@ -43,6 +50,12 @@ class FaultyFileSeam : public FileSeam {
   // short count, as a full disk does; every write after it fails with
   // osError. The spool meeting its end after its kth byte.
   void limitWrittenBytes(std::size_t bytes, int osError);
+
+  // Runs `action` once, just before the nth call of `kind` counted from now
+  // is made: another program's move in the moment between a check and the
+  // call that acts on it. A later beforeNthCall of the same kind replaces
+  // this one.
+  void beforeNthCall(SeamCall kind, int nth, std::function<void()> action);
 
   // Makes the nth call of `kind` counted from now end the process at once
   // with SIGKILL, as a kill -9 between two system calls does; for a child.
@@ -62,6 +75,11 @@ class FaultyFileSeam : public FileSeam {
   int close(int fd) override;
   int renameNoReplace(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int flock(int fd, int operation) override;
+  int stat(const char* path, struct stat* status) override;
+  int lstat(const char* path, struct stat* status) override;
+  int realPath(const char* path, std::string& resolved) override;
+  int listFolder(const char* path, std::vector<std::string>& names) override;
 
  private:
   struct Fault {
@@ -69,12 +87,18 @@ class FaultyFileSeam : public FileSeam {
     int osError = 0;
     bool kills = false;
   };
-  static constexpr std::size_t kKinds = 10;
+  struct Action {
+    int callsLeft = 0;  // 0: none armed; 1: before the next call
+    std::function<void()> action;
+  };
+  static constexpr std::size_t kKinds = 15;
 
-  // Counts the call; true (errno set) when it is the one to fail.
+  // Counts the call, running the action armed for it; true (errno set) when
+  // it is the one to fail.
   bool failsNow(SeamCall kind);
 
   std::array<Fault, kKinds> faults_{};
+  std::array<Action, kKinds> actions_{};
   std::array<int, kKinds> calls_{};
   std::optional<std::size_t> writableBytes_;  // what writes may still put
   int writeLimitError_ = 0;
