@@ -313,7 +313,7 @@ namespace {
 // blanks, signs, leading zeros and long fractions. Where the shortcut gives
 // a value it is the rule's to the bit, zero's sign included.
 TEST(PlainDecimal, GivesTheRulesValueOrLeavesTheText) {
-  const std::string characters = std::string("0159 \t\n-+.E&%", 13) + std::string(1, '\0');
+  const std::string characters = std::string("0159 \t\n-+.E&%") + std::string(1, '\0');
   std::vector<std::string> texts = {"123456789012345",
                                     "1234567890123456",
                                     "0.000000000000001",

@@ -20,7 +20,7 @@ namespace {
 // and longer runs of digits: the value the stored numbers are read by
 // against the text-to-number rule itself.
 TEST(AccountNumbers, TheValueIsTheTextToNumberRules) {
-  const std::string characters = std::string("0179 \t\n-+.E&H%", 16) + std::string(1, '\0');
+  const std::string characters = std::string("0179 \t\n-+.E&H%") + std::string(1, '\0');
   std::vector<std::string> texts = {"123456789", "1234567890", "000000005", " 1 2 3 4 5 6 7 8 9"};
   for (const char a : characters) {
     texts.emplace_back(1, a);
