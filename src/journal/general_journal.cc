@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "journal/journal.h"
+#include "services/field_mask.h"
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
@@ -49,38 +50,34 @@ void printHeading(Ledger& ledger, std::string_view companyName) {
   showLineAt(console, Channel::kPrinter, kPrinterMargin, kColumnHeadings);
 }
 
-struct TransactionLine {
-  int number;
-  std::string date, description;
-  double amount;
-  std::string debitAccount, creditAccount;
+// A transaction's line through its masks, laid out once for the screen and
+// the paper. Both account numbers go through the one account mask, used
+// again from its start for the second.
+class TransactionLayout {
+ public:
+  // Fatal: an amount text beyond the number range, "Overflow".
+  std::string_view layOut(const Books& books, std::size_t index) {
+    const JournalTransaction& transaction = books.journal[index];
+    const double amount = amountOf(books, index);
+    text_.clear();
+    for (MaskWalk* walk : {&number_, &date_, &description_, &amount_, &account_}) walk->rewind();
+    number_.appendNumber(text_, static_cast<double>(index + 1), Precision::kSingle);
+    date_.appendText(text_, transaction.date);
+    description_.appendText(text_, transaction.description);
+    amount_.appendNumber(text_, amount, Precision::kDouble);
+    account_.appendText(text_, transaction.debitAccount);
+    account_.appendText(text_, transaction.creditAccount);
+    return text_;
+  }
+
+ private:
+  MaskWalk number_{FieldMask("###    ")};
+  MaskWalk date_{FieldMask("\\       \\")};
+  MaskWalk description_{FieldMask("\\                   \\")};
+  MaskWalk amount_{FieldMask("######.##     ")};
+  MaskWalk account_{FieldMask("\\       \\")};
+  std::string text_;
 };
-
-TransactionLine transactionLine(const JournalTransaction& transaction, int number) {
-  return {number,
-          transaction.date,
-          transaction.description,
-          textToNumber(transaction.amount),
-          transaction.debitAccount,
-          transaction.creditAccount};
-}
-
-// The line's items through their masks, on the statement already begun.
-// Both account numbers go through the one account mask, used again from its
-// start for the second.
-void writeTransactionItems(Console& console, Channel channel, const TransactionLine& line) {
-  console.useMask(channel, "###    ");
-  console.printNumber(line.number, Precision::kSingle, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\       \\");
-  console.printText(line.date, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\                   \\");
-  console.printText(line.description, ItemSeparator::kAdjacent);
-  console.useMask(channel, "######.##     ");
-  console.printNumber(line.amount, Precision::kDouble, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\       \\");
-  console.printText(line.debitAccount, ItemSeparator::kAdjacent);
-  console.printText(line.creditAccount, ItemSeparator::kLineEnd);
-}
 
 }  // namespace
 
@@ -97,9 +94,10 @@ CycleStep readGeneralJournal(Ledger& ledger) {
   if (printing) printHeading(ledger, companyName);
   showLine(console, Channel::kScreen, kColumnHeadings);
 
+  TransactionLayout layout;
   int printedLines = 0;
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    const TransactionLine line = transactionLine(books.journal[index], static_cast<int>(index) + 1);
+    const std::string_view line = layout.layOut(books, index);
     if (printing) {
       if (++printedLines >= kFormFeedLine) {
         printedLines = 0;
@@ -107,10 +105,10 @@ CycleStep readGeneralJournal(Ledger& ledger) {
       }
       console.beginStatement(Channel::kPrinter);
       console.tabTo(kPrinterMargin);
-      writeTransactionItems(console, Channel::kPrinter, line);
+      console.printLaidOut(line, ItemSeparator::kLineEnd);
     }
     console.beginStatement(Channel::kScreen);
-    writeTransactionItems(console, Channel::kScreen, line);
+    console.printLaidOut(line, ItemSeparator::kLineEnd);
   }
 
   ledger.files.closeAll();
