@@ -103,7 +103,7 @@ TEST(HistoryVerify, ACleanHistoryAPlainWriteAndACrashsCut) {
   folder.write("LN", smallCompany());
   EXPECT_EQ(history({"--verify", folder.base()}).text,
             "change 3 (company record 1) was never written to the file: the program stopped "
-            "before it (a crash)\n");
+            "before writing it (a crash, or a write that failed)\n");
 }
 
 TEST(HistoryVerify, ALedgerWithoutAHistoryAndOneChangedBeforeItsHistory) {
