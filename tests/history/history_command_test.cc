@@ -84,10 +84,12 @@ TEST(HistoryVerify, ACleanHistoryAPlainWriteAndACrashsCut) {
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.text.find("entry 2: "), std::string::npos) << broken.text;
 
-  // An entry taken out.
+  // An entry taken out; nothing is put back from such a history.
   folder.write("L.history.txt", whole.substr(0, 704) + whole.substr(2 * 704));
   EXPECT_NE(history({"--verify", folder.base()}).text.find("entries 1 to 1 are missing"),
             std::string::npos);
+  EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
+            "the history does not hold together (entries 1 to 1 are missing): nothing is undone");
 
   // Cut short, as a crash leaves it: named as that. The record of the entry
   // cut short was never written, so the files are as the entries before say.
