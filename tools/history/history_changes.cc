@@ -102,7 +102,7 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
   lockLedger(lock, names, "nothing is written");
   const std::vector<HistoryEntry> changes = trustedChanges(names, seam, "nothing is written");
   changeNumbered(changes, number);
-  const LedgerNames newNames = ledgerFileNames(newBase);
+  const LedgerNames newNames = ledgerFileNames(newBase, kDefaultSpoolPath, seam);
   if (newNames.refusal != BaseNameRefusal::kNone) {
     throw HistoryError("the ledger \"" + newBase +
                        "\" cannot be named so: " + std::string(refusalMessage(newNames.refusal)));
