@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "held_signals.h"
 #include "history_check.h"
 #include "history_error.h"
 #include "ledger_history_file.h"
@@ -87,6 +88,9 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
     const Field whole =
         files.bindLayout(change.fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
     files.storeLeft(whole, *change.before);
+    // The entry and its record, one after the other, as a signal cannot
+    // part them.
+    const HeldSignals held;
     writeLedgerRecord(files, history, change.fileNumber, change.recordNumber, kUndoOperation);
   } catch (const ProgramStop& stop) {
     throw HistoryError("cannot undo change " + std::to_string(number) + ": " +
