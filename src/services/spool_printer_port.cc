@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "services/fatal.h"
+#include "services/keys.h"
 #include "services/os_errors.h"
 
 namespace brambledge {
@@ -45,8 +47,11 @@ int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
   }
   if (!printing_) {
     // A reader of the spool (brambledge-pdf) holds it briefly; a file
-    // system without locks is printed to unlocked.
+    // system without locks is printed to unlocked. A holder that never lets
+    // go must not keep a break from ending the run: the signal that asks
+    // for it interrupts the wait.
     while (seam_.flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      if (breakRequested()) throw ProgramStop::breakRequest();
     }
     printing_ = true;
   }

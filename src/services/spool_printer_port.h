@@ -44,7 +44,8 @@ class SpoolPrinterPort : public PrinterPort {
   // bytes are kept (a line long with control characters). Returns 0,
   // "Device Unavailable" when the file cannot be opened or is not a regular
   // file (a directory, a device, a pipe), or a failed write's error as
-  // lineEnded gives it.
+  // lineEnded gives it. A break asked for while it waits for the lock
+  // stops the program there (ProgramStop), with nothing of the report sent.
   int send(std::string_view bytes) override {
     // Most sends are a few bytes of a line that fit beside the kept ones.
     if (!printing_ || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {

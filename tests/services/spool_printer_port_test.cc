@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/fatal.h"
+#include "support/break_request.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -90,6 +91,27 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
     SpoolPrinterPort port(spool.path);
     EXPECT_EQ(port.send("X"), kDeviceUnavailable) << spool.label;
   }
+}
+
+// Another program holding the spool's lock for good must not keep a break
+// from ending the run: the signal interrupts the wait, and the run stops.
+TEST(SpoolPrinterPort, ABreakEndsTheWaitForTheLock) {
+  LedgerFolder folder;
+  FaultyFileSeam seam;
+  seam.beforeNthCall(SeamCall::kFlock, 1, [] { requestBreak(); });
+  seam.failNthCall(SeamCall::kFlock, 1, EINTR);
+  {
+    SpoolPrinterPort port(folder.file("LPT1.PRN"), seam);
+    try {
+      port.send("REPORT\r\n");
+      ADD_FAILURE() << "the port went on printing after the break";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.kind(), ProgramStop::Kind::kBreak);
+    }
+  }
+  testing::clearBreakRequest();
+  EXPECT_EQ(seam.callCount(SeamCall::kFlock), 1);
+  EXPECT_EQ(folder.read("LPT1.PRN"), "");
 }
 
 TEST(SpoolPrinterPort, AWriteCutShortKeepsWhatFittedAndLosesTheRest) {
