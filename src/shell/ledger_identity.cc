@@ -77,6 +77,30 @@ bool sharesAFile(const LedgerFileNames& other, const std::vector<DiskIdentity>& 
 
 }  // namespace
 
+bool spoolIsALedgerFile(const std::string& spoolPath, const DiskIdentity& spool, FileSeam& seam) {
+  std::vector<std::string> folders = {folderOf(spoolPath)};
+  struct stat status {};
+  if (seam.lstat(spoolPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    std::string target;
+    if (seam.realPath(spoolPath.c_str(), target) != 0) return true;
+    if (folderOf(target) != folders.front()) folders.push_back(folderOf(target));
+  }
+  std::vector<LedgerFileNames> ledgers;
+  for (const std::string& folder : folders) {
+    if (!ledgersIn(folder, seam, ledgers)) return true;
+    for (const LedgerFileNames& ledger : ledgers) {
+      for (const std::string& file : ledgerFiles(ledger)) {
+        if (seam.stat(file.c_str(), &status) == 0) {
+          if (diskIdentity(status) == spool) return true;
+        } else if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 BaseNameRefusal identityRefusal(const LedgerFileNames& names, const std::vector<DiskIdentity>& held,
                                 std::string_view spoolPath, FileSeam& seam) {
   if (isHeld(held, identityOf(seam, std::string(spoolPath)))) return BaseNameRefusal::kPrinterSpool;

@@ -78,6 +78,7 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
   ASSERT_EQ(::mkdir(folder.file("FOLDER").c_str(), 0755), 0);
   // Opening a named pipe must neither wait for a reader nor feed one.
   ASSERT_EQ(::mkfifo(folder.file("PIPE").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("NOWHERE", folder.file("DANGLING").c_str()), 0);
   const struct {
     const char* label;
     std::string path;
@@ -86,11 +87,13 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
       {"a missing folder", folder.file("MISSING/LPT1.PRN")},
       {"a named pipe", folder.file("PIPE")},
       {"a device", "/dev/null"},
+      {"a link that leads nowhere", folder.file("DANGLING")},
   };
   for (const auto& spool : cases) {
     SpoolPrinterPort port(spool.path);
     EXPECT_EQ(port.send("X"), kDeviceUnavailable) << spool.label;
   }
+  EXPECT_FALSE(folder.exists("NOWHERE")) << "a spool was made through a link";
 }
 
 // Another program holding the spool's lock for good must not keep a break
