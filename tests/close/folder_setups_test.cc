@@ -161,5 +161,18 @@ TEST(FolderSetups, ASpoolLeadingToAFileOfTheBooksIsNeverPrintedTo) {
   }
 }
 
+// A stray file named as a ledger whose company file would be the spool
+// (LPT1.PR) makes no ledger of it: no ledger can be named so.
+TEST(FolderSetups, AStrayFileBesideTheSpoolDoesNotStopThePrinting) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  folder.write("LPT1.PR", "");
+  ProgramProcess program(folder.path());
+  program.type(startUpKeys("DEMO") + "7\nY\n\n10\n");
+  program.closeInput();
+  EXPECT_EQ(program.exitStatus(), 0) << program.output();
+  EXPECT_NE(folder.read("LPT1.PRN").find("BRAMBLE HILL NURSERY"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brambledge::testing
