@@ -291,6 +291,14 @@ TEST_F(BrambledgePdf, NeverEmptiesAFileOfALedger) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"DEMO", "DEMOA", "DEMON", "sub"}))
       << "a PDF was written";
+
+  // A stray file beside the spool, named as a ledger whose company file the
+  // spool would be, makes no ledger of it: no ledger can be named so.
+  writeSpool("LPT1.PR", "");
+  writeSpool("LPT1.PRN", "REPORT\r\n");
+  const CommandResult taken = run("--take");
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(readFile(folder_ / "LPT1.PRN"), "");
 }
 
 TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {

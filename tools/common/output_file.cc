@@ -36,6 +36,13 @@ std::vector<fs::path> foldersToLookIn(const std::string& output) {
   return folders;
 }
 
+// No ledger may name a file as the spool is named (the name rules refuse
+// it), so a stray file such as LPT1.PR beside a spool makes no ledger of
+// which the spool would be the company file.
+bool isNamedAsTheSpool(const std::string& path) {
+  return fs::path(path).filename() == kDefaultSpoolPath;
+}
+
 std::optional<KeptFile> keptFileIn(const fs::path& folder, const struct stat& outputFile,
                                    bool withSpool) {
   const std::string spool = (folder / kDefaultSpoolPath).string();
@@ -45,7 +52,7 @@ std::optional<KeptFile> keptFileIn(const fs::path& folder, const struct stat& ou
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::string path = entry.path().string();
-    if (!sameDiskFile(outputFile, path)) continue;
+    if (isNamedAsTheSpool(path) || !sameDiskFile(outputFile, path)) continue;
     if (const auto ledger = ledgerWithFile(path)) {
       return KeptFile{KeptFile::Kind::kLedgerFile, path, *ledger};
     }
@@ -109,7 +116,7 @@ std::optional<KeptFile> keptFileFoundAt(const std::string& output, bool withSpoo
     return KeptFile{KeptFile::Kind::kPrinterSpool, kDefaultSpoolPath, ""};
   }
   // Named as a ledger's file: the ledger in the user's own words.
-  if (const auto ledger = ledgerWithFile(output)) {
+  if (const auto ledger = isNamedAsTheSpool(output) ? std::nullopt : ledgerWithFile(output)) {
     return KeptFile{KeptFile::Kind::kLedgerFile, output, *ledger};
   }
   for (const fs::path& folder : foldersToLookIn(output)) {
