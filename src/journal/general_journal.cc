@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "journal/journal.h"
+#include "journal/listing_line.h"
 #include "services/hard_copy.h"
-#include "services/numbers.h"
 #include "services/output_lines.h"
 
 namespace brambledge {
@@ -14,8 +14,6 @@ namespace brambledge {
 namespace {
 
 constexpr std::string_view kTitle = "GENERAL JOURNAL";
-constexpr std::string_view kColumnHeadings =
-    "NUMBR   DATE    TRANSACTION            AMOUNT     DEBIT   CREDIT";
 constexpr int kScreenTitleColumn = 25;
 constexpr int kScreenDateColumn = 28;
 constexpr int kPrinterTitleColumn = 33;
@@ -46,40 +44,7 @@ void printHeading(Ledger& ledger, std::string_view companyName) {
   // Too long for the rest of the line after the margin: the fit rule puts
   // it on a line of its own, and its 80th character ends that line.
   showLineAt(console, Channel::kPrinter, kPrinterMargin, std::string(kPrinterRuleLength, '-'));
-  showLineAt(console, Channel::kPrinter, kPrinterMargin, kColumnHeadings);
-}
-
-struct TransactionLine {
-  int number;
-  std::string date, description;
-  double amount;
-  std::string debitAccount, creditAccount;
-};
-
-TransactionLine transactionLine(const JournalTransaction& transaction, int number) {
-  return {number,
-          transaction.date,
-          transaction.description,
-          textToNumber(transaction.amount),
-          transaction.debitAccount,
-          transaction.creditAccount};
-}
-
-// The line's items through their masks, on the statement already begun.
-// Both account numbers go through the one account mask, used again from its
-// start for the second.
-void writeTransactionItems(Console& console, Channel channel, const TransactionLine& line) {
-  console.useMask(channel, "###    ");
-  console.printNumber(line.number, Precision::kSingle, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\       \\");
-  console.printText(line.date, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\                   \\");
-  console.printText(line.description, ItemSeparator::kAdjacent);
-  console.useMask(channel, "######.##     ");
-  console.printNumber(line.amount, Precision::kDouble, ItemSeparator::kAdjacent);
-  console.useMask(channel, "\\       \\");
-  console.printText(line.debitAccount, ItemSeparator::kAdjacent);
-  console.printText(line.creditAccount, ItemSeparator::kLineEnd);
+  showLineAt(console, Channel::kPrinter, kPrinterMargin, kJournalColumnHeadings);
 }
 
 }  // namespace
@@ -95,11 +60,12 @@ CycleStep readGeneralJournal(Ledger& ledger) {
   if (leavesWithoutListing(answer)) return CycleStep::kShowMenu;
   const bool printing = printsUnlessNo(answer);
   if (printing) printHeading(ledger, companyName);
-  showLine(console, Channel::kScreen, kColumnHeadings);
+  showLine(console, Channel::kScreen, kJournalColumnHeadings);
 
   int printedLines = 0;
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    const TransactionLine line = transactionLine(books.journal[index], static_cast<int>(index) + 1);
+    // Laid out once, the same on the screen and on paper.
+    const std::string line = journalListingLine(static_cast<int>(index) + 1, books.journal[index]);
     if (printing) {
       if (++printedLines >= kFormFeedLine) {
         printedLines = 0;
@@ -107,10 +73,10 @@ CycleStep readGeneralJournal(Ledger& ledger) {
       }
       console.beginStatement(Channel::kPrinter);
       console.tabTo(kPrinterMargin);
-      writeTransactionItems(console, Channel::kPrinter, line);
+      console.printLaidOut(line, ItemSeparator::kLineEnd);
     }
     console.beginStatement(Channel::kScreen);
-    writeTransactionItems(console, Channel::kScreen, line);
+    console.printLaidOut(line, ItemSeparator::kLineEnd);
   }
 
   ledger.files.closeAll();

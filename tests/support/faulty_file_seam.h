@@ -24,7 +24,8 @@ enum class SeamCall {
   kFcntl,
   kClose,
   kRenameNoReplace,
-  kUnlink
+  kUnlink,
+  kRenameReplacing
 };
 
 class FaultyFileSeam : public FileSeam {
@@ -49,13 +50,14 @@ class FaultyFileSeam : public FileSeam {
   int close(int fd) override;
   int renameNoReplace(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int renameReplacing(const char* from, const char* to) override;
 
  private:
   struct Fault {
     int callsLeft = 0;  // 0: none armed; 1: the next call fails
     int osError = 0;
   };
-  static constexpr std::size_t kKinds = 9;
+  static constexpr std::size_t kKinds = 10;
 
   // Counts the call; true (errno set) when it is the one to fail.
   bool failsNow(SeamCall kind);

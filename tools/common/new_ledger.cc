@@ -75,6 +75,9 @@ class MakingNewFilesSeam final : public FileSeam {
   int renameNoReplace(const char* from, const char* to) override {
     return seam_.renameNoReplace(from, to);
   }
+  int renameReplacing(const char* from, const char* to) override {
+    return seam_.renameReplacing(from, to);
+  }
   int unlink(const char* path) override { return seam_.unlink(path); }
 
   const std::vector<std::string>& made() const { return made_; }
@@ -83,19 +86,6 @@ class MakingNewFilesSeam final : public FileSeam {
   FileSeam& seam_;
   std::vector<std::string> made_;
 };
-
-// The journal's name, a "~" and five letters; the journal's file name is cut
-// where the chart's temporary name would be too long for the folder.
-std::string temporaryBase(const LedgerFileNames& names) {
-  constexpr std::size_t kAdded = std::string_view("~XXXXXA").size();
-  const std::size_t fileName = names.journal.size() - (names.journal.find_last_of('/') + 1);
-  const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
-  std::random_device entropy;
-  std::uniform_int_distribution<int> letter(0, 25);
-  std::string base = names.journal.substr(0, names.journal.size() - excess) + "~";
-  for (int i = 0; i < 5; ++i) base += static_cast<char>('A' + letter(entropy));
-  return base;
-}
 
 void writeRecords(RecordFiles& files, const Books& books, const std::string& writtenBase) {
   openLedgerFiles(files, fileNamesOf(writtenBase));
@@ -202,6 +192,17 @@ class NewLedgerWriter {
 };
 
 }  // namespace
+
+std::string temporaryBase(const LedgerFileNames& names) {
+  constexpr std::size_t kAdded = std::string_view("~XXXXXA").size();
+  const std::size_t fileName = names.journal.size() - (names.journal.find_last_of('/') + 1);
+  const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
+  std::random_device entropy;
+  std::uniform_int_distribution<int> letter(0, 25);
+  std::string base = names.journal.substr(0, names.journal.size() - excess) + "~";
+  for (int i = 0; i < 5; ++i) base += static_cast<char>('A' + letter(entropy));
+  return base;
+}
 
 std::optional<std::string> existingFile(const LedgerFileNames& names) {
   for (const std::string& file : {names.journal, names.chart, names.company}) {

@@ -19,6 +19,11 @@ class NewLedgerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A temporary base name beside the ledger of the files `names`: the
+// journal's name, a "~" and five random letters, the journal's file name cut
+// where the chart's temporary name would be too long for the folder.
+std::string temporaryBase(const LedgerFileNames& names);
+
 // The first of a new ledger's three files that exists already, a link
 // counting even when it leads nowhere; none when the names are free. A new
 // ledger is never written over a file. Throws std::filesystem::

@@ -37,6 +37,10 @@ class ReadOnlyFileSeam final : public FileSeam {
     errno = EROFS;
     return -1;
   }
+  int renameReplacing(const char*, const char*) override {
+    errno = EROFS;
+    return -1;
+  }
   int unlink(const char*) override {
     errno = EROFS;
     return -1;

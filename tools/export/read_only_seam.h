@@ -10,7 +10,7 @@ namespace brambledge {
 
 // Delegates to the operating system's own calls, but for the writing ones:
 // open always opens for reading only and fails with EROFS when asked to
-// create; pwrite, fdatasync, renameNoReplace and unlink fail with EROFS.
+// create; pwrite, fdatasync, both renames and unlink fail with EROFS.
 FileSeam& readOnlyFileSeam();
 
 }  // namespace brambledge
