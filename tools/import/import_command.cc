@@ -148,17 +148,14 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
                       std::string(errorMessage(stop.errorNumber())));
   }
 
-  ImportResult result = ImportResult::kWritten;
-  if (plan.limitRefusal || (plan.refused > 0 && !options.skipRefused)) {
-    result = ImportResult::kRefused;
-  } else if (options.dryRun) {
-    result = ImportResult::kDryRun;
-  } else if (plan.added > 0) {
+  const bool refusedWhole =
+      plan.limitRefusal.has_value() || (plan.refused > 0 && !options.skipRefused);
+  if (!refusedWhole && !options.dryRun && plan.added > 0) {
     appendToJournal(files, names, plan.transactionsBefore, plan.records(), mode, seam);
   }
   files.closeAll();
-  return {importReport(plan, options.baseName, result),
-          result != ImportResult::kRefused && plan.refused == 0};
+  return {importReport(plan, options.baseName, options.dryRun, refusedWhole),
+          !refusedWhole && plan.refused == 0};
 }
 
 }  // namespace brambledge

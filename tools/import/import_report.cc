@@ -20,26 +20,29 @@ std::string place(const SourceRow& row) {
   return oneLineText(row.file) + " line " + std::to_string(row.line);
 }
 
-std::string summary(const ImportPlan& plan, const std::string& baseName, ImportResult result) {
+std::string refusalOf(const ImportPlan& plan) {
+  if (plan.limitRefusal) return *plan.limitRefusal;
+  return counted(plan.refused, "row", "rows") + " refused (--skip-refused imports the others).";
+}
+
+std::string summary(const ImportPlan& plan, const std::string& baseName, bool dryRun,
+                    bool refusedWhole) {
   const std::string ledger = "\"" + oneLineText(baseName) + "\"";
   const std::string skipped = counted(plan.skipped, "skipped", "skipped");
-  switch (result) {
-    case ImportResult::kWritten:
-      return "Imported into " + ledger + ": " + counted(plan.added, "added", "added") + ", " +
-             skipped + ", " +
-             counted(plan.refused, "refused and left out", "refused and left out") + ".\n";
-    case ImportResult::kDryRun:
-      return "Dry run, nothing written to " + ledger + ": " +
-             counted(plan.added, "would be added", "would be added") + ", " + skipped + ", " +
-             counted(plan.refused, "refused", "refused") + ".\n";
-    case ImportResult::kRefused:
-      break;
+  if (dryRun) {
+    return "Dry run, nothing written to " + ledger + ": " +
+           counted(plan.added, "would be added", "would be added") + ", " + skipped + ", " +
+           counted(plan.refused, "refused", "refused") + ".\n" +
+           (refusedWhole ? "The import would be refused: " + refusalOf(plan) + "\n" : "");
   }
-  if (plan.limitRefusal)
-    return "Nothing imported into " + ledger + ": " + *plan.limitRefusal + "\n";
-  return "Nothing imported into " + ledger + ": " + counted(plan.refused, "row", "rows") +
-         " refused (--skip-refused imports the others); " +
-         counted(plan.added, "would be added", "would be added") + ", " + skipped + ".\n";
+  if (refusedWhole) {
+    return "Nothing imported into " + ledger + ": " + refusalOf(plan) + "\n" +
+           (plan.limitRefusal
+                ? ""
+                : counted(plan.added, "would be added", "would be added") + ", " + skipped + ".\n");
+  }
+  return "Imported into " + ledger + ": " + counted(plan.added, "added", "added") + ", " + skipped +
+         ", " + counted(plan.refused, "refused and left out", "refused and left out") + ".\n";
 }
 
 std::string textNotes(const ImportPlan& plan) {
@@ -61,13 +64,15 @@ std::string textNotes(const ImportPlan& plan) {
   return text;
 }
 
-std::string addedRows(const ImportPlan& plan, ImportResult result) {
+std::string addedRows(const ImportPlan& plan, bool written) {
   if (plan.added == 0) return "";
-  std::string text = result == ImportResult::kWritten ? "Added:\n" : "Would be added:\n";
+  std::string text = written ? "Added:\n" : "Would be added:\n";
   text += std::string(kJournalColumnHeadings) + "\n";
   for (const PlannedRow& row : plan.rows) {
     if (row.outcome != RowOutcome::kAdded) continue;
-    text += cp437ToUtf8(journalListingLine(static_cast<int>(row.number), row.formed.record)) + "\n";
+    std::string line = journalListingLine(static_cast<int>(row.number), row.formed.record);
+    line.erase(line.find_last_not_of(' ') + 1);  // the masks' blanks after the last column
+    text += cp437ToUtf8(line) + "\n";
     text += kNoteIndent + place(row.source);
     if (!row.formed.learned.empty()) text += "; " + row.formed.learned;
     text += "\n";
@@ -111,9 +116,10 @@ std::string otherRows(const ImportPlan& plan) {
 
 }  // namespace
 
-std::string importReport(const ImportPlan& plan, const std::string& baseName, ImportResult result) {
-  return summary(plan, baseName, result) + textNotes(plan) + addedRows(plan, result) +
-         otherRows(plan);
+std::string importReport(const ImportPlan& plan, const std::string& baseName, bool dryRun,
+                         bool refusedWhole) {
+  return summary(plan, baseName, dryRun, refusedWhole) + textNotes(plan) +
+         addedRows(plan, !dryRun && !refusedWhole) + otherRows(plan);
 }
 
 }  // namespace brambledge

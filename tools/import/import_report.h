@@ -9,13 +9,10 @@
 
 namespace brambledge {
 
-enum class ImportResult {
-  kWritten,  // the rows added are in the journal
-  kDryRun,   // nothing written, on request
-  kRefused,  // nothing written: a row is refused, or the journal is full
-};
-
-// The report, each line ended by a line end, in UTF-8.
-std::string importReport(const ImportPlan& plan, const std::string& baseName, ImportResult result);
+// The report, each line ended by a line end, in UTF-8: of an import done,
+// of a dry run, or of an import refused whole (by a refused row without
+// --skip-refused, or by the journal's limit), which writes nothing.
+std::string importReport(const ImportPlan& plan, const std::string& baseName, bool dryRun,
+                         bool refusedWhole);
 
 }  // namespace brambledge
