@@ -2,7 +2,7 @@
 
 #include <csv.h>
 
-#include <memory>
+#include <new>
 
 namespace brambledge {
 
@@ -40,22 +40,31 @@ bool isBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-struct ParserFree {
-  void operator()(csv_parser* parser) const { csv_free(parser); }
+// libcsv's parser, its buffer freed with it.
+class Parser {
+ public:
+  explicit Parser(char separator) {
+    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+    csv_set_delim(&parser_, static_cast<unsigned char>(separator));
+  }
+  ~Parser() { csv_free(&parser_); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  csv_parser* get() { return &parser_; }
+
+ private:
+  csv_parser parser_{};
 };
 
 }  // namespace
 
 std::vector<CsvRow> readCsvRows(std::string_view text, char separator) {
-  auto parser = std::make_unique<csv_parser>();
-  if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
-  const std::unique_ptr<csv_parser, ParserFree> owner(parser.release());
-  csv_set_delim(owner.get(), static_cast<unsigned char>(separator));
-
+  Parser parser(separator);
   RowCollector collector;
   const auto fail = [&](int line) {
     throw CsvError(line,
-                   std::string("the text is not CSV: ") + csv_strerror(csv_error(owner.get())));
+                   std::string("the text is not CSV: ") + csv_strerror(csv_error(parser.get())));
   };
   while (!text.empty()) {
     const std::string_view line = text.substr(0, lineLength(text));
@@ -66,12 +75,12 @@ std::vector<CsvRow> readCsvRows(std::string_view text, char separator) {
     if (collector.rowStart == 0 && collector.current.fields.empty() && !isBlankLine(line)) {
       collector.rowStart = collector.line;
     }
-    if (csv_parse(owner.get(), line.data(), line.size(), takeField, takeRow, &collector) !=
+    if (csv_parse(parser.get(), line.data(), line.size(), takeField, takeRow, &collector) !=
         line.size()) {
       fail(collector.rowStart > 0 ? collector.rowStart : collector.line);
     }
   }
-  if (csv_fini(owner.get(), takeField, takeRow, &collector) != 0) {
+  if (csv_fini(parser.get(), takeField, takeRow, &collector) != 0) {
     fail(collector.rowStart > 0 ? collector.rowStart : collector.line);
   }
   return std::move(collector.rows);
