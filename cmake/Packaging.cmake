@@ -95,6 +95,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the commands link, found by dpkg-shlibdeps (dpkg-dev).
+# Only brambledge links ncursesw (through brambledge_terminal) and only
+# brambledge-pdf links libhpdf; brambledge-export, brambledge-close and
+# brambledge-sample need the C++ library alone.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # brambledge-pdf embeds DejaVu Sans Mono, which it reads from disk at run time.
 if(TARGET brambledge-pdf)

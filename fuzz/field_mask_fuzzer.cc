@@ -31,6 +31,7 @@
 #include "services/field_mask.h"
 #include "services/numbers.h"
 #include "services/printer.h"
+#include "support/memory_printer_port.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void walkAlone(const brambledge::FieldMask& mask, const std::vector<Item>& items
 void walkOnConsole(const brambledge::FieldMask& mask, const std::vector<Item>& items,
                    brambledge::Channel channel) {
   NoKeys keys;
-  brambledge::MemoryPrinterPort printer;
+  brambledge::testing::MemoryPrinterPort printer;
   brambledge::Console console(keys, printer);
   try {
     for (int pass = 0; pass < 2; ++pass) {

@@ -18,6 +18,8 @@
 #include "services/fatal.h"
 #include "services/keys.h"
 #include "services/printer.h"
+#include "support/break_request.h"
+#include "support/memory_printer_port.h"
 
 namespace {
 
@@ -77,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   std::size_t promptLength = data[0] % (kPromptText.size() + 1);
   FuzzedKeys keys(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  brambledge::MemoryPrinterPort printer;
+  brambledge::testing::MemoryPrinterPort printer;
   brambledge::Console console(keys, printer);
-  brambledge::clearBreakRequest();
+  brambledge::testing::clearBreakRequest();
   try {
     for (int answer = 0;; ++answer) {
       const std::string_view prompt = kPromptText.substr(0, promptLength);

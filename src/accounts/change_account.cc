@@ -5,6 +5,7 @@
 #include "accounts/accounts.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
+#include "shell/record_number.h"
 
 namespace brambledge {
 
@@ -24,9 +25,7 @@ std::optional<int> chartSequence(std::string_view answer) {
   // A value this far out cannot round into the chart; ruling it out before
   // rounding keeps it from the roundings' overflow stop.
   if (scan.overflow || scan.value <= -1 || scan.value >= kMaxAccounts + 1) return std::nullopt;
-  const float single = roundToSingle(scan.value);
-  if (single < 0.5f || single >= kMaxAccounts + 0.5f) return std::nullopt;
-  return roundToInteger(single);
+  return recordNumberOf(roundToSingle(scan.value), kMaxAccounts);
 }
 
 // Asks until the answer is "E" (nullopt: leave) or selects a chart record.

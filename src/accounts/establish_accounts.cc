@@ -3,6 +3,7 @@
 
 #include "accounts/accounts.h"
 #include "services/output_lines.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -11,14 +12,10 @@ namespace {
 constexpr std::string_view kTooLong = "LENGTH OF ENTRY TOO LONG.  TRY AGAIN";
 constexpr std::string_view kChartFull = "THE CHART HOLDS 100 ACCOUNTS.  NO MORE CAN BE ADDED";
 
-bool isAccountType(std::string_view text) {
-  return text == "A" || text == "L" || text == "E" || text == "R" || text == "C";
-}
-
 std::string askAccountType(Console& console) {
   for (;;) {
     std::string answer = console.askText("ENTER ACCOUNT CODE (A, C, R, L, OR E) ", false);
-    if (isAccountType(answer)) return answer;
+    if (accountTypeOf(answer)) return answer;
     showLine(console, Channel::kScreen, " ");
     showLine(console, Channel::kScreen, "SOMETHING WRONG WITH ACCOUNT CODE");
   }

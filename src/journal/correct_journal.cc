@@ -1,16 +1,17 @@
 // Journal correction: a transaction asked for by number is shown as stored
 // with its accounts' names, each field may be kept ("*") or replaced, and
 // the confirmed record is rewritten in place under the same number.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "journal/journal.h"
 #include "journal/transaction_lines.h"
-#include "services/numbers.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
 #include "shell/books.h"
+#include "shell/record_number.h"
 
 namespace brambledge {
 
@@ -35,11 +36,7 @@ int askTransactionNumber(Ledger& ledger) {
   const int lastNumber = transactionCount(ledger.files);
   for (;;) {
     const float answer = console.askSingle("TRANSACTION NUMBER TO CORRECT ", false);
-    // Outside these bounds the number rounds to 0 or below, or past 32767.
-    if (answer >= 0.5f && answer < 32767.5f) {
-      const int number = roundToInteger(answer);
-      if (number <= lastNumber) return number;
-    }
+    if (const std::optional<int> number = recordNumberOf(answer, lastNumber)) return *number;
     showLine(console, Channel::kScreen, kNoSuchTransactionMessage);
   }
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kExit = "E";
 constexpr std::string_view kWrongAccountMessage = "WRONG ACCOUNT NUMBER.  TRY AGAIN";
 constexpr std::string_view kJournalFullMessage =
-    "THE JOURNAL IS FULL.  NO MORE TRANSACTIONS CAN BE ENTERED";
+    "THE JOURNAL IS FULL.  CLOSE THE YEAR WITH BRAMBLEDGE-CLOSE";
 constexpr std::size_t kConfirmationRuleLength = 57;
 
 void showLastTransaction(Ledger& ledger, float lastNumber) {

@@ -6,6 +6,7 @@
 
 #include "services/numbers.h"
 #include "services/output_lines.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -37,13 +38,13 @@ double negated(double balance) { return -balance; }
 // Lists the chart accounts of one type, each with its balance as `shown`
 // makes it, and sums `counted` over them; no sum once the stop is met.
 template <typename Shown, typename Counted>
-std::optional<double> listSection(const Books& books, const AccountTotals& totals,
-                                  std::string_view type, Shown shown, Counted counted,
-                                  std::vector<StatementLine>& lines, ReportStop& stop) {
+std::optional<double> listSection(const Books& books, const AccountTotals& totals, AccountType type,
+                                  Shown shown, Counted counted, std::vector<StatementLine>& lines,
+                                  ReportStop& stop) {
   if (stop.stopped()) return std::nullopt;
   double sectionTotal = 0;
   for (const ChartAccount& account : books.chart) {
-    if (account.accountType != type) continue;
+    if (accountTypeOf(account.accountType) != type) continue;
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
     const double balance = totals.balance[*index];
@@ -79,15 +80,16 @@ BalanceSheet computeBalanceSheet(const Books& books, const IncomeStatement& inco
   BalanceSheet sheet;
   sheet.stop = income.stop;
   const AccountTotals& totals = income.totals;
-  sheet.totalAssets = listSection(books, totals, "A", asIs, asIs, sheet.assets, sheet.stop);
+  sheet.totalAssets =
+      listSection(books, totals, AccountType::kAsset, asIs, asIs, sheet.assets, sheet.stop);
   // The liability balances with their own sign, negative for credit
   // balances. Kept in double precision: a single-precision copy loses its
   // cents once the liabilities reach 2^17 and would put balanced books a
   // cent out.
-  sheet.totalLiabilities =
-      listSection(books, totals, "L", negated, asIs, sheet.liabilities, sheet.stop);
-  const std::optional<double> capitalAccounts =
-      listSection(books, totals, "C", negated, negated, sheet.capital, sheet.stop);
+  sheet.totalLiabilities = listSection(books, totals, AccountType::kLiability, negated, asIs,
+                                       sheet.liabilities, sheet.stop);
+  const std::optional<double> capitalAccounts = listSection(
+      books, totals, AccountType::kCapital, negated, negated, sheet.capital, sheet.stop);
   if (!capitalAccounts) return sheet;
   // The net income goes into capital as the two totals, expenses first.
   sheet.stop.attempt([&] {

@@ -8,6 +8,7 @@
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -56,7 +57,7 @@ void computeRevenues(const Books& books, IncomeStatement& statement) {
       const std::optional<int> index = accountIndex(account.accountNumber);
       if (!index) return;
       const double balance = settleBalance(statement.totals, *index);
-      if (account.accountType != "R") return;
+      if (accountTypeOf(account.accountType) != AccountType::kRevenue) return;
       statement.revenues.push_back({account.accountName, -balance});
       totalRevenues = checkRange(totalRevenues - balance);
       ++statement.revenuesCounted;
@@ -69,7 +70,7 @@ void computeRevenues(const Books& books, IncomeStatement& statement) {
 void computeExpenses(const Books& books, IncomeStatement& statement) {
   double totalExpenses = 0;
   for (const ChartAccount& account : books.chart) {
-    if (account.accountType != "E") continue;
+    if (accountTypeOf(account.accountType) != AccountType::kExpense) continue;
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
     const double balance = statement.totals.balance[*index];

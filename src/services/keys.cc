@@ -1,14 +1,6 @@
 #include "services/keys.h"
 
-#include <atomic>
-
 namespace brambledge {
-
-namespace {
-// Lock-free, so a signal handler may set it.
-std::atomic<bool> breakFlag{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-}  // namespace
 
 Key keyFromByte(std::uint8_t byte) {
   switch (byte) {
@@ -33,9 +25,5 @@ Key keyFromByte(std::uint8_t byte) {
       return Key::characterKey(byte);
   }
 }
-
-void requestBreak() { breakFlag.store(true); }
-bool breakRequested() { return breakFlag.load(); }
-void clearBreakRequest() { breakFlag.store(false); }
 
 }  // namespace brambledge

@@ -2,6 +2,7 @@
 // the break request.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace brambledge {
@@ -54,9 +55,12 @@ class ConsoleBackEnd {
 
 // A break (Ctrl-Break, SIGINT, SIGTERM, SIGHUP) asked for from anywhere, a
 // signal handler included. It takes effect at the next key the program waits
-// for.
-void requestBreak();
-bool breakRequested();
-void clearBreakRequest();
+// for and ends the run, so the program never clears it. The flag is
+// lock-free, so a signal handler may set it.
+inline constinit std::atomic<bool> breakRequestFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+inline void requestBreak() { breakRequestFlag.store(true); }
+inline bool breakRequested() { return breakRequestFlag.load(); }
 
 }  // namespace brambledge

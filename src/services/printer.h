@@ -1,9 +1,8 @@
 // The printer channel: the line printer's byte stream with its own column
-// count. A PrinterPort takes the bytes (a spool file, or memory in tests).
+// count. A PrinterPort takes the bytes (the spool file, or memory in tests).
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "services/call_site.h"
@@ -21,20 +20,6 @@ class PrinterPort {
   // The program waits for a key, stops or ends: what was sent must now be on
   // paper (or in the spool). Returns 0 or a fatal error number.
   virtual int flush() = 0;
-};
-
-// Keeps the bytes in memory; for tests and for measuring.
-class MemoryPrinterPort : public PrinterPort {
- public:
-  int send(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return 0;
-  }
-  int flush() override { return 0; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
 };
 
 class Printer {

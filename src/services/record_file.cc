@@ -10,6 +10,7 @@
 #include <new>
 #include <utility>
 
+#include "services/control_characters.h"
 #include "services/fatal.h"
 #include "services/os_errors.h"
 
@@ -33,9 +34,7 @@ auto retryInterrupted(Call call) {
 }
 
 bool isUsableName(std::string_view name) {
-  if (name.empty() || name.back() == '/') return false;
-  return std::none_of(name.begin(), name.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 32; });
+  return !name.empty() && name.back() != '/' && !holdsControlCharacter(name);
 }
 
 [[noreturn]] void failWithOsError(int osError, FileOperation operation, CallSite where) {
@@ -269,8 +268,8 @@ bool RecordFiles::atEndOfFile(int fileNumber, CallSite where) const {
 
 int RecordFiles::wholeRecords(int fileNumber, CallSite where) const {
   const OpenFile& file = openFile(fileNumber, where);
-  const std::size_t records = file.diskBytes->size() / file.recordLength;
-  return static_cast<int>(std::min<std::size_t>(records, kHighestRecordNumber));
+  const std::uint64_t records = wholeRecordsIn(file.diskBytes->size(), file.recordLength);
+  return static_cast<int>(std::min<std::uint64_t>(records, kHighestRecordNumber));
 }
 
 void RecordFiles::closeAll() {

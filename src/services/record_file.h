@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -34,6 +35,13 @@ struct Field {
   std::size_t offset = 0;
   std::size_t width = 0;
 };
+
+// How many whole records of recordLength bytes a file of fileSize bytes
+// holds: a last record cut short, as a write stopped part way leaves it, is
+// not counted.
+constexpr std::uint64_t wholeRecordsIn(std::uint64_t fileSize, std::size_t recordLength) {
+  return fileSize / recordLength;
+}
 
 class RecordFiles {
  public:
@@ -104,8 +112,8 @@ class RecordFiles {
   // false before the first read. Fatal: not open "Bad file number".
   bool atEndOfFile(int fileNumber, CallSite where = {}) const;
 
-  // How many whole records the file holds: a last record cut short is not
-  // counted. Fatal: not open "Bad file number".
+  // How many whole records the file holds (wholeRecordsIn), at most the
+  // highest record number. Fatal: not open "Bad file number".
   int wholeRecords(int fileNumber, CallSite where = {}) const;
 
   // Closes every open file. Closing with no file open does nothing. A failing

@@ -1,6 +1,7 @@
 #include "services/spool_printer_port.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ int SpoolPrinterPort::open() {
 }
 
 int SpoolPrinterPort::send(std::string_view bytes) {
-  if (fd_ < 0 || bytes.size() > keptCapacity_ - keptLength_) return sendOpeningOrGrowing(bytes);
+  if (!printing_ || bytes.size() > keptCapacity_ - keptLength_) return sendOpeningOrGrowing(bytes);
   std::copy(bytes.begin(), bytes.end(), kept_.get() + keptLength_);
   keptLength_ += bytes.size();
   return 0;
@@ -47,6 +48,13 @@ int SpoolPrinterPort::send(std::string_view bytes) {
 int SpoolPrinterPort::sendOpeningOrGrowing(std::string_view bytes) {
   if (fd_ < 0) {
     if (int error = open(); error != 0) return error;
+  }
+  if (!printing_) {
+    // A reader of the spool (brambledge-pdf) holds it briefly; a file
+    // system without locks is printed to unlocked.
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    printing_ = true;
   }
   // A long report goes to the file in runs of about kLongestRun bytes.
   if (keptLength_ > 0 && keptLength_ + bytes.size() > kLongestRun) {
@@ -84,7 +92,10 @@ int SpoolPrinterPort::writeKept() {
 
 int SpoolPrinterPort::flush() {
   if (fd_ < 0) return 0;
-  return writeKept();
+  if (int error = writeKept(); error != 0) return error;
+  if (printing_) ::flock(fd_, LOCK_UN);
+  printing_ = false;
+  return 0;
 }
 
 }  // namespace brambledge

@@ -2,6 +2,11 @@
 // file in the working directory (LPT1.PRN unless told otherwise), from which
 // they can be printed or read.
 //
+// While it prints, from the first byte after a flush to the next flush, the
+// port holds the spool's lock (flock) exclusive: brambledge-pdf reads the
+// spool under the lock shared, and empties it under the lock exclusive, so
+// it never reads half a report nor empties bytes it has not read.
+//
 // The file is opened at the first byte of the run, never before, so a run
 // that prints nothing leaves no file; it is created when missing and never
 // truncated. Bytes are kept and written in runs, at every flush and whenever
@@ -51,6 +56,8 @@ class SpoolPrinterPort : public PrinterPort {
 
   std::string path_;
   int fd_ = -1;
+  // The spool is open and its lock held: bytes are being printed.
+  bool printing_ = false;
   static constexpr std::size_t kLongestRun = 64 * 1024;
   // The bytes kept for the next flush: the first keptLength_ of kept_, which
   // holds keptCapacity_ bytes: the longest run (or the one send that is

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "services/control_characters.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -25,8 +26,6 @@ constexpr std::array<std::string_view, 11> kDeviceNames = {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isDriveLetter(char c) { return upper(c) >= 'A' && upper(c) <= 'Y'; }
-
-bool isControlCharacter(char c) { return static_cast<unsigned char>(c) < 32; }
 
 // What follows the last "/" of a path.
 std::string_view fileNamePart(std::string_view path) {
@@ -133,7 +132,7 @@ std::string_view withoutDrive(std::string_view baseName) {
 }
 
 LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath) {
-  if (baseName.empty() || std::any_of(baseName.begin(), baseName.end(), isControlCharacter)) {
+  if (baseName.empty() || holdsControlCharacter(baseName)) {
     return {BaseNameRefusal::kBadFileName, {}};
   }
   const std::string path(withoutDrive(baseName));

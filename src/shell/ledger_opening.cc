@@ -5,7 +5,9 @@
 #include "services/fatal.h"
 #include "services/output_lines.h"
 #include "shell/account_table.h"
+#include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
+#include "shell/unfinished_ledger.h"
 
 namespace brambledge {
 
@@ -16,6 +18,10 @@ constexpr std::string_view kInUseMessage =
     "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
 constexpr std::string_view kCannotLockMessage =
     "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
+constexpr std::string_view kHalfWrittenMessage =
+    "THIS LEDGER HAS NO JOURNAL YET: RUN BRAMBLEDGE-CLOSE OR BRAMBLEDGE-SAMPLE AGAIN";
+constexpr std::string_view kJournalMissingMessage =
+    "THE JOURNAL OF THIS LEDGER IS MISSING.  RESTORE IT FROM A BACKUP";
 
 void showAt(Console& console, int row, int column, std::string_view text) {
   console.locate(row, column);
@@ -29,6 +35,20 @@ LedgerFileNames checkedFileNames(std::string_view baseName) {
   if (names.refusal == BaseNameRefusal::kBadFileName) fatalError(kBadFileNumber);
   if (names.refusal != BaseNameRefusal::kNone) throw LedgerRefused{refusalMessage(names.refusal)};
   return std::move(names.files);
+}
+
+// A ledger without its journal is never opened as a new one: a command
+// that writes ledgers was stopped half way (or is at work on it), or the
+// journal was lost.
+void refuseUnfinished(const LedgerFileNames& names) {
+  const UnfinishedLedger found = findUnfinishedLedger(names);
+  if (found.state == UnfinishedLedger::State::kNone) return;
+  for (const std::string& file : filesOf(found, names)) {
+    if (ledgerInUse(file)) throw LedgerRefused{kInUseMessage};
+  }
+  throw LedgerRefused{found.state == UnfinishedLedger::State::kHalfWritten
+                          ? kHalfWrittenMessage
+                          : kJournalMissingMessage};
 }
 
 }  // namespace
@@ -49,7 +69,10 @@ void startUp(Ledger& ledger) {
 }
 
 CycleStep openLedger(Ledger& ledger) {
-  if (!ledger.lock.held()) ledger.fileNames = checkedFileNames(ledger.ledgerBaseName);
+  if (!ledger.lock.held()) {
+    ledger.fileNames = checkedFileNames(ledger.ledgerBaseName);
+    refuseUnfinished(ledger.fileNames);
+  }
   if (ledger.lock.acquire(ledger.fileNames) == LedgerLock::Result::kInUse) {
     throw LedgerRefused{kInUseMessage};
   }

@@ -16,8 +16,9 @@ void startUp(Ledger& ledger);
 // them. Goes on to the menu.
 CycleStep openLedger(Ledger& ledger);
 
-// The ledger cannot be opened: its name is refused, or another program holds
-// it. Thrown by the first opening before any ledger file is created, read or
+// The ledger cannot be opened: its name is refused, another program holds
+// it, or its journal is missing beside its other files (unfinished_ledger.h).
+// Thrown by the first opening before any ledger file is created, read or
 // written; the message is the program's last line.
 struct LedgerRefused {
   std::string_view message;

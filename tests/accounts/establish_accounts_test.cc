@@ -60,6 +60,7 @@ TEST(EstablishCodeOfAccounts, RefusalsRepeatOnlyTheirOwnPrompt) {
 
 TEST(EstablishCodeOfAccounts, WritesTheCompanyAndTheAccountsFromSequenceOneOn) {
   LedgerFolder folder;
+  folder.write("L", "");
   folder.write("LN", companyRecord("OLD NAME", " 12"));
   std::vector<std::string> oldChart;
   for (const char* number : {"1", "2", "3", "4", "5"}) {

@@ -13,6 +13,7 @@ const std::string kScreenHeading2 = "NUMBER     NUMBER             NAME         
 
 TEST(ListCodeOfAccounts, PrintedListingMatchesTheLayoutByteForByte) {
   LedgerFolder folder;
+  folder.write("L", "");
   folder.write("LN", companyRecord("ACME SUPPLY", " 2"));
   folder.write("LA", chartOf({accountRecord("10", "CASH", "A"),
                               accountRecord("5", "ACCOUNTS PAYABLE LTD", "L")}));

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
 #include "robustness/program_process.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
@@ -68,13 +68,14 @@ TEST(CloseCommand, DemoClosedAtTheYearsEndOpensAtItsBalanceSheet) {
       runClose({folder.base("DEMO"), folder.base("NEXT"), "--retained", "30"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "\"" + folder.base("DEMO") + "\" is closed into \"" + folder.base("NEXT") +
-                         "\" on 01/01/84: 9 opening transactions, 10 accounts with a balance.\n"
-                         "  total assets                                  37008.43\n"
-                         "  total liabilities                             12680.00\n"
-                         "  net income                                     1778.43\n"
-                         "  retained earnings, 30 OWNER'S CAPITAL         26278.43\n"
-                         "  liabilities plus capital                      37008.43\n");
+  EXPECT_EQ(run.out,
+            "\"" + folder.base("DEMO") + "\" is closed into \"" + folder.base("NEXT") +
+                "\" on 01/01/84: 9 opening transactions, 10 accounts with a balance.\n"
+                "  total assets                                  37008.43\n"
+                "  total liabilities                             12680.00\n"
+                "  net income                                     1778.43\n"
+                "  retained earnings, 30 OWNER'S CAPITAL         26278.43  (1778.43 retained)\n"
+                "  liabilities plus capital                      37008.43\n");
 
   EXPECT_EQ(folder.read("NEXTA"), folder.read("DEMOA"));
   EXPECT_EQ(folder.read("NEXTN"), companyRecord("BRAMBLE HILL NURSERY", " 9"));
@@ -168,6 +169,84 @@ TEST(CloseCommand, FiguresTooLargeToHoldCentsAgreeAtThePrecisionTheyHold) {
                 journalRecord("01/01/84", "OPENING BALANCE", "33333E16", "3", "30"));
 }
 
+// The owner's drawings closed into the owner's capital: no opening
+// transaction for them, and the capital opens at its balance, the year's
+// net income and less the drawings, as the program's balance sheet shows.
+TEST(CloseCommand, ADrawingsAccountFoldedIntoTheRetainedAccountOpensAtZero) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT"), "--fold", "31"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  folded into it, 31 OWNER'S DRAWINGS           -1950.00\n"
+                         "  retained earnings, 30 OWNER'S CAPITAL         24328.43  (-171.57 "
+                         "retained)\n"),
+            std::string::npos)
+      << run.out;
+  const std::string journal = folder.read("NEXT");
+  ASSERT_EQ(journal.size(), 8u * 128);
+  for (std::size_t record = 0; record < 8; ++record) {
+    EXPECT_NE(journal.substr(record * 128 + 38, 2), "31");
+    EXPECT_NE(journal.substr(record * 128 + 40, 2), "31");
+  }
+  std::vector<std::string> expected = statementsOf(folder.base("DEMO")).balanceSheet;
+  for (std::string& line : expected) {
+    if (line.starts_with("OWNER'S CAPITAL")) line = "OWNER'S CAPITAL                   24328.43";
+    if (line.starts_with("OWNER'S DRAWINGS")) line = "OWNER'S DRAWINGS                      0.00";
+    if (line.starts_with("NET INCOME TO RETAINED EARNINGS")) {
+      line = "NET INCOME TO RETAINED EARNINGS   0 ";
+    }
+  }
+  EXPECT_EQ(statementsOf(folder.base("NEXT")).balanceSheet, expected);
+
+  for (const auto& [arguments, err] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--fold", "40"},
+            "--fold 40: no capital account (type C) of the chart has that number"},
+           {{"--fold", "30", "-r", "30"},
+            "--fold 30 names the retained earnings account itself"}}) {
+    std::vector<std::string> command = {folder.base("DEMO"), folder.base("LATER")};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const CommandResult refused = runClose(command);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "brambledge-close: " + err + "\n");
+    EXPECT_FALSE(folder.exists("LATER"));
+  }
+}
+
+// Balances with half a cent where a double still holds cents: carried to
+// the digit, the books open as the program shows them closing.
+TEST(CloseCommand, HalfCentBalancesAreCarriedExactly) {
+  const struct {
+    const char* whole;
+    const char* part;
+    const char* carried;  // the opening transactions' amounts
+  } balances[] = {
+      {"4000000000", ".015", "4000000000|0.015"},
+      {"4000000000", ".005", "4000000000|0.005"},
+      {"2977775593", ".915", "2977000000|775593.915"},
+      {"1E11", ".125", "1E11|0.125"},
+      {"9E11", ".125", "9E11|0.125"},
+  };
+  for (const auto& balance : balances) {
+    SCOPED_TRACE(std::string(balance.whole) + " + " + balance.part);
+    LedgerFolder folder;
+    folder.write("H", journalRecord("06/30/83", "CAPITAL", balance.whole, "1", "30") +
+                          journalRecord("07/01/83", "MORE", balance.part, "1", "30"));
+    folder.write("HA", accountRecord("1", "CASH", "A") + accountRecord("30", "CAPITAL", "C"));
+    folder.write("HN", companyRecord("HALF CENTS", " 2"));
+    const CommandResult run = runClose({folder.base("H"), folder.base("N")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string journal;
+    const std::string carried = balance.carried;
+    const std::size_t bar = carried.find('|');
+    for (const std::string& amount : {carried.substr(0, bar), carried.substr(bar + 1)}) {
+      journal += journalRecord("01/01/84", "OPENING BALANCE", amount, "1", "30");
+    }
+    EXPECT_EQ(folder.read("N"), journal);
+    EXPECT_EQ(statementsOf(folder.base("N")).balanceSheet,
+              statementsOf(folder.base("H")).balanceSheet);
+  }
+}
+
 // The longest names the program takes: the files are written under longer
 // temporary names first, which must still fit the folder.
 TEST(CloseCommand, ANewLedgerOfTheLongestNameIsWritten) {
@@ -211,7 +290,6 @@ TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
 }
 
 TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   LedgerFolder folder;
   writeDemo(folder);
   const auto before = folder.allFiles();

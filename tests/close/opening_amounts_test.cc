@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "closing_proof.h"
 #include "services/numbers.h"
 #include "shell/ledger_layout.h"
 
@@ -41,6 +42,18 @@ TEST(OpeningAmounts, PiecesAddUpToTheBalanceCarriedUpToTheEdgeOfTheRange) {
     std::uniform_real_distribution<double> scale(1, 10);
     for (int i = 0; i < 200; ++i) expectCarriedExactly(scale(random) * std::pow(10.0, power));
   }
+}
+
+TEST(OpeningAmounts, TheProofsFiguresShowEveryDigitThatTellsThemApart) {
+  EXPECT_EQ(figureText(4000000000.0 + .015), "4000000000.015");
+  EXPECT_EQ(figureText(4000000000.02), "4000000000.02");
+  EXPECT_EQ(figureText(-37008.43), "-37008.43");
+  EXPECT_EQ(figureText(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(figureText(0), "0.00");
+  // Binary sums' last digits are not carried; a typed half cent is.
+  EXPECT_EQ(carriedAmountText(0.1 + 0.2), "0.30");
+  EXPECT_EQ(carriedAmountText(100.005), "100.005");
+  EXPECT_EQ(carriedAmountText(2977775593.0 + .915), "2977775593.915");
 }
 
 }  // namespace

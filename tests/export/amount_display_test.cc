@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "support/program_driver.h"
-#include "tool_runs.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "support/program_driver.h"
-#include "tool_runs.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
@@ -155,10 +155,13 @@ Totals byNumber(const std::map<std::string, Cents>& debits,
   return totals;
 }
 
+// The odd ledger's unreadable date needs --replace-unreadable-dates; the
+// generated ledgers have none, so the option changes nothing there.
 std::string exportedTo(const LedgerFolder& folder, const std::string& format,
                        const std::string& name) {
   const std::string path = folder.file(name);
-  const CommandResult run = runExport({folder.base(), "--format", format, "-o", path});
+  const CommandResult run =
+      runExport({folder.base(), "--format", format, "-o", path, "--replace-unreadable-dates"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   return path;
@@ -257,7 +260,7 @@ const char kOddLedgerSummary[] =
 TEST(ExportCommand, OddRecordsGoOutWithTheirTextInComments) {
   LedgerFolder folder;
   writeOddLedger(folder);
-  const CommandResult run = runExport({folder.base()});
+  const CommandResult run = runExport({folder.base(), "--replace-unreadable-dates"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, kOddLedgerSummary);
   const std::string heading = "; The books of the Brambledge ledger " + folder.base() +
@@ -338,7 +341,8 @@ TEST(ExportCommand, OddRecordsAreAcceptedInEveryFormatWithTheSummaryBalances) {
     EXPECT_NE(beancountText.find(line), std::string::npos) << line << "\n" << beancountText;
   }
 
-  const CommandResult csv = runExport({folder.base(), "--format", "csv"});
+  const CommandResult csv =
+      runExport({folder.base(), "--format", "csv", "--replace-unreadable-dates"});
   EXPECT_EQ(csv.err, kOddLedgerSummary);
   const auto rows = csvRows(csv.out);
   ASSERT_EQ(rows.size(), 8u);
@@ -381,6 +385,50 @@ TEST(ExportCommand, OddRecordsAreAcceptedInEveryFormatWithTheSummaryBalances) {
     names.insert(entry.path().filename().string());
   }
   EXPECT_EQ(names, (std::set<std::string>{"L", "LA", "LN", "books.ledger", "books.beancount"}));
+}
+
+TEST(ExportCommand, AnUnreadableDateStopsTheExportUnlessItIsReplaced) {
+  LedgerFolder folder;
+  folder.write("L", journalRecord("01/05/83", "OPENING", "1000", "10", "40") +
+                        journalRecord("25/12/84", "CHRISTMAS", "25", "10", "40") +
+                        journalRecord("", "NO DATE", "5", "10", "40"));
+  folder.write("LA", accountRecord("10", "CASH", "A") + accountRecord("40", "SALES", "R"));
+  folder.write("LN", companyRecord("BRAMBLE TEA ROOMS", " 3"));
+
+  CommandResult run = runExport({folder.base(), "-o", folder.file("out")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "brambledge-export: transaction 2: the date \"25/12/84\" cannot be read\n"
+            "brambledge-export: transaction 3: the date \"\" cannot be read\n"
+            "brambledge-export: the dates of 2 transactions cannot be read, so nothing was "
+            "exported (--replace-unreadable-dates gives each the date of the transaction before "
+            "it)\n");
+  EXPECT_FALSE(folder.exists("out"));
+
+  run = runExport({folder.base(), "--replace-unreadable-dates"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("1983-01-05 (2) CHRISTMAS\n    ; date \"25/12/84\" cannot be read; "
+                         "1983-01-05 put in its place\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("2 unreadable dates"), std::string::npos) << run.err;
+}
+
+TEST(ExportCommand, HledgerReadsADescriptionWithABarOrASemicolonWhole) {
+  LedgerFolder folder;
+  folder.write("L", journalRecord("01/05/83", "SEEDS | BULBS", "10", "10", "40") +
+                        journalRecord("01/06/83", "POTS; TRAYS", "5", "10", "40"));
+  folder.write("LA", accountRecord("10", "CASH", "A") + accountRecord("40", "SALES", "R"));
+  folder.write("LN", companyRecord("BRAMBLE TEA ROOMS", " 2"));
+  const std::string journal = exportedTo(folder, "ledger", "books.ledger");
+  const CommandResult payees = runCommand({hledgerProgram(), "-f", journal, "payees"});
+  EXPECT_EQ(payees.status, 0) << payees.err;
+  EXPECT_EQ(payees.out, "POTS, TRAYS\nSEEDS \xC2\xA6 BULBS\n");
+  const std::string text = folder.read("books.ledger");
+  for (const char* note : {"    ; description \"SEEDS | BULBS\" as typed\n",
+                           "    ; description \"POTS; TRAYS\" as typed\n"}) {
+    EXPECT_NE(text.find(note), std::string::npos) << note << text;
+  }
 }
 
 TEST(ExportCommand, RefusesWithOneLineAndWritesNothing) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "close/demo_ledger.h"
-#include "export/tool_runs.h"
+#include "support/tool_runs.h"
 #include "services/cp437.h"
 #include "support/program_driver.h"
 

@@ -180,7 +180,7 @@ TEST(JournalEntry, TheNineHundredNinetyNinthSaveSaysTheJournalIsFullAtOnce) {
   ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "1\n" +
                                   transactionKeys("03/01/83", "LAST", "5", "10", "20") + "1\n10\n");
   expectNormalEnd(run);
-  const std::string full = "THE JOURNAL IS FULL.  NO MORE TRANSACTIONS CAN BE ENTERED";
+  const std::string full = "THE JOURNAL IS FULL.  CLOSE THE YEAR WITH BRAMBLEDGE-CLOSE";
   EXPECT_TRUE(hasLines(run, {"? Y", " ", " ", full, kMenuFirstLine}));
   EXPECT_TRUE(hasLines(run, {"ACCOUNT CREDITED         20", full, kMenuFirstLine}));
   EXPECT_EQ(folder.read("L"), journal + journalRecord("03/01/83", "LAST", "5", "10", "20"));

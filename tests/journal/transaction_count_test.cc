@@ -4,6 +4,7 @@
 // and the next save writes the company record right.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "journal/journal_fixtures.h"
@@ -12,9 +13,13 @@ namespace brambledge::testing {
 namespace {
 
 struct OutOfStep {
+  const char* label;
   const char* lastTransaction;  // the company record's
   const char* cutShort;         // bytes of a record cut short after the five
 };
+
+// The label alone, so that the listed test names stay the same from run to run.
+void PrintTo(const OutOfStep& c, std::ostream* out) { *out << c.label; }
 
 class CompanyRecordOutOfStep : public ::testing::TestWithParam<OutOfStep> {};
 
@@ -42,9 +47,12 @@ TEST_P(CompanyRecordOutOfStep, EntryCorrectionAndListingAgreeOnTheJournalsRecord
 
 // Behind, ahead, unreadable; and ahead of a journal whose last record a
 // save cut short, which is no transaction: the next one takes its place.
-INSTANTIATE_TEST_SUITE_P(LastTransactionNumbers, CompanyRecordOutOfStep,
-                         ::testing::Values(OutOfStep{" 3", ""}, OutOfStep{" 9", ""},
-                                           OutOfStep{"NaN", ""}, OutOfStep{" 6", "02/01/83STA"}));
+INSTANTIATE_TEST_SUITE_P(
+    LastTransactionNumbers, CompanyRecordOutOfStep,
+    ::testing::Values(OutOfStep{"Behind", " 3", ""}, OutOfStep{"Ahead", " 9", ""},
+                      OutOfStep{"Unreadable", "NaN", ""},
+                      OutOfStep{"AheadOfACutShortRecord", " 6", "02/01/83STA"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace brambledge::testing

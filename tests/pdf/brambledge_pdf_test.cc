@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "page_band.h"
+#include "pdf_pages.h"
 #include "services/cp437.h"
 
 namespace brambledge {
@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::shellQuoted;
 
-// One page as pdftotext reads it: 66 lines, trailing blanks removed.
-using PageText = std::vector<std::string>;
+using testing::PageText;
 
 // A program's path as the build found it, or empty when it found none.
 std::string foundProgram(const std::string& path) {
@@ -94,23 +93,8 @@ class BrambledgePdf : public ::testing::Test {
 
   // Every page's text, line by line and column by column.
   std::vector<PageText> pages(const std::string& pdf) {
-    const int count = std::stoi(info(pdf, "Pages"));
-    std::vector<PageText> result;
-    const fs::path band = folder_ / "band.txt";
-    for (int page = 1; page <= count; ++page) {
-      PageText text;
-      for (int line = 0; line < 66; ++line) {
-        const std::string command = testing::lineBandCommand(pdftotext_, (folder_ / pdf).string(),
-                                                             page, line, band.string());
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::string read = readFile(band);
-        while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
-        EXPECT_EQ(read.find('\n'), std::string::npos) << "one line in a band: " << read;
-        text.push_back(read);
-      }
-      result.push_back(text);
-    }
-    return result;
+    return testing::printedPages(pdftotext_, (folder_ / pdf).string(),
+                                 (folder_ / "boxes.html").string());
   }
 
   // A page from its printed lines, numbered from 1; the rest are empty.
@@ -186,6 +170,26 @@ TEST_F(BrambledgePdf, TitleIsTheSpoolsNameWhenNoLineShowsACharacter) {
   EXPECT_EQ(info("BLANKS.pdf", "Title"), "BLANKS.PRN");
 }
 
+TEST_F(BrambledgePdf, PagesSelectsSheetsInTheOrderGivenAndSaysWhatItWrote) {
+  writeSpool("IN.PRN", "SHEET ONE\r\n\fSHEET TWO\r\n\fSHEET THREE\r\n\f");
+  CommandResult result = run("--pages 3,1- -o some.pdf IN.PRN");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "some.pdf: 4 pages\n");
+  EXPECT_EQ(result.err, "");
+  const std::vector<PageText> sheets = pages("some.pdf");
+  ASSERT_EQ(sheets.size(), 4u);
+  const char* expected[] = {"SHEET THREE", "SHEET ONE", "SHEET TWO", "SHEET THREE"};
+  for (std::size_t i = 0; i < sheets.size(); ++i) EXPECT_EQ(sheets[i][0], expected[i]) << i;
+
+  result = run("--pages 2-5 IN.PRN");
+  EXPECT_EQ(result.out, "IN.pdf: 2 pages\n");
+  result = run("--pages 4 -o none.pdf IN.PRN");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "brambledge-pdf: the spool holds 3 pages, so there is no page 4; no PDF was written\n");
+  EXPECT_FALSE(fs::exists(folder_ / "none.pdf"));
+}
+
 TEST_F(BrambledgePdf, FailuresAreOneLineAndWriteNoPdf) {
   struct Case {
     const char* label;
@@ -256,7 +260,9 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
 TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {
   CommandResult result = run("--help");
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.out.starts_with("Usage: brambledge-pdf [-o OUT.pdf] [SPOOL]\n")) << result.out;
+  EXPECT_TRUE(result.out.starts_with(
+      "Usage: brambledge-pdf [-o OUT.pdf] [--pages RANGE] [--take] [SPOOL]\n"))
+      << result.out;
   EXPECT_EQ(result.err, "");
   result = run("--version");
   EXPECT_EQ(result.status, 0);

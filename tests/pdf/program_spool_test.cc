@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "page_band.h"
+#include "pdf_pages.h"
 #include "services/cp437.h"
 #include "support/program_driver.h"
 
@@ -17,8 +17,6 @@ namespace brambledge::testing {
 namespace {
 
 constexpr int kLinesPerPage = 66;
-
-using PageText = std::vector<std::string>;
 
 std::string trimmed(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -51,24 +49,6 @@ std::vector<PageText> expectedPages(const std::string& spool) {
     if (sheet.size() == kLinesPerPage) finishSheet();
   }
   finishSheet();
-  return pages;
-}
-
-// Each line of each page, read on its own.
-std::vector<PageText> pdfPages(const std::string& pdf, int count, const LedgerFolder& folder) {
-  std::vector<PageText> pages;
-  const std::string band = folder.file("band.txt");
-  for (int page = 1; page <= count; ++page) {
-    PageText text;
-    for (int line = 0; line < kLinesPerPage; ++line) {
-      const std::string command = lineBandCommand(PDFTOTEXT_PROGRAM, pdf, page, line, band);
-      EXPECT_EQ(std::system(command.c_str()), 0) << command;
-      std::string read = folder.read("band.txt");
-      while (!read.empty() && (read.back() == '\n' || read.back() == ' ')) read.pop_back();
-      text.push_back(read);
-    }
-    pages.push_back(text);
-  }
   return pages;
 }
 
@@ -111,7 +91,7 @@ TEST(ProgramSpool, EveryPrintedReportBecomesThePagesThePaperWouldShow) {
   const std::string pdf = folder.file("LPT1.pdf");
   const int pageCount = pdfPageCount(pdf, folder);
   ASSERT_EQ(pageCount, 6);
-  EXPECT_EQ(pdfPages(pdf, pageCount, folder), expected);
+  EXPECT_EQ(printedPages(PDFTOTEXT_PROGRAM, pdf, folder.file("boxes.html")), expected);
 }
 
 }  // namespace

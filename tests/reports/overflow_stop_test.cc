@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct OverflowCase {
   std::vector<std::string> screenTail;
   std::vector<std::string> paperTail;
 };
+
+// The label alone, so that the listed test names stay the same from run to run.
+void PrintTo(const OverflowCase& c, std::ostream* out) { *out << c.label; }
 
 std::vector<std::string> tail(const std::vector<std::string>& lines, std::size_t end,
                               std::size_t count) {

@@ -3,8 +3,9 @@
 // record may be torn, and the next run must work on what the kill left.
 //
 // A handful of trials by default; the long run sets the number:
-//   BRAMBLEDGE_CRASH_TRIALS=200 BRAMBLEDGE_BINARY=build/brambledge
-//   build/tests/robustness_tests --gtest_filter=Crash.*
+//   BRAMBLEDGE_CRASH_TRIALS=200 build/tests/robustness_tests --gtest_filter=Crash.*
+// Each run prints the seed of its kill moments; BRAMBLEDGE_CRASH_SEED=N
+// draws the same moments again (the program's own speed still varies).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +29,14 @@ const std::string kDatePrompt = "ENTER TRANSACTION DATE (EXIT=E)      ";
 int trialCount() {
   const char* text = std::getenv("BRAMBLEDGE_CRASH_TRIALS");
   return text == nullptr ? 5 : std::max(1, std::atoi(text));
+}
+
+// The seed the environment gives, or a fresh one.
+unsigned crashSeed() {
+  if (const char* text = std::getenv("BRAMBLEDGE_CRASH_SEED")) {
+    return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+  }
+  return std::random_device{}();
 }
 
 struct Transaction {
@@ -88,10 +97,12 @@ int failuresSoFar() {
 }
 
 TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   const int trials = trialCount();
   const auto duration = streamDuration();
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = crashSeed();
+  std::printf("BRAMBLEDGE_CRASH_SEED=%u\n", seed);
+  SCOPED_TRACE("BRAMBLEDGE_CRASH_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
   std::uniform_int_distribution<long long> killAfter(0, duration.count());
   const int base = 3;  // the transactions already in the small ledger
   int survived = 0;

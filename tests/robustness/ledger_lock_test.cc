@@ -31,7 +31,6 @@ int lockAttempt(const std::string& path) {
 }
 
 TEST(LedgerLock, AllThreeFilesAreLockedWhileTheProgramWaitsAtTheMenu) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   for (const bool newLedger : {true, false}) {
     SCOPED_TRACE(newLedger ? "a new ledger" : "an existing ledger");
     LedgerFolder folder;

@@ -20,7 +20,6 @@ constexpr off_t kOneGigabyte = off_t{1} << 30;
 constexpr long kPeakMemoryBoundKilobytes = 256 * 1024;
 
 TEST(OversizedFiles, ASparseGigabyteLedgerOpensWithinTheMemoryOfItsAddressableRecords) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   LedgerFolder folder;
   writeSmallLedger(folder);
   for (const char* name : {"L", "LA", "LN"}) {

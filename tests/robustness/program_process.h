@@ -1,7 +1,6 @@
 // The real brambledge binary as a child process on its piped back end: keys
 // written to its standard input, its screen read back as text from its
-// standard output. The binary's path is in BRAMBLEDGE_BINARY, which the test
-// driver sets.
+// standard output. The binary is programBinary()'s.
 #pragma once
 
 #include <fcntl.h>

@@ -11,6 +11,7 @@
 #include "robustness/logging_seam.h"
 #include "robustness/program_process.h"
 #include "services/stop_signals.h"
+#include "support/memory_printer_port.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
@@ -129,7 +130,6 @@ TEST_F(ProgramSignals, ASignalInTheMiddleOfAPrintedReportLetsItFinish) {
 }
 
 TEST(RealProgramSignals, ASignalAtThePromptStopsWithBreak) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   for (const StopSignal& stop : kStopSignals) {
     LedgerFolder folder;
     writeSmallLedger(folder);

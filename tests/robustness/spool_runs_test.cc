@@ -14,7 +14,6 @@ namespace brambledge::testing {
 namespace {
 
 TEST(RealProgramSpool, ThePrintedListingIsInTheSpoolWhileTheProgramWaits) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   const std::string keys = startUpKeys("L") + "2\nY\n";
   LedgerFolder expectedFolder;
   writeSmallLedger(expectedFolder);

@@ -25,7 +25,6 @@ constexpr const char* kOneTransaction =
     "printf '\\nNEW\\n01/01/83\\n1\\n02/02/83\\nSTOCK\\n12.50\\n10\\n20\\nY\\nE\\n10\\n'";
 
 TEST(StandardStreams, AClosedDescriptorIsNeverTakenByALedgerFile) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   for (const char* closed : {">&-", ">&- 2>&-", "2>&-"}) {
     SCOPED_TRACE(closed);
     LedgerFolder folder;
@@ -38,7 +37,6 @@ TEST(StandardStreams, AClosedDescriptorIsNeverTakenByALedgerFile) {
 }
 
 TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   LedgerFolder folder;
   // "5" at every prompt: the accounts summary, printed, again and again for
   // as long as the program runs on. The file-size limit only keeps a program
@@ -55,7 +53,6 @@ TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   LedgerFolder folder;
   EXPECT_EQ(runScript(folder, "\"$B\" --help > help.txt 2> help.err < /dev/null"), 0);
   EXPECT_TRUE(folder.read("help.txt").starts_with("Usage: brambledge [--help | --version]\n"));
@@ -68,7 +65,6 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   for (const char* arguments : {"DEMO", "-h", "--help --version", "--versions"}) {
     SCOPED_TRACE(arguments);
     LedgerFolder folder;

@@ -38,7 +38,6 @@ bool reachesMenu(ProgramProcess& program) {
 }
 
 TEST(TwoPrograms, StartedTogetherExactlyOneGetsTheLedger) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   const int trials = trialCount();
   for (int trial = 1; trial <= trials; ++trial) {
     const bool newLedger = trial % 2 == 1;

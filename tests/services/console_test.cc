@@ -7,6 +7,7 @@
 
 #include "services/fatal.h"
 #include "support/fatal_error_of.h"
+#include "support/memory_printer_port.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {

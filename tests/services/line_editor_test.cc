@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/console.h"
+#include "support/memory_printer_port.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {

@@ -18,6 +18,8 @@
 #include "services/cp437.h"
 #include "services/fatal.h"
 #include "services/stop_signals.h"
+#include "support/break_request.h"
+#include "support/memory_printer_port.h"
 #include "support/program_binary.h"
 #include "support/program_driver.h"
 
@@ -68,7 +70,7 @@ struct PipedConsole {
   Pipe in;
   Pipe out;
   PipedBackEnd piped{in.readEnd(), out.writeEnd()};
-  MemoryPrinterPort printer;
+  testing::MemoryPrinterPort printer;
   Console console{piped, printer};
 };
 
@@ -230,7 +232,7 @@ TEST(PipedBackEnd, ALongTranscriptReachesTheOutputWholeAndInOrder) {
   {
     Pipe in;
     PipedBackEnd piped(in.readEnd(), output);
-    MemoryPrinterPort printer;
+    testing::MemoryPrinterPort printer;
     Console console(piped, printer);
     console.screen().setObserver(&piped);
     console.clearScreen();
@@ -309,7 +311,7 @@ TEST(PipedBackEnd, TheEndOfTheInputStopsAnAnswerAsABreak) {
 
 TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
   installStopSignals();
-  clearBreakRequest();
+  testing::clearBreakRequest();
   PipedConsole run;
   const pthread_t waiting = ::pthread_self();
   std::atomic<bool> woken{false};
@@ -327,7 +329,7 @@ TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
   woken = true;
   signaller.join();
   EXPECT_EQ(describe(key), "<Break>");
-  clearBreakRequest();
+  testing::clearBreakRequest();
 }
 
 struct BinaryRun {
@@ -374,7 +376,6 @@ BinaryRun runBinaryOnPipe(const std::string& binary, const testing::LedgerFolder
 
 TEST(PipedBackEnd, TheProgramStopsAtTheEndOfItsInputWithTheFilesClosed) {
   const std::string binary = testing::programBinary();
-  if (binary.empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no program to run";
   testing::LedgerFolder folder;
   // The title screen, the base name and the date; then no menu choice.
   BinaryRun run = runBinaryOnPipe(binary, folder, "\r\nledger\n01/01/83\r\n");

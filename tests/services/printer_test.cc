@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/memory_printer_port.h"
+
 namespace brambledge {
 namespace {
 
@@ -26,8 +28,8 @@ TEST(Printer, ARunOfCharactersIsPrintedAsItsCharactersOneByOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    MemoryPrinterPort wholePort;
-    MemoryPrinterPort singlePort;
+    testing::MemoryPrinterPort wholePort;
+    testing::MemoryPrinterPort singlePort;
     Printer whole(wholePort);
     Printer single(singlePort);
     const std::string start(static_cast<std::size_t>(c.column), '.');

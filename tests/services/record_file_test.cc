@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -359,6 +360,9 @@ struct FaultCase {
   int osError;
   int error;
 };
+
+// The label alone, so that the listed test names stay the same from run to run.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.label; }
 
 class OpeningFaultTest : public RecordFileTest, public ::testing::WithParamInterface<FaultCase> {};
 

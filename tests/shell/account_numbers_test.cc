@@ -8,6 +8,7 @@
 
 #include "services/record_file.h"
 #include "shell/account_table.h"
+#include "support/memory_printer_port.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge {
@@ -66,7 +67,7 @@ class AccountLookups : public ::testing::Test {
   }
 
   testing::ScriptedBackEnd backEnd_{{}};
-  MemoryPrinterPort printer_;
+  testing::MemoryPrinterPort printer_;
   Console console_;
   RecordFiles files_;
   Ledger ledger_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/ledger_lock.h"
+#include "support/memory_printer_port.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {

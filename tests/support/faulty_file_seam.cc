@@ -1,11 +1,17 @@
 #include "support/faulty_file_seam.h"
 
+#include <signal.h>
+
 #include <cerrno>
 
 namespace brambledge {
 
 void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
-  faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError};
+  faults_[static_cast<std::size_t>(kind)] = Fault{nth, osError, false};
+}
+
+void FaultyFileSeam::killAtNthCall(SeamCall kind, int nth) {
+  faults_[static_cast<std::size_t>(kind)] = Fault{nth, 0, true};
 }
 
 int FaultyFileSeam::callCount(SeamCall kind) const {
@@ -17,6 +23,7 @@ bool FaultyFileSeam::failsNow(SeamCall kind) {
   ++calls_[index];
   Fault& fault = faults_[index];
   if (fault.callsLeft <= 0 || --fault.callsLeft > 0) return false;
+  if (fault.kills) ::raise(SIGKILL);
   errno = fault.osError;
   return true;
 }

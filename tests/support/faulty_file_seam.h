@@ -37,6 +37,10 @@ class FaultyFileSeam : public FileSeam {
   // descriptor and then reports the error, as Linux does.
   void failNthCall(SeamCall kind, int nth, int osError);
 
+  // Makes the nth call of `kind` counted from now end the process at once
+  // with SIGKILL, as a kill -9 between two system calls does; for a child.
+  void killAtNthCall(SeamCall kind, int nth);
+
   // How many calls of `kind` were made since the seam was made, failed ones
   // included.
   int callCount(SeamCall kind) const;
@@ -56,6 +60,7 @@ class FaultyFileSeam : public FileSeam {
   struct Fault {
     int callsLeft = 0;  // 0: none armed; 1: the next call fails
     int osError = 0;
+    bool kills = false;
   };
   static constexpr std::size_t kKinds = 10;
 

@@ -1,6 +1,7 @@
-// The brambledge binary the tests run as a child process, named by
-// BRAMBLEDGE_BINARY (the test driver sets it; by hand it is often given
-// relative to the working folder, as build/brambledge).
+// The brambledge binary the tests run as a child process: the one the build
+// made (BRAMBLEDGE_PROGRAM, given by the build), or the one BRAMBLEDGE_BINARY
+// names in the environment, often relative to the working folder, as
+// build/brambledge.
 #pragma once
 
 #include <cstdlib>
@@ -10,11 +11,10 @@
 namespace brambledge::testing {
 
 // The binary's absolute path, so that a child that changes its working
-// folder before starting it still finds it; "" when the environment names
-// none.
+// folder before starting it still finds it.
 inline std::string programBinary() {
   const char* path = std::getenv("BRAMBLEDGE_BINARY");
-  if (path == nullptr || *path == '\0') return "";
+  if (path == nullptr || *path == '\0') path = BRAMBLEDGE_PROGRAM;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   return error ? std::string(path) : absolute.string();

@@ -8,6 +8,8 @@
 #include "services/console.h"
 #include "services/keys.h"
 #include "services/record_file.h"
+#include "support/break_request.h"
+#include "support/memory_printer_port.h"
 
 namespace brambledge::testing {
 

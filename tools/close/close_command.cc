@@ -22,9 +22,9 @@ namespace {
 
 std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
 
-// NEW's three file names, once no rule of the program refuses them, none of
-// them is a file of OLD and none exists.
-LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase) {
+// NEW's three file names, once no rule of the program refuses them and none
+// of them is a file of OLD.
+LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& oldBase) {
   LedgerNames names = ledgerFileNames(newBase);
   if (names.refusal != BaseNameRefusal::kNone) {
     throw CloseError("the new ledger " + quoted(newBase) +
@@ -45,6 +45,12 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
       }
     }
   }
+  return files;
+}
+
+// NEW's three file names, as newLedgerNames gives them, once none exists.
+LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase) {
+  const LedgerFileNames files = newLedgerNames(newBase, oldBase);
   try {
     if (const auto file = existingFile(files)) {
       throw CloseError(quoted(*file) + " exists already: a ledger is never written over");
@@ -129,8 +135,8 @@ std::string counted(std::size_t count, const std::string& one, const std::string
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string summaryLine(const std::string& label, double amount) {
-  return "  " + padded(label, 40) + rightAligned(carriedAmountText(amount), 14) + "\n";
+std::string summaryLine(const std::string& label, double amount, const std::string& beside = "") {
+  return "  " + padded(label, 40) + rightAligned(carriedAmountText(amount), 14) + beside + "\n";
 }
 
 std::string summary(const CloseOptions& options, const Books& opened, const ClosingFigures& closed,
@@ -149,13 +155,28 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
   text += summaryLine("total assets", *sheet.totalAssets);
   text += summaryLine("total liabilities", -*sheet.totalLiabilities);
   text += summaryLine("net income", netIncome);
+  // Capital is shown as a credit, so the folded account (drawings, a debit)
+  // and what it takes from the year's income show negative.
+  const double folded = foldedBalance(closed, retained);
+  if (retained.folded) {
+    text += summaryLine("folded into it, " + accountLabel(retained.folded->account), -folded);
+  }
   text += summaryLine("retained earnings, " + accountLabel(retained.account),
-                      netIncome - closed.income.totals.balance[retained.index]);
+                      netIncome - folded - closed.income.totals.balance[retained.index],
+                      "  (" + carriedAmountText(netIncome - folded) + " retained)");
   text += summaryLine("liabilities plus capital", *sheet.liabilitiesPlusCapital);
   return text;
 }
 
 }  // namespace
+
+std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam) {
+  try {
+    return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase), seam);
+  } catch (const NewLedgerError& error) {
+    throw CloseError(error.what());
+  }
+}
 
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                         std::vector<std::string>& uncarried) {
@@ -170,12 +191,12 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
   }
   if (!sameToTheCent(*closed.sheet.totalAssets, *closed.sheet.liabilitiesPlusCapital)) {
     throw CloseError("the balance sheet of " + quoted(options.oldBase) +
-                     " does not balance: total assets " +
-                     carriedAmountText(*closed.sheet.totalAssets) + ", liabilities plus capital " +
-                     carriedAmountText(*closed.sheet.liabilitiesPlusCapital) +
+                     " does not balance: total assets " + figureText(*closed.sheet.totalAssets) +
+                     ", liabilities plus capital " +
+                     figureText(*closed.sheet.liabilitiesPlusCapital) +
                      (uncarried.empty() ? "" : " (see what cannot be carried, above)"));
   }
-  const RetainedEarnings retained = retainedEarnings(old, options.retained);
+  const RetainedEarnings retained = retainedEarnings(old, options.retained, options.fold);
   const std::string date = openingDate(options, old);
 
   Books opened{old.companyName, old.chart,

@@ -3,10 +3,12 @@
 // proven, or for a dry run only shown.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "close_options.h"
+#include "new_ledger.h"
 #include "services/file_seam.h"
 
 namespace brambledge {
@@ -24,6 +26,12 @@ namespace brambledge {
 // no opening date can be found; when the opening transactions would not fit
 // a journal; when the new ledger does not prove to open at the old one's
 // closing figures; and when a write fails (see writeNewLedger).
+// Mends the new ledger options.newBase where a close or sample run writing
+// it was stopped (mendUnfinishedLedger), once its name is not refused.
+// Throws CloseError as closeLedger does for the name, and when the mending
+// fails.
+std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam);
+
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                         std::vector<std::string>& uncarried);
 

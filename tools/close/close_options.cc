@@ -8,8 +8,11 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kCloseOptions[] = {
-    {"date", 'd', "MM/DD/YY"}, {"retained", 'r', "NN"}, {"dry-run", 'n'}, {"strict"}};
+constexpr OptionSpec kCloseOptions[] = {{"date", 'd', "MM/DD/YY"},
+                                        {"retained", 'r', "NN"},
+                                        {"fold", 0, "NN"},
+                                        {"dry-run", 'n'},
+                                        {"strict"}};
 
 }  // namespace
 
@@ -32,6 +35,7 @@ CloseOptions readCloseOptions(const CommandLine& line) {
                      "\" is not a date of at most 8 characters such as 01/01/84");
   }
   options.retained = line.value("retained");
+  options.fold = line.value("fold");
   options.dryRun = line.has("dry-run");
   options.strict = line.has("strict");
   return options;
@@ -50,6 +54,8 @@ std::string closeHelpText() {
          "                       after OLD's latest date unless given)\n"
          "  -r, --retained=NN    the capital account that takes the net income (needed\n"
          "                       when the chart has more than one capital account)\n"
+         "      --fold=NN        close the capital account NN (owner's drawings) into\n"
+         "                       the retained earnings account instead of carrying it\n"
          "  -n, --dry-run        show the opening transactions and the summary, write\n"
          "                       nothing\n"
          "      --strict         refuse to close when OLD holds anything that cannot be\n"

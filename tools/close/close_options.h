@@ -1,5 +1,6 @@
 // The command line of brambledge-close:
-//   brambledge-close [--date MM/DD/YY] [--retained NN] [--dry-run] [--strict] OLD NEW
+//   brambledge-close [--date MM/DD/YY] [--retained NN] [--fold NN] [--dry-run] [--strict]
+//                    OLD NEW
 #pragma once
 
 #include <optional>
@@ -17,11 +18,13 @@ struct CloseOptions {
   std::optional<std::string> date;
   // The account number of the retained earnings account, as given.
   std::optional<std::string> retained;
+  // The account number of a capital account closed into it, as given.
+  std::optional<std::string> fold;
   bool dryRun = false;
   bool strict = false;
 };
 
-// The options beyond --help and --version: -d/--date, -r/--retained,
+// The options beyond --help and --version: -d/--date, -r/--retained, --fold,
 // -n/--dry-run, --strict.
 std::span<const OptionSpec> closeOptionSpecs();
 

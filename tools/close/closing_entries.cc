@@ -10,6 +10,7 @@
 #include "opening_amounts.h"
 #include "services/fatal.h"
 #include "services/numbers.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -46,34 +47,59 @@ std::string accountLabel(const ChartAccount& account) {
   return fieldText(account.accountNumber) + " " + fieldText(account.accountName);
 }
 
-RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::string>& retained) {
-  std::vector<RetainedEarnings> capital;
+namespace {
+
+// The capital account of the chart whose number has the value of `given`,
+// named in errors as `option`.
+CapitalAccount givenCapitalAccount(const std::vector<CapitalAccount>& capital,
+                                   const std::string& given, const std::string& option) {
+  const std::optional<int> wanted = givenIndex(given);
+  for (const CapitalAccount& candidate : capital) {
+    if (wanted == candidate.index) return candidate;
+  }
+  throw CloseError(option + " " + oneLineText(given) +
+                   ": no capital account (type C) of the chart has that number");
+}
+
+}  // namespace
+
+RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::string>& retained,
+                                  const std::optional<std::string>& fold) {
+  std::vector<CapitalAccount> capital;
   for (const ChartAccount& account : books.chart) {
     const std::optional<int> index = accountIndex(account.accountNumber);
-    if (account.accountType != "C" || !index) continue;
+    if (accountTypeOf(account.accountType) != AccountType::kCapital || !index) continue;
     const bool seen = std::any_of(capital.begin(), capital.end(),
-                                  [&](const RetainedEarnings& c) { return c.index == *index; });
+                                  [&](const CapitalAccount& c) { return c.index == *index; });
     if (!seen) capital.push_back({account, *index});
   }
+  RetainedEarnings chosen;
+  if (fold) {
+    chosen.folded = givenCapitalAccount(capital, *fold, "--fold");
+    std::erase_if(capital,
+                  [&](const CapitalAccount& c) { return c.index == chosen.folded->index; });
+  }
   if (retained) {
-    const std::optional<int> wanted = givenIndex(*retained);
-    for (const RetainedEarnings& candidate : capital) {
-      if (wanted == candidate.index) return candidate;
+    if (chosen.folded && givenIndex(*retained) == chosen.folded->index) {
+      throw CloseError("--fold " + oneLineText(*fold) +
+                       " names the retained earnings account itself");
     }
-    throw CloseError("--retained " + oneLineText(*retained) +
-                     ": no capital account (type C) of the chart has that number");
+    static_cast<CapitalAccount&>(chosen) = givenCapitalAccount(capital, *retained, "--retained");
+    return chosen;
   }
   if (capital.empty()) {
-    throw CloseError("the chart has no capital account (type C) to take the net income");
+    throw CloseError("the chart has no capital account (type C) to take the net income" +
+                     std::string(chosen.folded ? " but the one folded into it" : ""));
   }
   if (capital.size() > 1) {
     std::vector<std::string> labels;
-    for (const RetainedEarnings& candidate : capital)
+    for (const CapitalAccount& candidate : capital)
       labels.push_back(accountLabel(candidate.account));
     throw CloseError("the chart has " + std::to_string(capital.size()) + " capital accounts (" +
                      joined(labels) + "): name the one that takes the net income with --retained");
   }
-  return capital.front();
+  static_cast<CapitalAccount&>(chosen) = capital.front();
+  return chosen;
 }
 
 std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const AccountTotals& totals) {
@@ -145,6 +171,7 @@ std::vector<JournalTransaction> openingTransactions(const Books& books, const Ac
                                                     const std::string& date) {
   std::vector<JournalTransaction> journal;
   std::set<int> carried = {retained.index};
+  if (retained.folded) carried.insert(retained.folded->index);
   for (const ChartAccount& account : books.chart) {
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!onBalanceSheet(groupOfType(account.accountType)) || !index ||

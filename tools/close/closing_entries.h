@@ -18,17 +18,26 @@ inline constexpr char kOpeningDescription[] = "OPENING BALANCE";
 // "30 OWNER'S CAPITAL".
 std::string accountLabel(const ChartAccount& account);
 
-struct RetainedEarnings {
+struct CapitalAccount {
   ChartAccount account;  // the first capital account of the chart with its number
   int index = 0;
 };
 
+struct RetainedEarnings : CapitalAccount {
+  // A capital account closed into it (--fold), which opens at zero.
+  std::optional<CapitalAccount> folded;
+};
+
 // The capital account (type "C") that takes the year's net income: the one
 // whose number has the value of `retained`, matched as the reports match
-// account numbers, or the chart's only capital account when `retained` is
-// not given. Throws CloseError when `retained` names no capital account, or
-// is not given and the chart has no capital account or more than one.
-RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::string>& retained);
+// account numbers, or the chart's only capital account but the folded one
+// when `retained` is not given; with the capital account whose number has
+// the value of `fold`, when given, closed into it. Throws CloseError when
+// `retained` or `fold` names no capital account, when they name the same
+// one, or when `retained` is not given and the chart has no capital account
+// or more than one beside the folded one.
+RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::string>& retained,
+                                  const std::optional<std::string>& fold = std::nullopt);
 
 // One line for each thing in the ledger that cannot be carried: a chart
 // account whose number the reports cannot place, an account number the
@@ -40,11 +49,10 @@ std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const Acco
 
 // The opening transactions, dated `date`: for every account number of an
 // asset, liability or capital account of the chart, other than the retained
-// earnings account, whose balance is not zero as carried (amountPieces),
-// one transaction per piece between it and the retained earnings account,
-// debiting the account for a debit balance and crediting it for a credit
-// balance. Each side names its account by the chart's own number text.
-// Accounts in chart order, each number once.
+// earnings account and the account folded into it, whose balance is not zero as carried
+// (amountPieces), one transaction per piece between it and the retained earnings account, debiting
+// the account for a debit balance and crediting it for a credit balance. Each side names its
+// account by the chart's own number text. Accounts in chart order, each number once.
 std::vector<JournalTransaction> openingTransactions(const Books& books, const AccountTotals& totals,
                                                     const RetainedEarnings& retained,
                                                     const std::string& date);

@@ -7,6 +7,7 @@
 #include "export_text.h"
 #include "exported_books.h"
 #include "opening_amounts.h"
+#include "services/decimal_digits.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -32,8 +33,8 @@ class Differences {
  public:
   void compare(const std::string& what, double expected, double found) {
     if (sameToTheCent(expected, found)) return;
-    lines_.push_back(what + " is " + carriedAmountText(found) + " where " +
-                     carriedAmountText(expected) + " was due");
+    lines_.push_back(what + " is " + figureText(found) + " where " + figureText(expected) +
+                     " was due");
   }
   std::vector<std::string> lines() && { return std::move(lines_); }
 
@@ -42,6 +43,10 @@ class Differences {
 };
 
 }  // namespace
+
+double foldedBalance(const ClosingFigures& closed, const RetainedEarnings& retained) {
+  return retained.folded ? closed.income.totals.balance[retained.folded->index] : 0;
+}
 
 ClosingFigures closingFigures(const Books& books, const std::string& ledgerName) {
   ClosingFigures figures{computeIncomeStatement(books), {}};
@@ -53,6 +58,13 @@ ClosingFigures closingFigures(const Books& books, const std::string& ledgerName)
     }
   }
   return figures;
+}
+
+std::string figureText(double value) {
+  const DecimalDigits digits = shortestDoubleDigits(value);
+  const int lastPower = digits.pointPosition - static_cast<int>(digits.digits.size());
+  return (value < 0 ? "-" : "") + digits.digitRun(std::max(digits.pointPosition - 1, 0), 0) + "." +
+         digits.digitRun(-1, std::min(-2, lastPower));
 }
 
 bool sameToTheCent(double a, double b) {
@@ -81,8 +93,10 @@ std::vector<std::string> closingDifferences(const Books& books, const ClosingFig
     const double found = opened.income.totals.balance[*index];
     if (group == AccountGroup::kRevenue || group == AccountGroup::kExpenses) {
       differences.compare(what, 0, found);
+    } else if (retained.folded && *index == retained.folded->index) {
+      differences.compare(what, 0, found);
     } else if (*index == retained.index) {
-      differences.compare(what, balance - netIncome, found);
+      differences.compare(what, balance - netIncome + foldedBalance(closed, retained), found);
     } else if (onBalanceSheet(group)) {
       differences.compare(what, balance, found);
     }

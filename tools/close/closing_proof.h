@@ -22,6 +22,14 @@ struct ClosingFigures {
 // report stops on a value beyond the number range.
 ClosingFigures closingFigures(const Books& books, const std::string& ledgerName);
 
+// The closing balance of the account folded into the retained earnings
+// account, 0 when none is.
+double foldedBalance(const ClosingFigures& closed, const RetainedEarnings& retained);
+
+// A figure with every digit that tells it from any other double, and at
+// least two decimals: "4000000000.0149999", "37008.43", "-0.30000000000000004".
+std::string figureText(double value);
+
 // Equal to the cent: less than half a cent apart, or, for figures too large
 // for their doubles to hold cents, less than 2^-50 of their size apart.
 bool sameToTheCent(double a, double b);
@@ -31,7 +39,8 @@ bool sameToTheCent(double a, double b);
 // it must give: total assets, total liabilities and liabilities plus
 // capital as they were; every asset, liability and capital account at its
 // balance, the retained earnings account at its balance less the net
-// income (its credit balance raised by it); every revenue and expense
+// income (its credit balance raised by it) plus the folded account's
+// balance, the folded account at zero; every revenue and expense
 // account, and the net income, at zero. Empty when every figure agrees to
 // the cent.
 std::vector<std::string> closingDifferences(const Books& books, const ClosingFigures& closed,

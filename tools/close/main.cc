@@ -20,6 +20,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brambledge-close: %s\n", item.c_str());
       }
     };
+    // A new ledger that a stopped run left half made is mended first: a
+    // run stopped while naming its files had written and proven it, so the
+    // close is done; one stopped before leaves only files to remove.
+    if (!options.dryRun) {
+      if (const auto mended = brambledge::mendNewLedger(options, brambledge::systemFileSeam())) {
+        std::fprintf(stderr, "brambledge-close: %s\n", mended->message.c_str());
+        if (mended->what == brambledge::MendedLedger::kFinished) return 0;
+      }
+    }
     std::string report;
     try {
       report = brambledge::closeLedger(options, brambledge::systemFileSeam(), uncarried);

@@ -1,6 +1,8 @@
 #include "opening_amounts.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "services/decimal_digits.h"
 #include "shell/ledger_layout.h"
@@ -9,7 +11,6 @@ namespace brambledge {
 
 namespace {
 
-constexpr int kKeptDigits = 12;
 constexpr int kCentPower = -2;
 constexpr int kFinestPower = -7;
 // The digits of one whole piece above the lowest one: with "E" and an
@@ -37,10 +38,34 @@ std::string wholePiece(const DecimalDigits& amount, int highPower, int lowPower)
   return plain.size() <= kFieldWidth ? plain : digits + "E" + std::to_string(power);
 }
 
+// What binary sums leave in a balance's last digits (0.1 + 0.2 is
+// 0.30000000000000004): at most this part of its size, and never more than
+// this much in all, so that dropping it from every account moves no total
+// by half a cent.
+constexpr double kSumNoise = 0x1p-46;
+constexpr double kMostNoise = 1e-4;
+
+double valueOf(const DecimalDigits& amount) {
+  if (amount.isZero()) return 0;
+  const std::string text = "0." + amount.digits + "e" + std::to_string(amount.pointPosition);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The balance at the coarsest place from the cent down to 10^-7 that keeps
+// all of it but what sums leave in the last digits: the cents as the books
+// hold them, and digits typed beyond the cent (100.005) where there are any.
 DecimalDigits carriedDigits(double value) {
   const DecimalDigits shortest = shortestDoubleDigits(value);
-  return roundAtPower(shortest,
-                      std::clamp(shortest.pointPosition - kKeptDigits, kFinestPower, kCentPower));
+  const double size = std::fabs(value);
+  const double noise = std::min(size * kSumNoise, kMostNoise);
+  for (int power = kCentPower; power > kFinestPower; --power) {
+    DecimalDigits rounded = roundAtPower(shortest, power);
+    const double carried = valueOf(rounded);
+    if (carried == size || std::fabs(carried - size) <= noise) return rounded;
+  }
+  return roundAtPower(shortest, kFinestPower);
 }
 
 // The decimals of an amount carried: at least two.

@@ -10,10 +10,11 @@ namespace brambledge {
 // amount field, highest first, whose values sum exactly to the amount
 // carried; empty for a balance that is zero as carried.
 //
-// The amount carried is the balance rounded to 12 significant digits, which
-// drops what binary sums leave in the last digits (0.1 + 0.2), but never
-// above the cent and never below 10^-7: cents and digits typed beyond them
-// stay. It is written with at least two decimals, "1500.00", "100.005".
+// The amount carried is the balance in exact cents: rounded at the cent
+// where that drops no more than binary sums leave in the last digits
+// (0.1 + 0.2), otherwise at the first place down to 10^-7 that does, so
+// that digits typed beyond the cent stay (100.005, 100000000000.125). It
+// is written with at least two decimals, "1500.00", "100.005".
 // When that does not fit the field, the cents and the lowest units go into
 // one piece ("2345678.90") and the units above into whole pieces
 // ("10000000", or "1234567E7" where zeros would not fit), each read back

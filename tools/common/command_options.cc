@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ending_signals.h"
+
 namespace brambledge {
 namespace {
 
@@ -157,6 +159,7 @@ std::string versionLine(const char* commandName) {
 
 int runCommand(const CommandDescription& command, int argc, char** argv,
                const std::function<int(const CommandLine&)>& work) {
+  installEndingSignals();
   try {
     const CommandLine line =
         readCommandLine(std::vector<std::string>(argv + 1, argv + argc), command.options);

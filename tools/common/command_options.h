@@ -60,7 +60,8 @@ struct CommandDescription {
 // The version line, "brambledge-pdf (Brambledge) 1.0.0", without a line end.
 std::string versionLine(const char* commandName);
 
-// The whole of a command's main: reads argv, answers --help and --version on
+// The whole of a command's main: installs the endings on a signal
+// (ending_signals.h), reads argv, answers --help and --version on
 // standard output, and otherwise runs `work` on the command line and returns
 // its exit status. A UsageError from reading or from `work` is reported as
 // above with status 2; any other exception as "NAME: what" with status 1.

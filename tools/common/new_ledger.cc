@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,7 +11,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <set>
 #include <string_view>
 
 #include "services/fatal.h"
@@ -17,6 +21,7 @@
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
+#include "shell/unfinished_ledger.h"
 
 namespace brambledge {
 
@@ -50,42 +55,103 @@ class HeldSignals {
 
 // Passes every call on, but opens a file only by making it: where a file of
 // that name exists the opening fails with EEXIST. Keeps the names it made.
+// A sync of a file made is put off until syncMadeFiles, so that each file is
+// synced once, whole, rather than once per record; a sync of their folder is
+// left out until syncFolders, as the folder is synced once the files have
+// their names. Keeps
+// the operating system's reason for the last call that failed.
 class MakingNewFilesSeam final : public FileSeam {
  public:
   explicit MakingNewFilesSeam(FileSeam& seam) : seam_(seam) {}
 
   int open(const char* path, int flags, mode_t mode) override {
-    if (flags & O_DIRECTORY) return seam_.open(path, flags, mode);
-    const int descriptor = seam_.open(path, flags | O_CREAT | O_EXCL, mode);
-    if (descriptor >= 0) made_.emplace_back(path);
+    if (flags & O_DIRECTORY) {
+      const int folder = noted(seam_.open(path, flags, mode));
+      if (folder >= 0) folders_.insert(folder);
+      return folder;
+    }
+    const int descriptor = noted(seam_.open(path, flags | O_CREAT | O_EXCL, mode));
+    if (descriptor >= 0) {
+      made_.emplace_back(path);
+      unsynced_[descriptor] = false;
+    }
     return descriptor;
   }
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
-    return seam_.pread(fd, buffer, count, offset);
+    return noted(seam_.pread(fd, buffer, count, offset));
   }
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    return seam_.pwrite(fd, buffer, count, offset);
+    const ssize_t written = noted(seam_.pwrite(fd, buffer, count, offset));
+    if (written > 0 && unsynced_.contains(fd)) unsynced_[fd] = true;
+    return written;
   }
-  int fdatasync(int fd) override { return seam_.fdatasync(fd); }
-  int fstat(int fd, struct stat* status) override { return seam_.fstat(fd, status); }
+  int fdatasync(int fd) override {
+    if ((folders_.contains(fd) && !syncFolders_) || unsynced_.contains(fd)) return 0;
+    return noted(seam_.fdatasync(fd));
+  }
+  int fstat(int fd, struct stat* status) override { return noted(seam_.fstat(fd, status)); }
   int fcntl(int fd, int command, int argument) override {
-    return seam_.fcntl(fd, command, argument);
+    return noted(seam_.fcntl(fd, command, argument));
   }
-  int close(int fd) override { return seam_.close(fd); }
+  int close(int fd) override {
+    folders_.erase(fd);
+    unsynced_.erase(fd);
+    return seam_.close(fd);
+  }
   int renameNoReplace(const char* from, const char* to) override {
-    return seam_.renameNoReplace(from, to);
+    return noted(seam_.renameNoReplace(from, to));
   }
   int renameReplacing(const char* from, const char* to) override {
-    return seam_.renameReplacing(from, to);
+    return noted(seam_.renameReplacing(from, to));
   }
   int unlink(const char* path) override { return seam_.unlink(path); }
 
+  // Syncs every file made that was written since it was synced. False, with
+  // the reason kept, when a sync fails.
+  bool syncMadeFiles() {
+    for (auto& [descriptor, written] : unsynced_) {
+      if (!written) continue;
+      int result;
+      do {
+        result = seam_.fdatasync(descriptor);
+      } while (result != 0 && errno == EINTR);
+      if (noted(result) != 0) return false;
+      written = false;
+    }
+    return true;
+  }
+
+  // From now on a sync of a folder is made.
+  void syncFolders() { syncFolders_ = true; }
+
   const std::vector<std::string>& made() const { return made_; }
+  // The operating system's words for the last failure ("Permission denied").
+  std::string lastReason() const { return std::strerror(lastError_); }
 
  private:
+  template <typename Result>
+  Result noted(Result result) {
+    if (result < 0) lastError_ = errno;
+    return result;
+  }
+
   FileSeam& seam_;
   std::vector<std::string> made_;
+  std::map<int, bool> unsynced_;  // file made -> written since its last sync
+  std::set<int> folders_;
+  bool syncFolders_ = false;
+  int lastError_ = 0;
 };
+
+std::string temporaryBase(const LedgerFileNames& names) {
+  std::random_device entropy;
+  std::uniform_int_distribution<int> letter(0, 25);
+  std::string letters;
+  for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+    letters += static_cast<char>('A' + letter(entropy));
+  }
+  return temporaryBaseName(names, letters);
+}
 
 void writeRecords(RecordFiles& files, const Books& books, const std::string& writtenBase) {
   openLedgerFiles(files, fileNamesOf(writtenBase));
@@ -114,7 +180,6 @@ void writeRecords(RecordFiles& files, const Books& books, const std::string& wri
   files.storeLeft(company.companyName, books.companyName);
   files.storeLeft(company.lastTransaction, numberText(transaction, Precision::kSingle));
   files.writeRecord(kCompanyFile, 1);
-  files.closeAll();
 }
 
 // The three files of a ledger, in the order they are given their names: the
@@ -132,9 +197,9 @@ class NewLedgerWriter {
     try {
       RecordFiles files(making_);
       writeRecords(files, books, writtenBase_);
-    } catch (const ProgramStop& stop) {
-      throw NewLedgerError("cannot write the new ledger \"" + names_.journal +
-                           "\": " + std::string(errorMessage(stop.errorNumber())));
+      if (!making_.syncMadeFiles()) throw cannotWrite();
+    } catch (const ProgramStop&) {
+      throw cannotWrite();
     }
     if (prove) prove(writtenBase_);
     if (signals_.anyCame()) throw NewLedgerError("interrupted: the new ledger is not written");
@@ -174,11 +239,17 @@ class NewLedgerWriter {
       placed_.push_back(final[i]);
     }
     try {
-      syncFolderOf(seam_, names_.journal);
-    } catch (const ProgramStop& stop) {
+      making_.syncFolders();
+      syncFolderOf(making_, names_.journal);
+    } catch (const ProgramStop&) {
       throw NewLedgerError("cannot sync the folder of \"" + names_.journal +
-                           "\": " + std::string(errorMessage(stop.errorNumber())));
+                           "\": " + making_.lastReason());
     }
+  }
+
+  NewLedgerError cannotWrite() const {
+    return NewLedgerError("cannot write the new ledger \"" + names_.journal +
+                          "\": " + making_.lastReason());
   }
 
   HeldSignals signals_;
@@ -191,18 +262,74 @@ class NewLedgerWriter {
   LedgerLock lock_;
 };
 
-}  // namespace
+// Exclusive locks on files that are there, held until destruction; for
+// files that the program or another command could be opening meanwhile.
+class HeldFiles {
+ public:
+  HeldFiles() = default;
+  ~HeldFiles() {
+    for (const int fd : descriptors_) ::close(fd);
+  }
+  HeldFiles(const HeldFiles&) = delete;
+  HeldFiles& operator=(const HeldFiles&) = delete;
 
-std::string temporaryBase(const LedgerFileNames& names) {
-  constexpr std::size_t kAdded = std::string_view("~XXXXXA").size();
-  const std::size_t fileName = names.journal.size() - (names.journal.find_last_of('/') + 1);
-  const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
-  std::random_device entropy;
-  std::uniform_int_distribution<int> letter(0, 25);
-  std::string base = names.journal.substr(0, names.journal.size() - excess) + "~";
-  for (int i = 0; i < 5; ++i) base += static_cast<char>('A' + letter(entropy));
-  return base;
+  // False when another program holds one of them.
+  bool hold(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      if (fd < 0) continue;
+      descriptors_.push_back(fd);
+      int result;
+      do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+      } while (result != 0 && errno == EINTR);
+      if (result != 0 && errno == EWOULDBLOCK) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<int> descriptors_;
+};
+
+std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
+
+// The run whose files were being given their names when it was stopped:
+// its chart has the ledger's name already, and its journal is still there.
+// Its files were whole and synced before the first was named.
+const TemporaryLedger* begunNaming(const UnfinishedLedger& found, const LedgerFileNames& names) {
+  std::error_code error;
+  const bool chartThere =
+      std::filesystem::exists(std::filesystem::symlink_status(names.chart, error));
+  const bool companyThere =
+      std::filesystem::exists(std::filesystem::symlink_status(names.company, error));
+  for (const TemporaryLedger& temporary : found.temporary) {
+    if (temporary.journal && !temporary.chart && chartThere &&
+        (temporary.company || companyThere)) {
+      return &temporary;
+    }
+  }
+  return nullptr;
 }
+
+void renameOrThrow(FileSeam& seam, const std::string& from, const std::string& to) {
+  if (seam.renameNoReplace(from.c_str(), to.c_str()) != 0) {
+    throw NewLedgerError("cannot name the file " + quotedPath(to) + ": " + std::strerror(errno));
+  }
+}
+
+void syncFolderOrThrow(FileSeam& seam, const std::string& path) {
+  MakingNewFilesSeam noting(seam);
+  noting.syncFolders();
+  try {
+    syncFolderOf(noting, path);
+  } catch (const ProgramStop&) {
+    throw NewLedgerError("cannot sync the folder of " + quotedPath(path) + ": " +
+                         noting.lastReason());
+  }
+}
+
+}  // namespace
 
 std::optional<std::string> existingFile(const LedgerFileNames& names) {
   for (const std::string& file : {names.journal, names.chart, names.company}) {
@@ -220,6 +347,51 @@ void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& 
     writer.removeAll();
     throw;
   }
+}
+
+std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
+  const UnfinishedLedger found = findUnfinishedLedger(names);
+  if (found.state != UnfinishedLedger::State::kHalfWritten) return std::nullopt;
+  HeldFiles held;
+  if (!held.hold(filesOf(found, names))) {
+    throw NewLedgerError("the ledger " + quotedPath(names.journal) +
+                         " is being written by another program: try again later");
+  }
+
+  const TemporaryLedger* finishing = begunNaming(found, names);
+  std::vector<std::string> removed;
+  for (const TemporaryLedger& temporary : found.temporary) {
+    if (&temporary == finishing) continue;
+    const LedgerFileNames written = fileNamesOf(temporary.base);
+    for (const auto& [there, path] : {std::pair{temporary.chart, written.chart},
+                                      {temporary.company, written.company},
+                                      {temporary.journal, written.journal}}) {
+      if (!there) continue;
+      if (seam.unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw NewLedgerError("cannot remove " + quotedPath(path) + ": " + std::strerror(errno));
+      }
+      removed.push_back(quotedPath(path));
+    }
+  }
+  if (finishing) {
+    const LedgerFileNames written = fileNamesOf(finishing->base);
+    if (finishing->company) renameOrThrow(seam, written.company, names.company);
+    renameOrThrow(seam, written.journal, names.journal);
+  }
+  syncFolderOrThrow(seam, names.journal);
+
+  std::string list;
+  for (const std::string& path : removed) list += (list.empty() ? "" : ", ") + path;
+  if (finishing) {
+    return MendedLedger{MendedLedger::kFinished,
+                        "finished the ledger " + quotedPath(names.journal) +
+                            ", which a run stopped while naming its files had left without its "
+                            "journal; they had been written and synced whole before" +
+                            (list.empty() ? "" : "; removed " + list)};
+  }
+  return MendedLedger{MendedLedger::kRemoved,
+                      "removed " + list + ", left by a run stopped before it named the ledger " +
+                          quotedPath(names.journal)};
 }
 
 }  // namespace brambledge

@@ -19,16 +19,27 @@ class NewLedgerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A temporary base name beside the ledger of the files `names`: the
-// journal's name, a "~" and five random letters, the journal's file name cut
-// where the chart's temporary name would be too long for the folder.
-std::string temporaryBase(const LedgerFileNames& names);
-
 // The first of a new ledger's three files that exists already, a link
 // counting even when it leads nowhere; none when the names are free. A new
 // ledger is never written over a file. Throws std::filesystem::
 // filesystem_error when the folder cannot be looked at.
 std::optional<std::string> existingFile(const LedgerFileNames& names);
+
+// What mendUnfinishedLedger did, and its words for the user.
+struct MendedLedger {
+  enum What { kFinished, kRemoved } what;
+  std::string message;
+};
+
+// Mends the ledger `names` where a run of a command writing it was stopped
+// (unfinished_ledger.h): when it was stopped while naming the files, which
+// were whole and checked by then, the rest are named and the ledger is
+// finished; when it was stopped before, its temporary files are removed.
+// Temporary files of other stopped runs are removed too. None when there is
+// nothing to mend. Never removes or replaces a file under a ledger's own
+// name. Throws NewLedgerError when another program holds one of the files
+// (a run still at work), or a file cannot be renamed or removed.
+std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam);
 
 // Writes the books as the ledger of the files `names` through the record
 // file service on `seam`: the chart and the journal from record 1, each
@@ -38,8 +49,8 @@ std::optional<std::string> existingFile(const LedgerFileNames& names);
 // stores it. The three files are first written under temporary names in the
 // same folder (the journal's name, cut short where the folder would not take
 // the names, a "~" and five letters, as the base name of a ledger's three
-// files), each record synced; then `prove`, when given, is called with that
-// temporary base name and may throw to reject them; then
+// files), each file synced once, whole; then `prove`, when given, is
+// called with that temporary base name and may throw to reject them; then
 // each file is given its name without replacing anything there, the journal
 // last, and the folder is synced, the three held under the program's ledger
 // lock from before the first is named until the end. SIGINT, SIGTERM, SIGHUP

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "book_writers.h"
 #include "export_error.h"
+#include "export_text.h"
 #include "exported_books.h"
 #include "ledger_reader.h"
-#include "services/spool_printer_port.h"
+#include "output_file.h"
 #include "shell/ledger_layout.h"
-#include "shell/ledger_names.h"
 
 namespace brambledge {
 
@@ -36,8 +37,8 @@ bool anythingOdd(const OddRecordCounts& counts) {
          counts.journalRecordsLeftOut > 0;
 }
 
-// The output may be no file of a ledger, nor the program's printer spool in
-// the working folder, which holds hard copies not yet printed.
+// The output may be no file of a ledger, nor a printer spool, which holds
+// hard copies not yet printed, whatever link leads there.
 void refuseBooksAsOutput(const std::string& output, const std::string& baseName) {
   std::error_code error;
   for (const std::string& ledgerFile :
@@ -47,25 +48,20 @@ void refuseBooksAsOutput(const std::string& output, const std::string& baseName)
                         "\"");
     }
   }
-  if (const auto other = ledgerWithFile(output)) {
-    throw ExportError("the output \"" + output + "\" is a file of the ledger \"" + *other + "\"");
+  const auto kept = keptFileAt(output);
+  if (!kept) return;
+  const std::string which = kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
+  if (kept->kind == KeptFile::Kind::kPrinterSpool) {
+    throw ExportError("the output \"" + output + "\" is the printer spool" + which);
   }
-  if (std::filesystem::equivalent(output, kDefaultSpoolPath, error)) {
-    throw ExportError("the output \"" + output + "\" is the printer spool");
-  }
+  throw ExportError("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger +
+                    "\"" + which);
 }
 
 std::string systemError(int error) { return std::strerror(error); }
 
 void writeToFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw ExportError("cannot write \"" + path + "\": " + systemError(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const int error = written ? errno : writeError;
-    std::remove(path.c_str());
+  if (const int error = replaceFileWith(path, text); error != 0) {
     throw ExportError("cannot write \"" + path + "\": " + systemError(error));
   }
 }
@@ -76,11 +72,22 @@ void writeToStandardOutput(const std::string& text) {
   }
 }
 
+void refuseUnreadableDates(const ExportedBooks& books) {
+  std::vector<std::string> transactions;
+  for (const BookTransaction& transaction : books.transactions) {
+    if (!transaction.dateUnreadable) continue;
+    transactions.push_back("transaction " + std::to_string(transaction.number) + ": the date \"" +
+                           oneLineText(transaction.typedDate) + "\" cannot be read");
+  }
+  if (!transactions.empty()) throw UnreadableDates(std::move(transactions));
+}
+
 }  // namespace
 
 std::optional<std::string> exportLedger(const ExportOptions& options) {
   if (options.output) refuseBooksAsOutput(*options.output, options.baseName);
   const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName));
+  if (!options.replaceUnreadableDates) refuseUnreadableDates(books);
   const std::string text = booksText(books, options);
   if (options.output) {
     writeToFile(*options.output, text);

@@ -9,8 +9,10 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kExportOptions[] = {
-    {"format", 0, "FORMAT"}, {"commodity", 0, "CODE"}, {"output", 'o', "OUT"}};
+constexpr OptionSpec kExportOptions[] = {{"format", 0, "FORMAT"},
+                                         {"commodity", 0, "CODE"},
+                                         {"output", 'o', "OUT"},
+                                         {"replace-unreadable-dates", 0, nullptr}};
 
 ExportFormat formatNamed(std::string_view name) {
   if (name == "ledger") return ExportFormat::kLedger;
@@ -51,6 +53,7 @@ ExportOptions readExportOptions(const CommandLine& line) {
     if (output->empty()) throw UsageError("the file's name after -o is empty");
     options.output = *output;
   }
+  options.replaceUnreadableDates = line.has("replace-unreadable-dates");
   return options;
 }
 
@@ -67,12 +70,16 @@ std::string exportHelpText() {
          "      --format=csv        one row per transaction, with a header row\n"
          "      --commodity=CODE    the commodity of every amount (USD unless given)\n"
          "  -o, --output=OUT        write to OUT instead of standard output\n"
+         "      --replace-unreadable-dates\n"
+         "                          give a transaction whose date cannot be read the\n"
+         "                          date of the transaction before it, and export\n"
          "  -h, --help              show this text\n"
          "      --version           show the version\n"
          "\n"
-         "Records that cannot be exported as they stand go out all the same, with\n"
-         "their original text in a comment; then a line on standard error counts\n"
-         "them.\n";
+         "A date that cannot be read stops the export, naming each transaction,\n"
+         "unless --replace-unreadable-dates is given. Other records that cannot be\n"
+         "exported as they stand go out all the same, with their original text in a\n"
+         "comment; then a line on standard error counts them.\n";
 }
 
 }  // namespace brambledge

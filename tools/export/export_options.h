@@ -1,5 +1,6 @@
 // The command line of brambledge-export:
-//   brambledge-export [--format ledger|beancount|csv] [--commodity CODE] [-o OUT] BASENAME
+//   brambledge-export [--format ledger|beancount|csv] [--commodity CODE]
+//                     [--replace-unreadable-dates] [-o OUT] BASENAME
 #pragma once
 
 #include <optional>
@@ -22,9 +23,13 @@ struct ExportOptions {
   std::string commodity = kDefaultCommodity;
   // Standard output when not given.
   std::optional<std::string> output;
+  // A transaction whose date cannot be read takes a neighbour's date
+  // (buildExportedBooks); otherwise it stops the export.
+  bool replaceUnreadableDates = false;
 };
 
-// The options beyond --help and --version: --format, --commodity, -o/--output.
+// The options beyond --help and --version: --format, --commodity, -o/--output,
+// --replace-unreadable-dates.
 std::span<const OptionSpec> exportOptionSpecs();
 
 // The export the command line asks for. Throws UsageError on a missing base

@@ -1,5 +1,5 @@
 // The journal for ledger and hledger.
-#include <algorithm>
+#include <string_view>
 
 #include "account_names.h"
 #include "book_writers.h"
@@ -22,12 +22,28 @@ std::string commodityDirective(std::string_view commodity) {
   return "commodity " + code + "\n    format 1000.00 " + code + "\n\n";
 }
 
+// The description as both tools read it whole: a ";" would start a comment,
+// and hledger takes what comes after a "|" as a note apart from the payee.
+// A ";" becomes a "," and a "|" the broken bar, which looks like it.
+std::string ledgerDescription(std::string_view typed) {
+  std::string description;
+  for (const char c : typed) {
+    if (c == ';') {
+      description += ',';
+    } else if (c == '|') {
+      description += "\xC2\xA6";  // U+00A6 in UTF-8
+    } else {
+      description += c;
+    }
+  }
+  return description;
+}
+
 std::string transactionText(const BookTransaction& transaction,
                             const std::vector<std::string>& names, std::string_view commodity) {
   std::vector<std::string> notes = transaction.notes;
-  std::string description = transaction.description;
-  if (description.find(';') != std::string::npos) {
-    std::replace(description.begin(), description.end(), ';', ',');
+  const std::string description = ledgerDescription(transaction.description);
+  if (description != transaction.description) {
     notes.push_back("description \"" + transaction.description + "\" as typed");
   }
   std::string text = isoDate(transaction.date) + " (" + std::to_string(transaction.number) + ")";

@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
       if (const auto summary = brambledge::exportLedger(options)) {
         std::fprintf(stderr, "brambledge-export: %s\n", summary->c_str());
       }
+    } catch (const brambledge::UnreadableDates& unreadable) {
+      for (const std::string& transaction : unreadable.transactions()) {
+        std::fprintf(stderr, "brambledge-export: %s\n", transaction.c_str());
+      }
+      throw;
     } catch (const brambledge::ProgramStop& stop) {
       throw brambledge::ExportError("cannot read the ledger \"" + options.baseName + "\": " +
                                     std::string(brambledge::errorMessage(stop.errorNumber())));

@@ -1,12 +1,12 @@
 #include "journal_append.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "ending_signals.h"
 #include "import_error.h"
-#include "new_ledger.h"
 #include "services/fatal.h"
 #include "services/numbers.h"
 
@@ -34,9 +34,11 @@ std::string journalBytes(RecordFiles& files, int transactions) {
 class NewJournal {
  public:
   NewJournal(const LedgerFileNames& names, FileSeam& seam)
-      : seam_(seam), path_(temporaryBase(names)) {}
+      : seam_(seam), path_(names.journal + "~XXXXXX") {}
   ~NewJournal() {
-    if (made_) seam_.unlink(path_.c_str());
+    if (!made_) return;
+    seam_.unlink(path_.c_str());
+    forgetTemporaryFile(path_);
   }
   NewJournal(const NewJournal&) = delete;
   NewJournal& operator=(const NewJournal&) = delete;
@@ -45,9 +47,15 @@ class NewJournal {
 
   // The file made with the old records in it; nothing synced yet.
   void makeWith(const std::string& bytes, mode_t mode) {
-    const int fd = seam_.open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    // Made so that an ending signal removes it (ending_signals.h).
+    const int fd = makeTemporaryFile(path_);
     if (fd < 0) fail("cannot make", errno);
     made_ = true;
+    if (::fchmod(fd, mode) != 0) {
+      const int error = errno;
+      seam_.close(fd);
+      fail("cannot give the journal's permissions to", error);
+    }
     std::size_t written = 0;
     while (written < bytes.size()) {
       const ssize_t step = seam_.pwrite(fd, bytes.data() + written, bytes.size() - written,
@@ -91,6 +99,7 @@ class NewJournal {
       fail("cannot give the journal's name to", errno);
     }
     made_ = false;
+    forgetTemporaryFile(path_);
   }
 
  private:
@@ -100,7 +109,7 @@ class NewJournal {
   }
 
   FileSeam& seam_;
-  const std::string path_;
+  std::string path_;  // the pattern until the file is made
   bool made_ = false;
 };
 

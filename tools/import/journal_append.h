@@ -21,8 +21,9 @@ namespace brambledge {
 
 // Appends `records` after the `transactions` whole records of the journal of
 // the ledger `names`, which `files` holds open with its layouts bound and
-// its lock held. The new journal is made beside the old one under a
-// temporary name (new_ledger.h) with the permission bits `mode`.
+// its lock held. The new journal is made beside the old one, as the
+// journal's name, a "~" and six letters, with the permission bits `mode`;
+// an ending signal removes it (ending_signals.h).
 // Throws ImportError, the ledger as it was and the temporary file removed,
 // when the new journal cannot be written or named; throws ImportError
 // saying that the import is in the journal when a later step fails (the

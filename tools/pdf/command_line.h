@@ -1,9 +1,12 @@
-// The command line of brambledge-pdf: brambledge-pdf [-o OUT.pdf] [SPOOL].
+// The command line of brambledge-pdf:
+//   brambledge-pdf [-o OUT.pdf] [--pages RANGE] [--take] [SPOOL]
 #pragma once
 
+#include <climits>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "command_options.h"
 
@@ -11,17 +14,32 @@ namespace brambledge {
 
 inline constexpr char kDefaultSpool[] = "LPT1.PRN";
 
+// Pages first to last, counted from 1, both included; last is INT_MAX for
+// "to the end".
+struct PageRange {
+  int first = 1;
+  int last = INT_MAX;
+};
+
 struct PdfOptions {
   std::filesystem::path spool = kDefaultSpool;
   // The spool's own path with the extension .pdf when -o is not given.
   std::filesystem::path output;
+  // Every page when empty.
+  std::vector<PageRange> pages;
+  // Empty the spool once the PDF is written, as taking the paper out of
+  // the printer does.
+  bool take = false;
 };
 
-// The options beyond --help and --version: -o/--output.
+// The options beyond --help and --version: -o/--output, --pages, --take.
 std::span<const OptionSpec> pdfOptionSpecs();
 
 // The spool and the PDF the command line names. Throws UsageError when it
-// names more than one spool, or an empty name for either.
+// names more than one spool, or an empty name for either; when a page range
+// is not "N", "N-M", "N-" or "-M" (comma-separated, pages from 1, N not
+// above M); or when --take comes with --pages, since taking empties the
+// whole spool and the pages left out would be lost.
 PdfOptions readPdfOptions(const CommandLine& line);
 
 // The help text, ending in a line end.

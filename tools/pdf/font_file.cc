@@ -1,8 +1,10 @@
 #include "font_file.h"
 
-#include <cstdio>
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "pdf_error.h"
 
@@ -10,39 +12,53 @@ namespace brambledge {
 namespace {
 
 constexpr char kFamily[] = "DejaVu Sans Mono";
-constexpr char kDebianPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+// Where the package's font dependency, fonts-dejavu-core, puts the font.
+constexpr char kPackagedPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-// fc-match always names some font, a substitute when the family is missing,
-// so its answer is taken only when the family it reports is the one asked for.
+bool isRegularFile(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+// Any font fontconfig knows, matched to the family and style. A match is
+// always some font, a substitute when the family is missing, so its answer
+// is taken only when the family it reports is the one asked for.
 std::filesystem::path askFontconfig() {
-  const char* command =
-      "fc-match -f '%{family}\\n%{file}' 'DejaVu Sans Mono:style=Book' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-  if (!pipe) return {};
-  std::string answer;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) answer += buffer;
-  const auto lineEnd = answer.find('\n');
-  if (lineEnd == std::string::npos) return {};
-  const std::string families = answer.substr(0, lineEnd);
-  const std::filesystem::path file = answer.substr(lineEnd + 1);
-  // The family list may name the family in several languages, comma-separated.
-  if (families != kFamily && families.rfind(std::string(kFamily) + ",", 0) != 0) return {};
-  if (file.extension() != ".ttf") return {};
-  return file;
+  std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
+                                                        FcConfigDestroy);
+  if (!config) return {};
+  std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(
+      FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book")),
+      FcPatternDestroy);
+  if (!pattern) return {};
+  FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, void (*)(FcPattern*)> match(
+      FcFontMatch(config.get(), pattern.get(), &result), FcPatternDestroy);
+  if (!match) return {};
+  FcChar8* family = nullptr;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
+      FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+    return {};
+  }
+  if (std::string_view(reinterpret_cast<const char*>(family)) != kFamily) return {};
+  const std::filesystem::path path(reinterpret_cast<const char*>(file));
+  if (path.extension() != ".ttf") return {};
+  return path;
 }
 
 }  // namespace
 
 std::filesystem::path findPrinterFont() {
-  std::error_code ignored;
-  if (const auto matched = askFontconfig();
-      !matched.empty() && std::filesystem::is_regular_file(matched, ignored)) {
+  if (isRegularFile(kPackagedPath)) return kPackagedPath;
+  if (const auto matched = askFontconfig(); !matched.empty() && isRegularFile(matched)) {
     return matched;
   }
-  if (std::filesystem::is_regular_file(kDebianPath, ignored)) return kDebianPath;
-  throw PdfError(std::string("cannot find the font ") + kFamily +
-                 " (install the Debian package fonts-dejavu-core)");
+  throw PdfError(std::string("cannot find the font ") + kFamily + " (" + kPackagedPath +
+                 " is missing and fontconfig knows no such font: install the Debian package "
+                 "fonts-dejavu-core)");
 }
 
 }  // namespace brambledge

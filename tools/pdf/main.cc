@@ -1,13 +1,22 @@
 // brambledge-pdf: the printer spool of Brambledge as a PDF of printed pages.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "command_line.h"
 #include "command_options.h"
 #include "pdf_command.h"
+#include "pdf_error.h"
 
 int main(int argc, char** argv) {
   const brambledge::CommandDescription command{"brambledge-pdf", brambledge::pdfOptionSpecs(),
                                                brambledge::pdfHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
-    brambledge::convertSpoolToPdf(brambledge::readPdfOptions(line));
+    const std::string written = brambledge::convertSpoolToPdf(brambledge::readPdfOptions(line));
+    if (std::printf("%s\n", written.c_str()) < 0 || std::fflush(stdout) != 0) {
+      throw brambledge::PdfError("the PDF is written, but standard output cannot be: " +
+                                 std::string(std::strerror(errno)));
+    }
     return 0;
   });
 }

@@ -1,83 +1,152 @@
 #include "pdf_command.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <thread>
 
 #include "font_file.h"
+#include "output_file.h"
 #include "pdf_error.h"
 #include "pdf_writer.h"
 #include "printed_sheet.h"
 #include "services/cp437.h"
-#include "services/spool_printer_port.h"
-#include "shell/ledger_names.h"
 
 namespace brambledge {
 namespace {
-
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 std::string systemError(const std::string& doing, const std::filesystem::path& path, int error) {
   return "cannot " + doing + " " + path.string() + ": " + std::strerror(error);
 }
 
-std::string readSpool(const std::filesystem::path& spool) {
-  File file(std::fopen(spool.c_str(), "rb"), std::fclose);
-  if (!file) throw PdfError(systemError("read", spool, errno));
-  std::string bytes;
-  char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-  if (std::ferror(file.get())) throw PdfError(systemError("read", spool, errno));
-  return bytes;
+// The spool open and locked until the end of the run.
+class LockedSpool {
+ public:
+  LockedSpool(const std::filesystem::path& path, bool take) : path_(path) {
+    fd_ = ::open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) throw PdfError(systemError(take ? "read and empty" : "read", path, errno));
+    lock(take ? LOCK_EX : LOCK_SH);
+  }
+  ~LockedSpool() { ::close(fd_); }
+  LockedSpool(const LockedSpool&) = delete;
+  LockedSpool& operator=(const LockedSpool&) = delete;
+
+  std::string readAll() const {
+    std::string bytes;
+    char buffer[1 << 16];
+    for (off_t offset = 0;;) {
+      const ssize_t got = ::pread(fd_, buffer, sizeof buffer, offset);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw PdfError(systemError("read", path_, errno));
+      if (got == 0) return bytes;
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      offset += got;
+    }
+  }
+
+  void empty() const {
+    if (::ftruncate(fd_, 0) != 0 || ::fsync(fd_) != 0) {
+      throw PdfError("the PDF is written, but " + systemError("empty", path_, errno));
+    }
+  }
+
+  bool isFile(const std::filesystem::path& other) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return ::fstat(fd_, &mine) == 0 && ::stat(other.c_str(), &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+  }
+
+ private:
+  // The program holds the lock only while it prints one report, so a short
+  // wait finds it free. A file system without locks is read unlocked.
+  void lock(int operation) {
+    constexpr auto kPause = std::chrono::milliseconds(20);
+    constexpr int kTries = 250;  // five seconds
+    for (int tries = 0; ::flock(fd_, operation | LOCK_NB) != 0; ++tries) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return;
+      if (tries == kTries) {
+        throw PdfError(path_.string() +
+                       " is being printed to by Brambledge: try again once the report is "
+                       "printed");
+      }
+      std::this_thread::sleep_for(kPause);
+    }
+  }
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+void refuseKeptOutput(const PdfOptions& options, const LockedSpool& spool) {
+  const std::string output = options.output.string();
+  if (spool.isFile(options.output)) {
+    throw PdfError("the PDF would replace the spool " + options.spool.string() +
+                   " (name another with -o)");
+  }
+  const auto kept = keptFileAt(output);
+  if (!kept) return;
+  if (kept->kind == KeptFile::Kind::kPrinterSpool) {
+    throw PdfError("the PDF would replace the printer spool " + kept->path +
+                   " (name another with -o)");
+  }
+  const std::string which = kept->throughLink ? ", which is " + kept->path : "";
+  throw PdfError("the PDF would replace " + output + which + ", a file of the ledger " +
+                 kept->ledger + " (name another with -o)");
 }
 
-void writePdf(const std::filesystem::path& output, const std::string& pdf) {
-  FILE* file = std::fopen(output.c_str(), "wb");
-  if (file == nullptr) throw PdfError(systemError("write", output, errno));
-  int failure = 0;
-  if (std::fwrite(pdf.data(), 1, pdf.size(), file) != pdf.size()) failure = errno;
-  if (std::fclose(file) != 0 && failure == 0) failure = errno;
-  if (failure == 0) return;
-  std::remove(output.c_str());
-  throw PdfError(systemError("write", output, failure));
-}
-
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code absent;
-  return std::filesystem::equivalent(a, b, absent);
+std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
+                                        const std::vector<PageRange>& ranges) {
+  if (ranges.empty()) return sheets;
+  const int count = static_cast<int>(sheets.size());
+  std::vector<PrintedSheet> selected;
+  for (const PageRange& range : ranges) {
+    if (range.first > count) {
+      throw PdfError("the spool holds " + std::to_string(count) +
+                     (count == 1 ? " page" : " pages") + ", so there is no page " +
+                     std::to_string(range.first) + "; no PDF was written");
+    }
+    for (int page = range.first; page <= std::min(range.last, count); ++page) {
+      selected.push_back(sheets[page - 1]);
+    }
+  }
+  return selected;
 }
 
 }  // namespace
 
-void convertSpoolToPdf(const PdfOptions& options) {
-  const std::string spool = readSpool(options.spool);
-  if (spool.empty()) {
+std::string convertSpoolToPdf(const PdfOptions& options) {
+  const LockedSpool spool(options.spool, options.take);
+  const std::string bytes = spool.readAll();
+  if (bytes.empty()) {
     throw PdfError(options.spool.string() +
                    " is empty: nothing was printed, so no PDF was written");
   }
-  const std::vector<PrintedSheet> sheets = layOutSpool(spool);
+  const std::vector<PrintedSheet> sheets = selectedPages(layOutSpool(bytes), options.pages);
   if (sheets.empty()) {
     throw PdfError(options.spool.string() + " holds no printed characters, so no PDF was written");
   }
-  if (isSameFile(options.spool, options.output)) {
-    throw PdfError("the PDF would replace the spool " + options.spool.string() +
-                   " (name another with -o)");
-  }
-  // The program's own spool holds hard copies not yet turned into paper.
-  if (isSameFile(kDefaultSpoolPath, options.output)) {
-    throw PdfError("the PDF would replace the printer spool " + std::string(kDefaultSpoolPath) +
-                   " (name another with -o)");
-  }
-  if (const auto ledger = ledgerWithFile(options.output.string())) {
-    throw PdfError("the PDF would replace " + options.output.string() + ", a file of the ledger " +
-                   *ledger + " (name another with -o)");
-  }
+  refuseKeptOutput(options, spool);
   const auto firstLine = firstPrintedLine(sheets);
   const std::string title = firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();
-  writePdf(options.output, renderSheetsAsPdf(sheets, title, findPrinterFont()));
+  const std::string pdf = renderSheetsAsPdf(sheets, title, findPrinterFont());
+  if (const int error = replaceFileWith(options.output.string(), pdf); error != 0) {
+    throw PdfError(systemError("write", options.output, error));
+  }
+  std::string written = options.output.string() + ": " + std::to_string(sheets.size()) +
+                        (sheets.size() == 1 ? " page" : " pages");
+  if (options.take) {
+    spool.empty();
+    written += ", " + options.spool.string() + " emptied";
+  }
+  return written;
 }
 
 }  // namespace brambledge

@@ -2,17 +2,31 @@
 // written as a PDF.
 #pragma once
 
+#include <string>
+
 #include "command_line.h"
 
 namespace brambledge {
 
-// Reads options.spool, lays its bytes out on printed sheets and writes them
-// as a PDF to options.output, replacing any file there; the PDF's title is
-// the first printed line, else the spool's file name. Throws PdfError, having
-// written nothing, when the spool cannot be read, is empty or prints nothing,
-// when the output would replace the spool itself or a file of a ledger
-// (ledgerWithFile), or when the font cannot be found; throws PdfError,
-// leaving no partial PDF, when the output cannot be written.
-void convertSpoolToPdf(const PdfOptions& options);
+// Reads options.spool, lays its bytes out on printed sheets and writes the
+// pages options.pages selects as a PDF to options.output, replacing any file
+// there (a link there is replaced, not written through); the PDF's title is
+// the first printed line, else the spool's file name.
+//
+// The spool is read under its lock, shared, which the program takes
+// exclusive while it prints a report; with options.take the lock is taken
+// exclusive and held until the PDF is written and synced and the spool
+// emptied, so that nothing the program prints is emptied unread. While the
+// program holds the lock the command waits for it, a few seconds at most.
+//
+// Returns the one line that tells the user what was written: "LPT1.pdf: 3
+// pages", with ", LPT1.PRN emptied" after it for options.take. Throws
+// PdfError, having written nothing, when the spool cannot be read or locked,
+// is empty or prints nothing, when a selected page is not there, when the
+// output would replace the spool itself, the printer spool or a file of a
+// ledger (by disk identity, through any link), or when the font cannot be
+// found; throws PdfError, leaving no partial PDF, when the output cannot be
+// written, naming the system's reason.
+std::string convertSpoolToPdf(const PdfOptions& options);
 
 }  // namespace brambledge

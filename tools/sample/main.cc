@@ -15,6 +15,7 @@
 
 #include "command_options.h"
 #include "demo_ledger_text.h"
+#include "new_ledger.h"
 #include "sample_source.h"
 #include "sample_writer.h"
 #include "services/fatal.h"
@@ -63,6 +64,14 @@ int writeSample(const brambledge::CommandLine& line) {
   if (names.refusal != brambledge::BaseNameRefusal::kNone) {
     throw std::runtime_error("the ledger \"" + baseName + "\" cannot be named so: " +
                              std::string(brambledge::refusalMessage(names.refusal)));
+  }
+  // A ledger that a stopped run left half made is mended first: a run
+  // stopped while naming its files had written them whole, so the ledger is
+  // done; one stopped before leaves only files to remove.
+  if (const auto mended =
+          brambledge::mendUnfinishedLedger(names.files, brambledge::systemFileSeam())) {
+    std::fprintf(stderr, "brambledge-sample: %s\n", mended->message.c_str());
+    if (mended->what == brambledge::MendedLedger::kFinished) return 0;
   }
   if (auto refusal = brambledge::sample::writeSampleLedger(source.ledger, names.files.journal)) {
     throw std::runtime_error(*refusal);

@@ -6,13 +6,12 @@
 #include <optional>
 
 #include "services/numbers.h"
+#include "shell/account_type.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge::sample {
 
 namespace {
-
-constexpr std::string_view kAccountTypes = "ALCRE";
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -131,7 +130,7 @@ class SourceReader {
                             std::to_string(accountLines_[*value]));
       sound = false;
     }
-    if (fields[2].size() != 1 || kAccountTypes.find(fields[2]) == std::string_view::npos) {
+    if (!accountTypeOf(fields[2])) {
       error(lineNumber, "the account type is one of A, L, C, R, E: \"" + fields[2] + "\"");
       sound = false;
     }

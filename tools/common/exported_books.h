@@ -51,10 +51,11 @@ struct Posting {
 };
 
 struct BookTransaction {
-  int number = 0;           // the transaction number, its record number
-  std::string typedDate;    // fieldText of the date
-  CalendarDate date;        // as read, or the one put in its place
-  std::string description;  // fieldText of the description
+  int number = 0;               // the transaction number, its record number
+  std::string typedDate;        // fieldText of the date
+  CalendarDate date;            // as read, or the one put in its place
+  bool dateUnreadable = false;  // the date put in its place, in a record that was written
+  std::string description;      // fieldText of the description
   double amount = 0;
   Posting debit, credit;
   std::vector<std::string> notes;

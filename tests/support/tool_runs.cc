@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "tool_runs.h"
+#include "support/tool_runs.h"
 
 extern char** environ;
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+
 #include "export_error.h"
 #include "read_only_seam.h"
 #include "services/record_file.h"
@@ -25,9 +27,22 @@ off_t requireLedgerFile(const std::string& baseName, const std::string& path) {
   return status.st_size;
 }
 
-int recordsBeyond(off_t fileSize, int limit) {
-  const off_t records = (fileSize + kRecordLength - 1) / kRecordLength;
-  return records > limit ? static_cast<int>(records - limit) : 0;
+int recordsBeyond(std::uint64_t records, int limit) {
+  return records > static_cast<std::uint64_t>(limit) ? static_cast<int>(records - limit) : 0;
+}
+
+// The journal's transactions are its whole records: a last record cut short
+// is no transaction, as the program counts them (transactionCount).
+int journalRecordsLeftOut(off_t fileSize) {
+  return recordsBeyond(wholeRecordsIn(static_cast<std::uint64_t>(fileSize), kRecordLength),
+                       kMaxJournalRecords);
+}
+
+// The program reads the chart record by record until one finds no byte, so
+// a chart record cut short is an account (its missing bytes zero).
+int chartRecordsLeftOut(off_t fileSize) {
+  const auto size = static_cast<std::uint64_t>(fileSize);
+  return recordsBeyond((size + kRecordLength - 1) / kRecordLength, kMaxAccounts);
 }
 
 }  // namespace
@@ -50,8 +65,8 @@ StoredLedger readStoredLedger(const std::string& baseName) {
 
   StoredLedger ledger;
   readBooks(files, journal, account, company, ledger);
-  ledger.chartRecordsLeftOut = recordsBeyond(chartSize, kMaxAccounts);
-  ledger.journalRecordsLeftOut = recordsBeyond(journalSize, kMaxJournalRecords);
+  ledger.chartRecordsLeftOut = chartRecordsLeftOut(chartSize);
+  ledger.journalRecordsLeftOut = journalRecordsLeftOut(journalSize);
   files.closeAll();
   return ledger;
 }

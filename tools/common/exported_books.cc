@@ -8,6 +8,7 @@
 #include "export_text.h"
 #include "services/numbers.h"
 #include "shell/account_numbers.h"
+#include "shell/account_type.h"
 
 namespace brambledge {
 
@@ -104,6 +105,7 @@ class BooksBuilder {
     } else if (!gap) {
       transaction.notes.push_back("date " + quotedField(stored.date) + " cannot be read; " +
                                   isoDate(lastDate) + " put in its place");
+      transaction.dateUnreadable = true;
       ++books_.counts.unreadableDates;
     }
     transaction.date = lastDate;
@@ -157,11 +159,20 @@ class BooksBuilder {
 }  // namespace
 
 AccountGroup groupOfType(std::string_view type) {
-  if (type == "A") return AccountGroup::kAssets;
-  if (type == "L") return AccountGroup::kLiabilities;
-  if (type == "C") return AccountGroup::kEquity;
-  if (type == "R") return AccountGroup::kRevenue;
-  if (type == "E") return AccountGroup::kExpenses;
+  const std::optional<AccountType> known = accountTypeOf(type);
+  if (!known) return AccountGroup::kUnknown;
+  switch (*known) {
+    case AccountType::kAsset:
+      return AccountGroup::kAssets;
+    case AccountType::kLiability:
+      return AccountGroup::kLiabilities;
+    case AccountType::kCapital:
+      return AccountGroup::kEquity;
+    case AccountType::kRevenue:
+      return AccountGroup::kRevenue;
+    case AccountType::kExpense:
+      return AccountGroup::kExpenses;
+  }
   return AccountGroup::kUnknown;
 }
 

@@ -1,0 +1,47 @@
+// A ledger that a command writing a new one (brambledge-close,
+// brambledge-sample) left half made when it was stopped: its files are
+// first written under temporary names beside it and then given their own
+// names, chart, company file and journal in turn, so a run stopped between
+// those steps leaves temporary files and no journal.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+inline constexpr std::size_t kTemporaryLetters = 5;
+
+// The base name the ledger `names` is first written under: the journal's
+// name, cut short where the folder would not take the chart's name, a "~"
+// and five letters A to Z.
+std::string temporaryBaseName(const LedgerFileNames& names, std::string_view letters);
+
+// One run's temporary files in the ledger's folder.
+struct TemporaryLedger {
+  std::string base;                                      // the temporary base name
+  bool journal = false, chart = false, company = false;  // which files are there
+};
+
+struct UnfinishedLedger {
+  enum class State {
+    kNone,            // the journal is there, or nothing says a ledger was begun
+    kHalfWritten,     // no journal, and temporary files of the ledger are there
+    kJournalMissing,  // no journal, no temporary files, a chart and a company file
+  };
+  State state = State::kNone;
+  std::vector<TemporaryLedger> temporary;  // for kHalfWritten
+};
+
+// Looks at the ledger's folder, changing nothing. A folder that cannot be
+// listed shows no temporary files.
+UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names);
+
+// The files of an unfinished ledger that are there: the temporary files and
+// those of the ledger's own names.
+std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFileNames& names);
+
+}  // namespace brambledge

@@ -1,0 +1,88 @@
+#include "ending_signals.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <initializer_list>
+
+namespace brambledge {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The temporary files made and not yet forgotten. A command has one or two
+// at a time; the slots are plain character arrays, so the signal handler
+// reads them without allocating. Slots change only while the ending signals
+// are held off, so the handler never sees one half written.
+constexpr std::size_t kSlots = 4;
+std::array<std::array<char, PATH_MAX>, kSlots> temporaryNames{};
+
+void endOnSignal(int signalNumber) {
+  for (const auto& name : temporaryNames) {
+    if (name[0] != '\0') ::unlink(name.data());
+  }
+  ::_exit(128 + signalNumber);
+}
+
+// Holds off the ending signals for the lifetime of the object.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : kEndingSignals) sigaddset(&held, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+}  // namespace
+
+void installEndingSignals() {
+  struct sigaction ending = {};
+  ending.sa_handler = endOnSignal;
+  sigemptyset(&ending.sa_mask);
+  // While one ending runs, another signal waits: the files are removed once.
+  for (const int signalNumber : kEndingSignals) sigaddset(&ending.sa_mask, signalNumber);
+  for (const int signalNumber : kEndingSignals) sigaction(signalNumber, &ending, nullptr);
+  struct sigaction ignored = {};
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  sigaction(SIGXFSZ, &ignored, nullptr);
+}
+
+int makeTemporaryFile(std::string& pattern) {
+  if (pattern.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const EndingSignalsHeld held;
+  auto free = temporaryNames.begin();
+  while (free != temporaryNames.end() && (*free)[0] != '\0') ++free;
+  if (free == temporaryNames.end()) {
+    errno = EMFILE;
+    return -1;
+  }
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) std::memcpy(free->data(), pattern.c_str(), pattern.size() + 1);
+  return fd;
+}
+
+void forgetTemporaryFile(const std::string& path) {
+  const EndingSignalsHeld held;
+  for (auto& name : temporaryNames) {
+    if (path == name.data()) name[0] = '\0';
+  }
+}
+
+}  // namespace brambledge
