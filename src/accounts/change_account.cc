@@ -5,6 +5,8 @@
 #include "accounts/accounts.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_records.h"
 #include "shell/record_number.h"
 
 namespace brambledge {
@@ -82,10 +84,10 @@ void showNewAccount(Console& console, const NewAccount& account) {
 // bytes outside the fields stay as that read left them.
 void writeAccount(Ledger& ledger, int sequence, const NewAccount& account) {
   RecordFiles& files = ledger.files;
-  files.storeLeft(ledger.account.accountNumber, account.number);
-  files.storeLeft(ledger.account.accountName, account.name);
-  files.storeLeft(ledger.account.accountType, account.type);
-  files.writeRecord(kChartFile, sequence);
+  storeAccountRecord(files, ledger.account, {account.number, account.name, account.type});
+  const bool added = !files.storedRecord(kChartFile, sequence);
+  writeLedgerRecord(files, ledger.history, kChartFile, sequence,
+                    added ? kAccountAdditionOperation : kAccountChangeOperation);
 }
 
 // One change after another until the user leaves by one of the answers.

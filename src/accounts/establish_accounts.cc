@@ -4,6 +4,8 @@
 #include "accounts/accounts.h"
 #include "services/output_lines.h"
 #include "shell/account_type.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_records.h"
 
 namespace brambledge {
 
@@ -55,11 +57,9 @@ void takeAccounts(Ledger& ledger) {
     const Confirmation confirmation = confirmAccount(console, number, name, type);
     if (confirmation == Confirmation::kLeave) return;
     if (confirmation == Confirmation::kRetype) continue;
-    ledger.files.storeLeft(account.accountNumber, number);
-    ledger.files.storeLeft(account.accountName, name);
-    ledger.files.storeLeft(account.accountType, type);
+    storeAccountRecord(ledger.files, account, {number, name, type});
     ++sequence;
-    ledger.files.writeRecord(kChartFile, sequence);
+    writeLedgerRecord(ledger.files, ledger.history, kChartFile, sequence, kEstablishingOperation);
   }
   showLine(console, Channel::kScreen, kChartFull);
 }
@@ -71,8 +71,8 @@ CycleStep establishCodeOfAccounts(Ledger& ledger) {
   console.clearScreen();
   // The company record still holds lastTransaction as read at the opening,
   // so rewriting it keeps the ledger's transaction count.
-  ledger.files.storeLeft(ledger.company.companyName, console.askText("ENTER COMPANY NAME ", false));
-  ledger.files.writeRecord(kCompanyFile, 1);
+  storeCompanyName(ledger.files, ledger.company, console.askText("ENTER COMPANY NAME ", false));
+  writeLedgerRecord(ledger.files, ledger.history, kCompanyFile, 1, kEstablishingOperation);
   takeAccounts(ledger);
   ledger.files.closeAll();
   return CycleStep::kOpenLedger;

@@ -11,6 +11,7 @@
 #include "services/output_lines.h"
 #include "shell/account_table.h"
 #include "shell/books.h"
+#include "shell/history_entry.h"
 #include "shell/record_number.h"
 
 namespace brambledge {
@@ -164,7 +165,7 @@ CycleStep correctGeneralJournal(Ledger& ledger) {
       restoreStoredAccounts(ledger);
     }
     storeTransaction(ledger);
-    files.writeRecord(kJournalFile, number);
+    writeLedgerRecord(files, ledger.history, kJournalFile, number, kJournalCorrectionOperation);
     const std::string more =
         console.askText("ARE THERE MORE TRANSACTIONS TO CORRECT (Y OR N)", true);
     console.clearScreen();

@@ -11,6 +11,8 @@
 #include "services/output_lines.h"
 #include "shell/account_table.h"
 #include "shell/books.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_records.h"
 
 namespace brambledge {
 
@@ -95,9 +97,10 @@ void saveTransaction(Ledger& ledger, float& lastNumber) {
   const float nextNumber = roundToSingle(static_cast<double>(lastNumber) + 1);
   storeTransaction(ledger);
   lastNumber = nextNumber;
-  files.storeLeft(ledger.company.lastTransaction, numberText(lastNumber, Precision::kSingle));
-  files.writeRecord(kCompanyFile, 1);
-  files.writeRecord(kJournalFile, roundToInteger(lastNumber));
+  storeLastTransaction(files, ledger.company, lastNumber);
+  writeLedgerRecord(files, ledger.history, kCompanyFile, 1, kTransactionCountOperation);
+  writeLedgerRecord(files, ledger.history, kJournalFile, roundToInteger(lastNumber),
+                    kJournalEntryOperation);
   showLine(console, Channel::kScreen, " ");
   showLine(console, Channel::kScreen, " ");
 }

@@ -2,6 +2,7 @@
 
 #include "services/numbers.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_records.h"
 
 namespace brambledge {
 
@@ -24,13 +25,10 @@ bool accountNumberBeyondRange(std::string_view accountText) {
 }
 
 void storeTransaction(Ledger& ledger) {
-  RecordFiles& files = ledger.files;
   const JournalWorkingValues& working = ledger.working;
-  files.storeLeft(ledger.journal.date, ledger.currentDate);
-  files.storeLeft(ledger.journal.description, working.descriptionText);
-  files.storeLeft(ledger.journal.amount, working.amountText);
-  files.storeLeft(ledger.journal.debitAccount, working.debitAccountText);
-  files.storeLeft(ledger.journal.creditAccount, working.creditAccountText);
+  storeJournalRecord(ledger.files, ledger.journal,
+                     {ledger.currentDate, working.descriptionText, working.amountText,
+                      working.debitAccountText, working.creditAccountText});
 }
 
 }  // namespace brambledge

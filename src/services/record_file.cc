@@ -262,6 +262,21 @@ void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
   }
 }
 
+std::optional<std::string> RecordFiles::storedRecord(int fileNumber, int r, CallSite where) const {
+  const OpenFile& file = openFile(fileNumber, where);
+  checkRecordNumber(r, where);
+  const std::string& disk = *file.diskBytes;
+  const std::size_t start = file.recordStart(r);
+  if (disk.size() <= start) return std::nullopt;
+  std::string record = disk.substr(start, file.recordLength);
+  record.resize(file.recordLength, '\0');
+  return record;
+}
+
+std::size_t RecordFiles::storedBytes(int fileNumber, CallSite where) const {
+  return openFile(fileNumber, where).diskBytes->size();
+}
+
 bool RecordFiles::atEndOfFile(int fileNumber, CallSite where) const {
   return openFile(fileNumber, where).atEnd;
 }

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,18 @@ class RecordFiles {
   // the error mapping ("Disk full", "Device I/O Error", "Disk Write Protect",
   // ...); the records written before stay on disk.
   void writeRecord(int fileNumber, int r, CallSite where = {});
+
+  // Record r as the disk holds it, without touching the buffer: its bytes
+  // (a last record cut short ends in zero bytes), or nullopt when the file
+  // holds no byte of it. Fatal as readRecord.
+  std::optional<std::string> storedRecord(int fileNumber, int r, CallSite where = {}) const;
+
+  // How many bytes the file holds, as far as its addressable records go.
+  // Fatal: not open "Bad file number".
+  std::size_t storedBytes(int fileNumber, CallSite where = {}) const;
+
+  // The seam the files are opened through.
+  FileSeam& seam() const { return seam_; }
 
   // True when the last read found no byte of the file at the record's place;
   // false before the first read. Fatal: not open "Bad file number".

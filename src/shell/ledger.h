@@ -10,6 +10,7 @@
 #include "services/console.h"
 #include "services/record_file.h"
 #include "shell/books.h"
+#include "shell/ledger_history.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
 
@@ -42,7 +43,8 @@ struct JournalWorkingValues {
 };
 
 struct Ledger {
-  Ledger(Console& console, RecordFiles& files) : console(console), files(files) {}
+  Ledger(Console& console, RecordFiles& files)
+      : console(console), files(files), history(files.seam(), "brambledge") {}
 
   Console& console;
   RecordFiles& files;
@@ -51,6 +53,8 @@ struct Ledger {
   LedgerFileNames fileNames;  // from the base name, at the first opening
   std::string currentDate;
   LedgerLock lock;
+  // Every record written goes through it (writeLedgerRecord).
+  LedgerHistory history;
 
   // Bound to the files' record buffers at every opening.
   JournalRecord journal;

@@ -6,8 +6,13 @@ std::string journalFileName(std::string_view baseName) { return std::string(base
 std::string chartFileName(std::string_view baseName) { return std::string(baseName) + "A"; }
 std::string companyFileName(std::string_view baseName) { return std::string(baseName) + "N"; }
 
+std::string historyFileName(std::string_view baseName) {
+  return std::string(baseName) + std::string(kHistorySuffix);
+}
+
 LedgerFileNames fileNamesOf(std::string_view baseName) {
-  return {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)};
+  return {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName),
+          historyFileName(baseName)};
 }
 
 void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names) {

@@ -17,6 +17,8 @@
 //   CompanyFile (base name + "N"), record 1 only
 //     offset  0  width 40  companyName
 //     offset 40  width  4  lastTransaction (plain number text: " 12 ")
+//   History (base name + ".history.txt"): every change of the three files'
+//     records, entry after entry (ledger_history.h); a ledger may have none.
 #pragma once
 
 #include <cstddef>
@@ -89,13 +91,20 @@ struct LedgerFileNames {
   std::string journal;
   std::string chart;
   std::string company;
+  // Not one of the three files: the record of their changes. Its name has a
+  // second dot, which no file of a ledger can have (ledger_names.h).
+  std::string history;
 };
+
+// What the history's name adds to the base name.
+inline constexpr std::string_view kHistorySuffix = ".history.txt";
 
 // The names the base name gives as it stands; ledgerFileNames (ledger_names.h)
 // says which base names may be used.
 std::string journalFileName(std::string_view baseName);
 std::string chartFileName(std::string_view baseName);
 std::string companyFileName(std::string_view baseName);
+std::string historyFileName(std::string_view baseName);
 LedgerFileNames fileNamesOf(std::string_view baseName);
 
 // Opens the three files of a ledger under their file numbers, creating

@@ -42,18 +42,21 @@ LedgerLock::~LedgerLock() {
 }
 
 bool LedgerLock::held() const {
-  return std::none_of(descriptors_.begin(), descriptors_.end(), [](int fd) { return fd < 0; });
+  return std::none_of(descriptors_.begin(), descriptors_.begin() + 3,
+                      [](int fd) { return fd < 0; });
 }
 
 LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names) {
   // Always in the same order, and no file before the one ahead of it is
   // held: whoever holds the journal gets the rest, so two programs opening
   // one ledger at once never each hold a part of it.
-  const std::array<const std::string*, 3> paths = {&names.journal, &names.chart, &names.company};
+  const std::array<const std::string*, 4> paths = {&names.journal, &names.chart, &names.company,
+                                                   &names.history};
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (descriptors_[i] >= 0) continue;
     const int fd = openForLock(*paths[i]);
-    if (fd < 0) return Result::kUnavailable;
+    // The history is the one file a ledger may be without.
+    if (fd < 0) return i == 3 && errno == ENOENT ? Result::kHeld : Result::kUnavailable;
     if (lockWithoutWaiting(fd, LOCK_EX) != 0) {
       const bool inUse = errno == EWOULDBLOCK;
       ::close(fd);

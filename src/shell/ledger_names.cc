@@ -59,8 +59,9 @@ BaseNameRefusal textRefusal(std::string_view path) {
   const std::string_view fileName = fileNamePart(path);
   if (isBadFileName(fileName)) return BaseNameRefusal::kBadFileName;
   if (namesDevice(fileName)) return BaseNameRefusal::kDevice;
-  // The chart and company names are one byte longer than the journal's.
-  if (fileName.size() + 1 > kLongestFileName || path.size() + 1 > kLongestPath) {
+  // The history's name is the longest of the ledger's.
+  if (fileName.size() + kHistorySuffix.size() > kLongestFileName ||
+      path.size() + kHistorySuffix.size() > kLongestPath) {
     return BaseNameRefusal::kBadFileName;
   }
   return BaseNameRefusal::kNone;
@@ -75,6 +76,15 @@ bool isNonRegular(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   return fs::exists(status) && !fs::is_regular_file(status);
+}
+
+// A history must be a file of its own, where it exists: through a second
+// name or a link it could be some other ledger's file.
+bool historyShared(const std::string& history) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(history, error);
+  if (!fs::exists(status)) return false;
+  return fs::is_symlink(status) || fs::hard_link_count(history, error) != 1 || error;
 }
 
 bool sameDiskFile(const std::string& a, const std::string& b) {
@@ -107,7 +117,8 @@ bool overlapsOtherLedger(const std::string& path) {
 
 BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& names,
                               std::string_view spoolPath) {
-  const std::array<const std::string*, 3> files = {&names.journal, &names.chart, &names.company};
+  const std::array<const std::string*, 4> files = {&names.journal, &names.chart, &names.company,
+                                                   &names.history};
   if (std::any_of(files.begin(), files.end(), [](auto* file) { return isNonRegular(*file); })) {
     return BaseNameRefusal::kBadFileName;
   }
@@ -117,7 +128,7 @@ BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& na
     return BaseNameRefusal::kPrinterSpool;
   }
   if (sameDiskFile(names.journal, names.chart) || sameDiskFile(names.journal, names.company) ||
-      sameDiskFile(names.chart, names.company)) {
+      sameDiskFile(names.chart, names.company) || historyShared(names.history)) {
     return BaseNameRefusal::kSharedFile;
   }
   if (overlapsOtherLedger(path)) return BaseNameRefusal::kOtherLedger;
@@ -150,6 +161,10 @@ LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPat
 std::optional<std::string> ledgerWithFile(std::string_view path) {
   if (path.empty()) return std::nullopt;
   if (ledgerExists(path)) return std::string(path);
+  if (path.ends_with(kHistorySuffix)) {
+    const std::string_view base = path.substr(0, path.size() - kHistorySuffix.size());
+    if (ledgerExists(base)) return std::string(base);
+  }
   return ledgerWithChartOrCompanyFile(path);
 }
 

@@ -14,14 +14,23 @@
 //     empty, starts with a dot, has a second dot, or has its dot after more
 //     than 8 characters;
 //   - would give a file whose name is longer than the folder allows (255
-//     bytes) or a path longer than the system takes;
-//   - gives a file that exists and is not a regular file.
+//     bytes) or a path longer than the system takes, the history's name
+//     (the longest) included;
+//   - gives a file that exists and is not a regular file, the history
+//     included.
 // It is refused as naming a device when its file name, before the dot, is
 // CON, PRN, AUX, NUL, COM1 to COM4 or LPT1 to LPT3 in any case, with or
 // without an extension. Beyond those, one of its three files may not be the
 // printer's spool file, nor a file of another existing ledger (a ledger
 // exists where its journal and its chart or company file exist as regular
-// files), and no two of its three files may be one disk file.
+// files), and no two of its three files may be one disk file; its history,
+// where it exists, must be a file of its own (no symbolic link, one link
+// only), or it is refused as a shared file.
+//
+// The history's name (base name + ".history.txt") has a second dot, so no
+// base name is ever refused for it and none gives it as one of its three
+// files: no file of a ledger is another ledger's history, and no history
+// another ledger's file.
 //
 // A drive letter and colon in front (B:DEMO) are accepted and dropped: every
 // drive is the working folder, so B:DEMO and DEMO are one ledger.
@@ -62,7 +71,7 @@ LedgerNames ledgerFileNames(std::string_view baseName,
 std::string_view withoutDrive(std::string_view baseName);
 
 // The base name of the existing ledger that has `path` as its journal, chart
-// or company file; none when no ledger does. What the companion commands
+// or company file or as its history; none when no ledger does. What the companion commands
 // write (an export, a PDF) may never replace a file of a ledger.
 std::optional<std::string> ledgerWithFile(std::string_view path);
 

@@ -77,6 +77,7 @@ CycleStep openLedger(Ledger& ledger) {
     throw LedgerRefused{kInUseMessage};
   }
   openLedgerFiles(ledger.files, ledger.fileNames);
+  ledger.history.setLedger(ledger.fileNames);
   // A new ledger's files exist only now; all three are locked before
   // anything is read, or the run goes no further.
   if (const LedgerLock::Result lock = ledger.lock.acquire(ledger.fileNames);

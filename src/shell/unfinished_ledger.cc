@@ -23,7 +23,9 @@ std::string fileNameOf(const std::string& path) { return path.substr(path.find_l
 // The temporary base name's part before the letters: the journal's name,
 // cut, and "~".
 std::string temporaryPrefix(const LedgerFileNames& names) {
-  constexpr std::size_t kAdded = 1 + kTemporaryLetters + 1;  // "~", the letters, "A"
+  // "~", the letters, and the longest of what follows them: the history's
+  // suffix.
+  constexpr std::size_t kAdded = 1 + kTemporaryLetters + kHistorySuffix.size();
   const std::size_t fileName = fileNameOf(names.journal).size();
   const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
   return names.journal.substr(0, names.journal.size() - excess) + "~";
@@ -60,12 +62,16 @@ UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names) {
     }
     const std::string letters = name.substr(filePrefix.size(), kTemporaryLetters);
     const std::string suffix = name.substr(filePrefix.size() + kTemporaryLetters);
-    if (!areLetters(letters) || (suffix != "" && suffix != "A" && suffix != "N")) continue;
+    if (!areLetters(letters) ||
+        (suffix != "" && suffix != "A" && suffix != "N" && suffix != kHistorySuffix)) {
+      continue;
+    }
     TemporaryLedger& temporary = byLetters[letters];
     temporary.base = pathPrefix + filePrefix + letters;
     (suffix.empty()  ? temporary.journal
      : suffix == "A" ? temporary.chart
-                     : temporary.company) = true;
+     : suffix == "N" ? temporary.company
+                     : temporary.history) = true;
   }
   for (auto& [letters, temporary] : byLetters) found.temporary.push_back(std::move(temporary));
 
@@ -84,8 +90,9 @@ std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFile
     if (temporary.journal) files.push_back(written.journal);
     if (temporary.chart) files.push_back(written.chart);
     if (temporary.company) files.push_back(written.company);
+    if (temporary.history) files.push_back(written.history);
   }
-  for (const std::string& file : {names.chart, names.company}) {
+  for (const std::string& file : {names.chart, names.company, names.history}) {
     if (isThere(file)) files.push_back(file);
   }
   return files;

@@ -1,7 +1,7 @@
 // A ledger that a command writing a new one (brambledge-close,
 // brambledge-sample) left half made when it was stopped: its files are
 // first written under temporary names beside it and then given their own
-// names, chart, company file and journal in turn, so a run stopped between
+// names, chart, company file, history and journal in turn, so a run stopped between
 // those steps leaves temporary files and no journal.
 #pragma once
 
@@ -24,6 +24,7 @@ std::string temporaryBaseName(const LedgerFileNames& names, std::string_view let
 struct TemporaryLedger {
   std::string base;                                      // the temporary base name
   bool journal = false, chart = false, company = false;  // which files are there
+  bool history = false;
 };
 
 struct UnfinishedLedger {

@@ -252,14 +252,14 @@ TEST(CloseCommand, HalfCentBalancesAreCarriedExactly) {
 TEST(CloseCommand, ANewLedgerOfTheLongestNameIsWritten) {
   LedgerFolder folder;
   writeDemo(folder);
-  for (const std::size_t length : {248u, 249u, 254u}) {
+  for (const std::size_t length : {237u, 238u, 243u}) {
     const std::string name(length, 'N');
     SCOPED_TRACE(length);
     const CommandResult run = runClose({folder.base("DEMO"), folder.base(name), "-r", "30"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(folder.read(name + "A") == folder.read("DEMOA"));
-    EXPECT_EQ(folder.allFiles().size(), 6u);
-    for (const std::string& file : {name, name + "A", name + "N"})
+    EXPECT_EQ(folder.allFiles().size(), 8u);
+    for (const std::string& file : {name, name + "A", name + "N", name + ".history.txt"})
       std::filesystem::remove(folder.file(file));
   }
 }

@@ -56,7 +56,7 @@ TEST(CloseFaults, AFailureAtAnyWriteLeavesNoNewLedgerAndTheOldOneAsItWas) {
       EXPECT_EQ(seam.callCount(fault.call), nth - 1);
       EXPECT_EQ(folder.read("NEXTA"), demo.at("DEMOA"));
       EXPECT_EQ(folder.read("NEXT").size(), 9u * 128);
-      for (const char* name : {"NEXT", "NEXTA", "NEXTN"})
+      for (const char* name : {"NEXT", "NEXTA", "NEXTN", "NEXT.history.txt"})
         std::filesystem::remove(folder.file(name));
       EXPECT_EQ(folder.allFiles(), demo);
       break;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
@@ -54,9 +55,11 @@ std::map<std::string, std::string> wholeClose() {
   LedgerFolder folder;
   writeDemo(folder);
   EXPECT_EQ(runClose(folder).status, 0);
-  return {{"NEXT", folder.read("NEXT")},
-          {"NEXTA", folder.read("NEXTA")},
-          {"NEXTN", folder.read("NEXTN")}};
+  return {
+      {"NEXT", folder.read("NEXT")},
+      {"NEXTA", folder.read("NEXTA")},
+      {"NEXTN", folder.read("NEXTN")},
+      {"NEXT" + std::string(kHistorySuffix), folder.read("NEXT" + std::string(kHistorySuffix))}};
 }
 
 // The close run in a child that a kill -9 stops at the nth call of `call`.
@@ -118,9 +121,17 @@ TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByThe
     const CommandResult again = runClose(folder);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(again.err.starts_with(kill.mended)) << again.err;
+    // The histories hold the times of their entries: they are compared for
+    // being there.
+    const auto withoutHistories = [](std::map<std::string, std::string> files) {
+      for (auto& [name, bytes] : files) {
+        if (name.ends_with(kHistorySuffix)) bytes.clear();
+      }
+      return files;
+    };
     auto expected = demo;
     expected.insert(whole.begin(), whole.end());
-    EXPECT_EQ(folder.allFiles(), expected);
+    EXPECT_EQ(withoutHistories(folder.allFiles()), withoutHistories(expected));
   }
 }
 

@@ -1,6 +1,7 @@
 // The real program killed with SIGKILL at random moments while it enters a
 // stream of transactions. Nothing whose save had completed may be lost, no
-// record may be torn, and the next run must work on what the kill left.
+// record may be torn, no record may differ from what the history says, and
+// the next run must work on what the kill left.
 //
 // A handful of trials by default; the long run sets the number:
 //   BRAMBLEDGE_CRASH_TRIALS=200 build/tests/robustness_tests --gtest_filter=Crash.*
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "history_check.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
 #include "services/numbers.h"
@@ -91,6 +93,22 @@ std::chrono::microseconds streamDuration() {
                                                                start);
 }
 
+// What the kill left in the history beside the files: at most the marks of
+// a crash in the last entry, a cut or a record not yet written. Counts the
+// kills that left each.
+void expectHistoryAgrees(const LedgerFolder& folder, const std::string& label, int& cut,
+                         int& notWritten) {
+  const HistoryBytes history{folder.read("L.history.txt")};
+  const LedgerFileBytes files = {folder.read("L"), folder.read("LA"), folder.read("LN")};
+  for (const HistoryFinding& finding : checkHistory(history, files)) {
+    const bool crashMark = finding.kind == HistoryFinding::Kind::kCutShort ||
+                           finding.kind == HistoryFinding::Kind::kNotWritten;
+    EXPECT_TRUE(crashMark) << label << ": " << finding.text;
+    if (finding.kind == HistoryFinding::Kind::kCutShort) ++cut;
+    if (finding.kind == HistoryFinding::Kind::kNotWritten) ++notWritten;
+  }
+}
+
 // Failures recorded so far in the running test.
 int failuresSoFar() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -107,6 +125,9 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
   const int base = 3;  // the transactions already in the small ledger
   int survived = 0;
   int betweenTheTwoWrites = 0;
+  int entriesCut = 0;
+  int entriesNotWritten = 0;
+  int afterTheNextRun = 0;
 
   for (int trial = 1; trial <= trials; ++trial) {
     LedgerFolder folder;
@@ -151,6 +172,7 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
     EXPECT_TRUE(lastField == lastTransactionField(inJournal) || companyAhead)
         << label << ": last transaction '" << lastField << "' beside " << inJournal << " records";
     EXPECT_GE(inJournal, base + completed) << label;
+    expectHistoryAgrees(folder, label, entriesCut, entriesNotWritten);
 
     // The next run enters a transaction after what the kill left and the
     // reports run on the result.
@@ -168,10 +190,18 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
     EXPECT_EQ(after.size(), std::size_t(inJournal + 1) * kRecordLength) << label;
     EXPECT_EQ(after.substr(after.size() - kRecordLength), next.record()) << label;
     EXPECT_EQ(folder.read("LN").substr(40, 4), lastTransactionField(inJournal + 1)) << label;
+    // The next run writes over a cut entry; an entry whose record the kill
+    // kept from the file stays, and is named as that.
+    int cutAfter = 0;
+    expectHistoryAgrees(folder, label + ", after the next run", cutAfter, afterTheNextRun);
+    EXPECT_EQ(cutAfter, 0) << label;
     if (failuresSoFar() == failuresBefore) ++survived;
   }
   std::printf("kills: %d, survived with nothing lost: %d, between the two writes of a save: %d\n",
               trials, survived, betweenTheTwoWrites);
+  std::printf(
+      "history entries cut short: %d, written but their record not: %d (%d after the next run)\n",
+      entriesCut, entriesNotWritten, afterTheNextRun);
 }
 
 }  // namespace

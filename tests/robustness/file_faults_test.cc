@@ -1,5 +1,6 @@
-// Faults at the file seam: every system call the record files make, in every
-// function that writes, failed in turn with each of the disk's errors.
+// Faults at the file seam: every system call the record files and the
+// history make, in every function that writes, failed in turn with each of
+// the disk's errors.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "history_check.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/logging_seam.h"
 #include "support/program_driver.h"
@@ -17,7 +19,7 @@ namespace {
 struct Scenario {
   const char* label;
   std::string keys;  // after the start-up
-  int recordWrites;  // the records the scenario writes
+  int recordWrites;  // the records the scenario writes, each after its history entry
 };
 
 const Scenario kScenarios[] = {
@@ -100,7 +102,7 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
     ProgramRun cleanRun = runProgramWith(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
     ASSERT_EQ(cleanRun.outcome.exitStatus, 0) << scenario.label << "\n"
                                               << cleanRun.transcriptText();
-    ASSERT_EQ(clean.count(SeamCall::kPwrite), scenario.recordWrites) << scenario.label;
+    ASSERT_EQ(clean.count(SeamCall::kPwrite), 2 * scenario.recordWrites) << scenario.label;
     ASSERT_EQ(ledgerOnDisk(cleanFolder), afterWrites(before, clean.calls(), clean.calls().size()))
         << scenario.label;
 
@@ -123,6 +125,15 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
           const std::size_t faultAt = clean.indexOf(kind.call, nth);
           EXPECT_EQ(ledgerOnDisk(folder), afterWrites(fixture, clean.calls(), faultAt)) << label;
           EXPECT_EQ(seam.openDescriptors(), 0u) << label << ": a file was left open";
+          // The history says no more than the files hold: its last entry may
+          // be cut short or its record unwritten, nothing else.
+          for (const HistoryFinding& finding :
+               checkHistory(HistoryBytes{folder.read("L.history.txt")},
+                            {folder.read("L"), folder.read("LA"), folder.read("LN")})) {
+            EXPECT_TRUE(finding.kind == HistoryFinding::Kind::kCutShort ||
+                        finding.kind == HistoryFinding::Kind::kNotWritten)
+                << label << ": " << finding.text;
+          }
 
           ProgramRun again = runProgramWith(startUpKeys(folder.base()) + "2\nN\n\n10\n");
           EXPECT_EQ(again.outcome.exitStatus, 0) << label << ": the ledger no longer opens\n"

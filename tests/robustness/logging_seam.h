@@ -90,14 +90,17 @@ class LoggingSeam : public FaultyFileSeam {
 
 // The files' bytes after the pwrites among the first `callCount` calls of
 // the log, applied in order over `files`, which are named by their last path
-// component, so that runs in different folders compare.
+// component, so that runs in different folders compare. Writes to files not
+// among them (the history) are left out.
 inline std::map<std::string, std::string> afterWrites(std::map<std::string, std::string> files,
                                                       const std::vector<LoggingSeam::Call>& calls,
                                                       std::size_t callCount) {
   for (std::size_t i = 0; i < callCount && i < calls.size(); ++i) {
     const LoggingSeam::Call& call = calls[i];
     if (call.kind != SeamCall::kPwrite || call.bytes.empty()) continue;
-    std::string& bytes = files[call.path.substr(call.path.find_last_of('/') + 1)];
+    const auto file = files.find(call.path.substr(call.path.find_last_of('/') + 1));
+    if (file == files.end()) continue;
+    std::string& bytes = file->second;
     const auto end = static_cast<std::size_t>(call.offset) + call.bytes.size();
     if (bytes.size() < end) bytes.resize(end, '\0');
     bytes.replace(static_cast<std::size_t>(call.offset), call.bytes.size(), call.bytes);

@@ -170,7 +170,7 @@ TEST(SampleCommand, WritesNoLedgerUnderANameTheProgramRefuses) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     files.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(files, (std::set<std::string>{"DEMO", "DEMOA", "DEMON"}));
+  EXPECT_EQ(files, (std::set<std::string>{"DEMO", "DEMOA", "DEMON", "DEMO.history.txt"}));
 
   // A drive letter names the working folder, as in the program.
   EXPECT_EQ(runSample(folder, "B:D2").first, 0);

@@ -133,7 +133,9 @@ TEST(BaseNameRule, TheNamesOfAcceptedAndRefusedBaseNames) {
       {"y:" + at + "DEMO", BaseNameRefusal::kNone, at + "DEMO"},
       {at + "ABCDEFGH.XYZ", BaseNameRefusal::kNone, at + "ABCDEFGH.XYZ"},
       {at + "CONSOLE", BaseNameRefusal::kNone, at + "CONSOLE"},
-      {at + std::string(254, 'D'), BaseNameRefusal::kNone, at + std::string(254, 'D')},
+      // The longest name whose history's name fits the folder.
+      {at + std::string(243, 'D'), BaseNameRefusal::kNone, at + std::string(243, 'D')},
+      {at + std::string(244, 'D'), BaseNameRefusal::kBadFileName, ""},
       {"", BaseNameRefusal::kBadFileName, ""},
       {"B:", BaseNameRefusal::kBadFileName, ""},
       {at + "DE\x01MO", BaseNameRefusal::kBadFileName, ""},
@@ -151,8 +153,42 @@ TEST(BaseNameRule, TheNamesOfAcceptedAndRefusedBaseNames) {
     if (c.refusal == BaseNameRefusal::kNone) {
       EXPECT_EQ(names.files.chart, c.journal + "A");
       EXPECT_EQ(names.files.company, c.journal + "N");
+      EXPECT_EQ(names.files.history, c.journal + ".history.txt");
     }
   }
+}
+
+// The history's name is never a file of a ledger: no base name gives it,
+// and a history reached through a link or a second name is refused.
+TEST(BaseNameRule, TheHistorysName) {
+  LedgerFolder folder;
+  const std::string at = folder.path() + "/";
+  for (const std::string base : {"DEMO", "ABCDEFGH.XYZ", "D.X", "CONSOLE"}) {
+    SCOPED_TRACE(base);
+    const std::string history = historyFileName(at + base);
+    EXPECT_EQ(history, at + base + ".history.txt");
+    // Neither a journal nor, ending in neither "A" nor "N", a chart or company file.
+    EXPECT_EQ(ledgerFileNames(history).refusal, BaseNameRefusal::kBadFileName);
+    EXPECT_NE(history.back(), 'A');
+    EXPECT_NE(history.back(), 'N');
+  }
+
+  writeLedger(folder, "L");
+  EXPECT_EQ(ledgerWithFile(at + "L.history.txt"), at + "L");
+  EXPECT_EQ(ledgerWithFile(at + "M.history.txt"), std::nullopt);
+
+  folder.write("L.history.txt", "");
+  EXPECT_EQ(ledgerFileNames(at + "L").refusal, BaseNameRefusal::kNone);
+  // A second name for it, or a link to another ledger's file.
+  ASSERT_EQ(::link((at + "L.history.txt").c_str(), (at + "COPY").c_str()), 0);
+  EXPECT_EQ(ledgerFileNames(at + "L").refusal, BaseNameRefusal::kSharedFile);
+  std::filesystem::remove(at + "COPY");
+  writeLedger(folder, "M");
+  std::filesystem::create_symlink(at + "L", at + "M.history.txt");
+  EXPECT_EQ(ledgerFileNames(at + "M").refusal, BaseNameRefusal::kSharedFile);
+  std::filesystem::remove(at + "M.history.txt");
+  std::filesystem::create_directory(at + "M.history.txt");
+  EXPECT_EQ(ledgerFileNames(at + "M").refusal, BaseNameRefusal::kBadFileName);
 }
 
 }  // namespace

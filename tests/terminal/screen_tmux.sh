@@ -107,7 +107,7 @@ for typed in DEMO demo; do
   keys 10 Enter
   expect_rows "$typed: choice 10 leaves the screen" "${menu_tail[@]}" "? 10" "" "rc=0" '$'
 done
-[[ $(ls) == $'DEMO\nDEMOA\nDEMON\nstty.before' ]] || fail "a ledger other than DEMO was opened: $(ls | tr '\n' ' ')"
+[[ $(ls) == $'DEMO\nDEMO.history.txt\nDEMOA\nDEMON\nstty.before' ]] || fail "a ledger other than DEMO was opened: $(ls | tr '\n' ' ')"
 expect_terminal_restored "choice 10"
 
 # 2. A transaction confirmed with Y typed in capitals is saved; then F12

@@ -103,10 +103,12 @@ for signal in TERM HUP INT; do
   expect_stopped "SIG$signal during the listing" "*Break*"
 done
 
-# 3. A save on a full disk: the journal may grow to 1024 bytes, so the ninth
-#    transaction's company record is written and its journal record is not.
+# 3. A save on a full disk: files may grow to 2048 bytes, so the ninth
+#    transaction's company record is written after the history's first two
+#    entries (1408 bytes), and its journal record is not, since the history
+#    cannot take the third.
 write_ledger 8
-start_program "(ulimit -f 1; exec \"$binary\")"
+start_program "(ulimit -f 2; exec \"$binary\")"
 reach_menu
 keys 1 Enter 02/02/83 Enter full Enter 5 Enter 10 Enter 20 Enter y Enter
 expect_stopped "a save on a full disk" "Disk full at address [0-9A-F]{4}:[0-9A-F]{4}" -E

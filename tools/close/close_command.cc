@@ -13,6 +13,7 @@
 #include "opening_amounts.h"
 #include "opening_date.h"
 #include "services/fatal.h"
+#include "shell/history_entry.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
 
@@ -215,9 +216,9 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
     return transactionLines(opened) + summary(options, opened, closed, retained, date);
   }
   try {
-    writeNewLedger(opened, newFiles, seam, [&](const std::string& writtenBase) {
-      proveOpensAsClosed(readLedgerBooks(writtenBase));
-    });
+    writeNewLedger(
+        opened, newFiles, seam, {"brambledge-close", kCloseOperation},
+        [&](const std::string& writtenBase) { proveOpensAsClosed(readLedgerBooks(writtenBase)); });
   } catch (const NewLedgerError& error) {
     throw CloseError(error.what());
   }

@@ -19,8 +19,10 @@
 #include "services/fatal.h"
 #include "services/numbers.h"
 #include "services/record_file.h"
+#include "shell/ledger_history.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
+#include "shell/ledger_records.h"
 #include "shell/unfinished_ledger.h"
 
 namespace brambledge {
@@ -70,6 +72,9 @@ class MakingNewFilesSeam final : public FileSeam {
       if (folder >= 0) folders_.insert(folder);
       return folder;
     }
+    // A file only read (the files hashed for the history's start): nothing
+    // is made.
+    if ((flags & O_ACCMODE) == O_RDONLY) return noted(seam_.open(path, flags, mode));
     const int descriptor = noted(seam_.open(path, flags | O_CREAT | O_EXCL, mode));
     if (descriptor >= 0) {
       made_.emplace_back(path);
@@ -153,39 +158,53 @@ std::string temporaryBase(const LedgerFileNames& names) {
   return temporaryBaseName(names, letters);
 }
 
-void writeRecords(RecordFiles& files, const Books& books, const std::string& writtenBase) {
-  openLedgerFiles(files, fileNamesOf(writtenBase));
+// Writes the records into the open files of a new ledger, each through its
+// history.
+using RecordsWriting =
+    std::function<void(RecordFiles& files, LedgerHistory& history, std::string_view operation)>;
 
+void writeBooks(RecordFiles& files, LedgerHistory& history, std::string_view operation,
+                const Books& books) {
   const AccountRecord account = bindAccountRecord(files);
   int sequence = 0;
   for (const ChartAccount& entry : books.chart) {
-    files.storeLeft(account.accountNumber, entry.accountNumber);
-    files.storeLeft(account.accountName, entry.accountName);
-    files.storeLeft(account.accountType, entry.accountType);
-    files.writeRecord(kChartFile, ++sequence);
+    storeAccountRecord(files, account, entry);
+    writeLedgerRecord(files, history, kChartFile, ++sequence, operation);
   }
 
   const JournalRecord journal = bindJournalRecord(files);
   int transaction = 0;
   for (const JournalTransaction& entry : books.journal) {
-    files.storeLeft(journal.date, entry.date);
-    files.storeLeft(journal.description, entry.description);
-    files.storeLeft(journal.amount, entry.amount);
-    files.storeLeft(journal.debitAccount, entry.debitAccount);
-    files.storeLeft(journal.creditAccount, entry.creditAccount);
-    files.writeRecord(kJournalFile, ++transaction);
+    storeJournalRecord(files, journal, entry);
+    writeLedgerRecord(files, history, kJournalFile, ++transaction, operation);
   }
 
   const CompanyRecord company = bindCompanyRecord(files);
-  files.storeLeft(company.companyName, books.companyName);
-  files.storeLeft(company.lastTransaction, numberText(transaction, Precision::kSingle));
-  files.writeRecord(kCompanyFile, 1);
+  storeCompanyName(files, company, books.companyName);
+  storeLastTransaction(files, company, static_cast<float>(transaction));
+  writeLedgerRecord(files, history, kCompanyFile, 1, operation);
 }
 
-// The three files of a ledger, in the order they are given their names: the
+void writeRecordsAsGiven(RecordFiles& files, LedgerHistory& history, std::string_view operation,
+                         const LedgerRecords& records) {
+  const std::array<std::pair<int, const std::vector<std::string>*>, 3> kinds = {
+      {{kChartFile, &records.chart},
+       {kJournalFile, &records.journal},
+       {kCompanyFile, &records.company}}};
+  for (const auto& [fileNumber, list] : kinds) {
+    const Field whole = files.bindLayout(fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
+    int number = 0;
+    for (const std::string& record : *list) {
+      files.storeLeft(whole, record);
+      writeLedgerRecord(files, history, fileNumber, ++number, operation);
+    }
+  }
+}
+
+// The files of a ledger and its history, in the order they are given their names: the
 // journal, which the program opens first, comes last.
-std::array<std::string, 3> filesInPlacingOrder(const LedgerFileNames& names) {
-  return {names.chart, names.company, names.journal};
+std::array<std::string, 4> filesInPlacingOrder(const LedgerFileNames& names) {
+  return {names.chart, names.company, names.history, names.journal};
 }
 
 class NewLedgerWriter {
@@ -193,10 +212,16 @@ class NewLedgerWriter {
   NewLedgerWriter(const LedgerFileNames& names, FileSeam& seam)
       : names_(names), seam_(seam), making_(seam), writtenBase_(temporaryBase(names)) {}
 
-  void write(const Books& books, const std::function<void(const std::string&)>& prove) {
+  void write(const WrittenBy& by, const RecordsWriting& records,
+             const std::function<void(const std::string&)>& prove) {
     try {
       RecordFiles files(making_);
-      writeRecords(files, books, writtenBase_);
+      LedgerHistory history(making_, std::string(by.command));
+      const LedgerFileNames written = fileNamesOf(writtenBase_);
+      openLedgerFiles(files, written);
+      history.setLedger(written);
+      records(files, history, by.operation);
+      // Each file made is synced once, whole, while it is still open.
       if (!making_.syncMadeFiles()) throw cannotWrite();
     } catch (const ProgramStop&) {
       throw cannotWrite();
@@ -226,6 +251,9 @@ class NewLedgerWriter {
     const auto written = filesInPlacingOrder(fileNamesOf(writtenBase_));
     const auto final = filesInPlacingOrder(names_);
     for (std::size_t i = 0; i < final.size(); ++i) {
+      // A ledger of no records has no history yet.
+      const auto& made = making_.made();
+      if (std::find(made.begin(), made.end(), written[i]) == made.end()) continue;
       if (seam_.renameNoReplace(written[i].c_str(), final[i].c_str()) != 0) {
         const int error = errno;
         if (error == EEXIST) {
@@ -329,24 +357,46 @@ void syncFolderOrThrow(FileSeam& seam, const std::string& path) {
   }
 }
 
+void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const WrittenBy& by,
+                           const RecordsWriting& records,
+                           const std::function<void(const std::string&)>& prove) {
+  NewLedgerWriter writer(names, seam);
+  try {
+    writer.write(by, records, prove);
+  } catch (...) {
+    writer.removeAll();
+    throw;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> existingFile(const LedgerFileNames& names) {
-  for (const std::string& file : {names.journal, names.chart, names.company}) {
+  for (const std::string& file : {names.journal, names.chart, names.company, names.history}) {
     if (std::filesystem::exists(std::filesystem::symlink_status(file))) return file;
   }
   return std::nullopt;
 }
 
 void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
+                    const WrittenBy& by,
                     const std::function<void(const std::string& writtenBase)>& prove) {
-  NewLedgerWriter writer(names, seam);
-  try {
-    writer.write(books, prove);
-  } catch (...) {
-    writer.removeAll();
-    throw;
-  }
+  writeNewLedgerThrough(
+      names, seam, by,
+      [&](RecordFiles& files, LedgerHistory& history, std::string_view operation) {
+        writeBooks(files, history, operation, books);
+      },
+      prove);
+}
+
+void writeNewLedger(const LedgerRecords& records, const LedgerFileNames& names, FileSeam& seam,
+                    const WrittenBy& by) {
+  writeNewLedgerThrough(
+      names, seam, by,
+      [&](RecordFiles& files, LedgerHistory& history, std::string_view operation) {
+        writeRecordsAsGiven(files, history, operation, records);
+      },
+      {});
 }
 
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
@@ -365,6 +415,7 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
     const LedgerFileNames written = fileNamesOf(temporary.base);
     for (const auto& [there, path] : {std::pair{temporary.chart, written.chart},
                                       {temporary.company, written.company},
+                                      {temporary.history, written.history},
                                       {temporary.journal, written.journal}}) {
       if (!there) continue;
       if (seam.unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -376,6 +427,7 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
   if (finishing) {
     const LedgerFileNames written = fileNamesOf(finishing->base);
     if (finishing->company) renameOrThrow(seam, written.company, names.company);
+    if (finishing->history) renameOrThrow(seam, written.history, names.history);
     renameOrThrow(seam, written.journal, names.journal);
   }
   syncFolderOrThrow(seam, names.journal);

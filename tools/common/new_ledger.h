@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "services/file_seam.h"
 #include "shell/books.h"
@@ -19,7 +21,20 @@ class NewLedgerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The first of a new ledger's three files that exists already, a link
+// Who writes a new ledger, as its history records every record: the
+// command ("brambledge-close") and the operation (history_entry.h).
+struct WrittenBy {
+  std::string_view command;
+  std::string_view operation;
+};
+
+// The records of a ledger's three files as they are to stand, each of
+// kRecordLength bytes, by record number from 1.
+struct LedgerRecords {
+  std::vector<std::string> journal, chart, company;
+};
+
+// The first of a new ledger's three files or its history that exists already, a link
 // counting even when it leads nowhere; none when the names are free. A new
 // ledger is never written over a file. Throws std::filesystem::
 // filesystem_error when the folder cannot be looked at.
@@ -46,7 +61,10 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
 // field stored left-justified and the rest of the record zero bytes; and
 // the company record with the company name
 // as it stands and the number of the last transaction as journal entry
-// stores it. The three files are first written under temporary names in the
+// stores it. Every record goes through the new ledger's history
+// (writeLedgerRecord), which is written, named and locked with the three
+// files and begins with their digests as empty files. The three files are
+// first written under temporary names in the
 // same folder (the journal's name, cut short where the folder would not take
 // the names, a "~" and five letters, as the base name of a ledger's three
 // files), each file synced once, whole; then `prove`, when given, is
@@ -60,6 +78,12 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
 // On any failure every file made here is removed again and NewLedgerError
 // is thrown naming what failed; what `prove` throws is thrown on as it is.
 void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
+                    const WrittenBy& by,
                     const std::function<void(const std::string& writtenBase)>& prove = {});
+
+// As above, with the records' bytes as given, every byte kept: the chart,
+// the journal, then the company file, as many records as given of each.
+void writeNewLedger(const LedgerRecords& records, const LedgerFileNames& names, FileSeam& seam,
+                    const WrittenBy& by);
 
 }  // namespace brambledge

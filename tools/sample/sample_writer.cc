@@ -5,6 +5,7 @@
 #include "new_ledger.h"
 #include "services/file_seam.h"
 #include "shell/books.h"
+#include "shell/history_entry.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge::sample {
@@ -35,7 +36,7 @@ std::optional<std::string> writeSampleLedger(const SampleLedger& ledger,
   } catch (const std::filesystem::filesystem_error& lookFailed) {
     return "cannot look for " + lookFailed.path1().string() + ": " + lookFailed.code().message();
   }
-  writeNewLedger(booksOf(ledger), names, systemFileSeam());
+  writeNewLedger(booksOf(ledger), names, systemFileSeam(), {"brambledge-sample", kSampleOperation});
   return std::nullopt;
 }
 

@@ -1,0 +1,216 @@
+// brambledge-history on ledgers the program wrote: --verify on a clean
+// history, after a plain write and after a crash's cut; the undo and its
+// refusals; the ledger before a change.
+#include "history_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "history_error.h"
+#include "history_options.h"
+#include "robustness/ledger_fixture.h"
+#include "shell/ledger_lock.h"
+#include "support/program_driver.h"
+
+namespace brambledge::testing {
+namespace {
+
+// The command run in-process on its arguments after the name.
+HistoryResult history(const std::vector<std::string>& arguments) {
+  return runHistory(readHistoryOptions(readCommandLine(arguments, historyOptionSpecs())),
+                    systemFileSeam());
+}
+
+std::string historyError(const std::vector<std::string>& arguments) {
+  try {
+    history(arguments);
+  } catch (const HistoryError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// The small ledger "L" after a correction of transaction 2's description
+// (change 1), a second of its amount (change 2) and the company name set
+// by establishing, which also writes account 1 (changes 3 and 4).
+LedgerFiles writeChangedLedger(const LedgerFolder& folder) {
+  const LedgerFiles original = writeSmallLedger(folder);
+  const ProgramRun run =
+      runProgramWith(startUpKeys(folder.base()) +
+                     "3\n2\nY\n*\nCHANGED\n*\n*\n*\nY\nY\n2\nY\n*\n*\n77\n*\n*\nY\nN\n"
+                     "6\nNEW NAME\n10\nCASH\nA\nY\nE\n10\n");
+  EXPECT_EQ(run.outcome.exitStatus, 0) << run.transcriptText();
+  return original;
+}
+
+TEST(HistoryVerify, ACleanHistoryAPlainWriteAndACrashsCut) {
+  LedgerFolder folder;
+  writeChangedLedger(folder);
+  const HistoryResult clean = history({"--verify", folder.base()});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.text,
+            "the history of \"" + folder.base() + "\" is whole and its files agree: 4 changes\n");
+
+  // One byte of transaction 2 changed with a plain write.
+  std::string journal = folder.read("L");
+  journal[128 + 8] = 'X';
+  folder.write("L", journal);
+  const HistoryResult changed = history({"--verify", folder.base()});
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(changed.text, "journal record 2 was changed outside the program after change 2\n");
+
+  // A record no change touched.
+  journal = folder.read("L");
+  journal[128 + 8] = 'C';
+  journal[8] = 'x';
+  folder.write("L", journal);
+  EXPECT_EQ(history({"--verify", folder.base()}).text,
+            "the journal file was changed outside the program where no change of the history "
+            "shows it\n");
+  journal[8] = 'O';
+  folder.write("L", journal);
+  ASSERT_EQ(history({"--verify", folder.base()}).status, 0);
+
+  // One byte of the history itself.
+  const std::string whole = folder.read("L.history.txt");
+  std::string tampered = whole;
+  tampered[2 * 704 + 30] ^= 1;
+  folder.write("L.history.txt", tampered);
+  const HistoryResult broken = history({"--verify", folder.base()});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.text.find("entry 2: "), std::string::npos) << broken.text;
+
+  // An entry taken out.
+  folder.write("L.history.txt", whole.substr(0, 704) + whole.substr(2 * 704));
+  EXPECT_NE(history({"--verify", folder.base()}).text.find("entries 1 to 1 are missing"),
+            std::string::npos);
+
+  // Cut short, as a crash leaves it: named as that. The record of the entry
+  // cut short was never written, so the files are as the entries before say.
+  folder.write("L.history.txt", whole.substr(0, 4 * 704 + 100));
+  const HistoryResult cut = history({"--verify", folder.base()});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.text,
+            "entry 4 is cut short (100 bytes): a crash while it was written; its change was never "
+            "made\n");
+
+  // A complete last entry whose record a crash kept from the file.
+  folder.write("L.history.txt", whole.substr(0, 4 * 704));
+  folder.write("LN", smallCompany());
+  EXPECT_EQ(history({"--verify", folder.base()}).text,
+            "change 3 (company record 1) was never written to the file: the program stopped "
+            "before it (a crash)\n");
+}
+
+TEST(HistoryVerify, ALedgerWithoutAHistoryAndOneChangedBeforeItsHistory) {
+  LedgerFolder folder;
+  writeSmallLedger(folder);
+  EXPECT_EQ(history({"--verify", folder.base()}).text,
+            "\"" + folder.base() + "\" has no history yet: nothing to check\n");
+  EXPECT_EQ(history({folder.base()}).text, "");
+  // Changed while there was no history: the history begins with the files
+  // as they then stood, so it has nothing to say about it.
+  std::string journal = folder.read("L");
+  journal[8] = 'Z';
+  folder.write("L", journal);
+  writeChangedLedger(folder);
+  EXPECT_EQ(history({"--verify", folder.base()}).status, 0);
+}
+
+TEST(HistoryList, LinesInTheLedgersTermsAndTheFilters) {
+  LedgerFolder folder;
+  writeChangedLedger(folder);
+  const std::string all = history({folder.base()}).text;
+  const std::string time = all.substr(3, 16);
+  EXPECT_EQ(all, "1  " + time +
+                     "  journal correction  transaction 2  DESCRIPTION \"CASH SALE\" -> CHANGED\n" +
+                     "2  " + time + "  journal correction  transaction 2  AMOUNT 125.50 -> 77\n" +
+                     "3  " + time +
+                     "  establishing  company record  COMPANY \"ACME SUPPLY\" -> \"NEW NAME\"\n" +
+                     "4  " + time + "  establishing  account 1  no byte changed\n");
+  EXPECT_EQ(history({"--transaction", "2", folder.base()}).text.size(), all.find("\n3  ") + 1);
+  EXPECT_EQ(history({"-a", "1", folder.base()}).text, all.substr(all.find("\n4  ") + 1));
+  EXPECT_EQ(history({"--since", "9999-01-01", folder.base()}).text, "");
+  EXPECT_EQ(history({"--since", "2000-01-01", folder.base()}).text, all);
+}
+
+TEST(HistoryUndo, ARoundTripAndItsRefusals) {
+  LedgerFolder folder;
+  const LedgerFiles original = writeChangedLedger(folder);
+  const LedgerFiles changed = ledgerOnDisk(folder);
+
+  EXPECT_EQ(historyError({"--undo", "1", folder.base()}),
+            "change 2 changed record 2 of the journal file after change 1: give --force to undo it "
+            "all the same");
+  EXPECT_EQ(historyError({"--undo", "9", folder.base()}),
+            "there is no change 9: the history holds changes 1 to 4");
+  {
+    LedgerLock program;
+    ASSERT_EQ(program.acquire(fileNamesOf(folder.base())), LedgerLock::Result::kHeld);
+    EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
+              "the ledger \"" + folder.base() + "\" is open in another program: nothing is undone");
+  }
+  EXPECT_EQ(ledgerOnDisk(folder), changed);
+
+  // Undoing the company name, then the two corrections newest first, gives
+  // the files as they were; each undo is a change of its own, so the first
+  // correction's undo comes after a later change of its record.
+  EXPECT_EQ(history({"--undo", "3", folder.base()}).text,
+            "change 3 undone: record 1 of the company file is as it stood before it\n");
+  history({"--undo", "2", folder.base()});
+  history({"--undo", "1", "--force", folder.base()});
+  EXPECT_EQ(ledgerOnDisk(folder), original);
+  const std::string list = history({folder.base()}).text;
+  EXPECT_NE(list.find("\n7  "), std::string::npos);
+  EXPECT_NE(list.find("undo  transaction 2  DESCRIPTION CHANGED -> \"CASH SALE\""),
+            std::string::npos)
+      << list;
+  EXPECT_EQ(history({"--verify", folder.base()}).status, 0);
+}
+
+TEST(HistoryBefore, TheLedgerAsItStoodBeforeAChange) {
+  LedgerFolder folder;
+  const LedgerFiles original = writeChangedLedger(folder);
+  EXPECT_EQ(history({"--before", "1", folder.base(), folder.base("OLD")}).text,
+            "the ledger \"" + folder.base("OLD") + "\" is written as \"" + folder.base() +
+                "\" stood before change 1\n");
+  EXPECT_EQ(folder.read("OLD"), original.at("L"));
+  EXPECT_EQ(folder.read("OLDA"), original.at("LA"));
+  EXPECT_EQ(folder.read("OLDN"), original.at("LN"));
+  EXPECT_EQ(history({"--verify", folder.base("OLD")}).status, 0);
+
+  history({"--before", "3", folder.base(), folder.base("MID")});
+  EXPECT_EQ(folder.read("MIDN"), original.at("LN"));
+  EXPECT_EQ(folder.read("MID").substr(128, 128),
+            journalRecord("01/04/83", "CHANGED", "77", "10", "30"));
+
+  EXPECT_EQ(historyError({"--before", "1", folder.base(), folder.base("OLD")}),
+            folder.base("OLD") + " exists already: a ledger is never written over");
+  EXPECT_EQ(historyError({"--before", "1", folder.base(), folder.base("LA")}),
+            "the ledger \"" + folder.base("LA") +
+                "\" cannot be named so: THAT NAME SHARES A FILE WITH ANOTHER LEDGER.  USE ANOTHER "
+                "NAME");
+}
+
+// The command as installed: the exit statuses.
+TEST(HistoryCommand, ExitStatuses) {
+  LedgerFolder folder;
+  writeChangedLedger(folder);
+  const auto status = [&](const std::string& arguments) {
+    const std::string line = std::string(BRAMBLEDGE_HISTORY_PROGRAM) + " " + arguments + " " +
+                             folder.base() + " >/dev/null 2>&1";
+    return WEXITSTATUS(std::system(line.c_str()));
+  };
+  EXPECT_EQ(status("--verify"), 0);
+  EXPECT_EQ(status("--undo 1"), 1);
+  EXPECT_EQ(status("--undo 1 --verify"), 2);
+  folder.write("L.history.txt", folder.read("L.history.txt").substr(0, 704 * 3 + 5));
+  EXPECT_EQ(status("--verify"), 1);
+}
+
+}  // namespace
+}  // namespace brambledge::testing

@@ -1,0 +1,137 @@
+#include "history_changes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "history_error.h"
+#include "ledger_history_file.h"
+#include "new_ledger.h"
+#include "services/fatal.h"
+#include "services/record_file.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_history.h"
+#include "shell/ledger_lock.h"
+#include "shell/ledger_names.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr const char* kCommand = "brambledge-history";
+
+std::vector<HistoryEntry> changesOf(const LedgerFileNames& names, FileSeam& seam) {
+  std::optional<std::string> bytes = readWholeFile(seam, names.history);
+  if (!bytes) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
+  return historyChanges(HistoryBytes{std::move(*bytes)});
+}
+
+const HistoryEntry& changeNumbered(const std::vector<HistoryEntry>& changes, std::int64_t number) {
+  const auto found = std::find_if(changes.begin(), changes.end(), [&](const HistoryEntry& change) {
+    return change.number == number;
+  });
+  if (found == changes.end()) {
+    throw HistoryError("there is no change " + std::to_string(number) + ": the history holds " +
+                       (changes.empty() ? std::string("none")
+                                        : "changes 1 to " + std::to_string(changes.back().number)));
+  }
+  return *found;
+}
+
+std::string placeOf(const HistoryEntry& change) {
+  return "record " + std::to_string(change.recordNumber) + " of the " +
+         fileWord(change.fileNumber) + " file";
+}
+
+}  // namespace
+
+std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool force,
+                       FileSeam& seam) {
+  LedgerLock lock;
+  switch (lock.acquire(names)) {
+    case LedgerLock::Result::kHeld:
+      break;
+    case LedgerLock::Result::kInUse:
+      throw HistoryError("the ledger \"" + names.journal +
+                         "\" is open in another program: nothing is undone");
+    case LedgerLock::Result::kUnavailable:
+      throw HistoryError("the files of the ledger \"" + names.journal +
+                         "\" cannot be locked: nothing is undone");
+  }
+  const std::vector<HistoryEntry> changes = changesOf(names, seam);
+  const HistoryEntry& change = changeNumbered(changes, number);
+  if (!change.before) {
+    throw HistoryError("change " + std::to_string(number) + " added " + placeOf(change) +
+                       " and overwrote nothing; --before " + std::to_string(number) +
+                       " gives the ledger as it stood before it");
+  }
+  const auto later = std::find_if(changes.begin(), changes.end(), [&](const HistoryEntry& other) {
+    return other.number > number && other.fileNumber == change.fileNumber &&
+           other.recordNumber == change.recordNumber;
+  });
+  if (later != changes.end() && !force) {
+    throw HistoryError("change " + std::to_string(later->number) + " changed " + placeOf(change) +
+                       " after change " + std::to_string(number) +
+                       ": give --force to undo it all the same");
+  }
+
+  try {
+    RecordFiles files(seam);
+    openLedgerFiles(files, names);
+    LedgerHistory history(seam, kCommand);
+    history.setLedger(names);
+    const Field whole =
+        files.bindLayout(change.fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
+    files.storeLeft(whole, *change.before);
+    writeLedgerRecord(files, history, change.fileNumber, change.recordNumber, kUndoOperation);
+  } catch (const ProgramStop& stop) {
+    throw HistoryError("cannot undo change " + std::to_string(number) + ": " +
+                       std::string(errorMessage(stop.errorNumber())));
+  }
+  return "change " + std::to_string(number) + " undone: " + placeOf(change) +
+         " is as it stood before it\n";
+}
+
+std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
+                              const std::string& newBase, FileSeam& seam) {
+  const std::vector<HistoryEntry> changes = changesOf(names, seam);
+  changeNumbered(changes, number);
+  const LedgerNames newNames = ledgerFileNames(newBase);
+  if (newNames.refusal != BaseNameRefusal::kNone) {
+    throw HistoryError("the ledger \"" + newBase +
+                       "\" cannot be named so: " + std::string(refusalMessage(newNames.refusal)));
+  }
+  try {
+    if (const auto file = existingFile(newNames.files)) {
+      throw HistoryError(*file + " exists already: a ledger is never written over");
+    }
+  } catch (const std::filesystem::filesystem_error& lookFailed) {
+    throw HistoryError("cannot look for " + lookFailed.path1().string() + ": " +
+                       lookFailed.code().message());
+  }
+
+  LedgerFileBytes files = readLedgerFiles(seam, names);
+  for (auto change = changes.rbegin(); change != changes.rend() && change->number >= number;
+       ++change) {
+    rollBack(files, *change);
+  }
+  LedgerRecords records;
+  const std::array<std::vector<std::string>*, 3> lists = {&records.journal, &records.chart,
+                                                          &records.company};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string file = files[i].value_or("");
+    // A last record cut short is no record: the program does not count it.
+    for (std::size_t at = 0; at + kRecordLength <= file.size(); at += kRecordLength) {
+      lists[i]->push_back(file.substr(at, kRecordLength));
+    }
+  }
+  try {
+    writeNewLedger(records, newNames.files, seam, {kCommand, kBeforeOperation});
+  } catch (const NewLedgerError& error) {
+    throw HistoryError(error.what());
+  }
+  return "the ledger \"" + newNames.files.journal + "\" is written as \"" + names.journal +
+         "\" stood before change " + std::to_string(number) + "\n";
+}
+
+}  // namespace brambledge

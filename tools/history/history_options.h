@@ -1,0 +1,40 @@
+// The command line of brambledge-history:
+//   brambledge-history [--transaction N] [--account SEQ] [--since YYYY-MM-DD] BASE
+//   brambledge-history --verify BASE
+//   brambledge-history --undo N [--force] BASE
+//   brambledge-history --before N BASE NEW
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "command_options.h"
+#include "history_list.h"
+
+namespace brambledge {
+
+struct HistoryOptions {
+  enum class Action { kList, kVerify, kUndo, kBefore };
+  Action action = Action::kList;
+  std::string base;
+  std::string newBase;      // kBefore
+  std::int64_t change = 0;  // kUndo, kBefore
+  bool force = false;       // kUndo
+  ListFilter filter;        // kList
+};
+
+// The options beyond --help and --version: -t/--transaction, -a/--account,
+// -s/--since, --verify, -u/--undo, -f/--force, -b/--before.
+std::span<const OptionSpec> historyOptionSpecs();
+
+// What the command line asks for. Throws UsageError on two actions at once,
+// an option that does not go with the action, a number that is not a whole
+// number from 1, a date that is not YYYY-MM-DD, or the wrong count of base
+// names (one; two with --before), or an empty one.
+HistoryOptions readHistoryOptions(const CommandLine& line);
+
+// The help text, ending in a line end.
+std::string historyHelpText();
+
+}  // namespace brambledge

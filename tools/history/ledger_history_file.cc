@@ -1,0 +1,74 @@
+#include "ledger_history_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "history_error.h"
+
+namespace brambledge {
+
+std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path) {
+  int descriptor;
+  do {
+    descriptor = seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw HistoryError("cannot open \"" + path + "\": " + std::strerror(errno));
+  }
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got =
+        seam.pread(descriptor, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      seam.close(descriptor);
+      throw HistoryError("cannot read \"" + path + "\": " + std::strerror(error));
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  seam.close(descriptor);
+  return bytes;
+}
+
+LedgerFileBytes readLedgerFiles(FileSeam& seam, const LedgerFileNames& names) {
+  return {readWholeFile(seam, names.journal), readWholeFile(seam, names.chart),
+          readWholeFile(seam, names.company)};
+}
+
+std::vector<HistoryEntry> historyChanges(const HistoryBytes& history) {
+  std::vector<HistoryEntry> changes;
+  for (std::size_t i = 0; i < history.entryCount(); ++i) {
+    std::optional<HistoryEntry> entry = parseEntry(history.entry(i));
+    if (entry && !entry->isStart()) changes.push_back(std::move(*entry));
+  }
+  return changes;
+}
+
+std::optional<std::string> recordIn(const std::string& file, int r) {
+  const std::size_t start = static_cast<std::size_t>(r - 1) * kRecordLength;
+  if (file.size() <= start) return std::nullopt;
+  std::string record = file.substr(start, kRecordLength);
+  record.resize(kRecordLength, '\0');
+  return record;
+}
+
+void rollBack(LedgerFileBytes& files, const HistoryEntry& change) {
+  std::optional<std::string>& slot = files[static_cast<std::size_t>(change.fileNumber - 1)];
+  std::string& file = slot ? *slot : slot.emplace();
+  const std::size_t start = static_cast<std::size_t>(change.recordNumber - 1) * kRecordLength;
+  if (change.before) {
+    if (file.size() < start + kRecordLength) file.resize(start + kRecordLength, '\0');
+    file.replace(start, kRecordLength, *change.before);
+  }
+  if (change.lengthBefore < start + kRecordLength) file.resize(change.lengthBefore, '\0');
+}
+
+std::string fileWord(int fileNumber) { return std::string(historyFileWord(fileNumber)); }
+
+}  // namespace brambledge
