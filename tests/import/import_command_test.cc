@@ -73,10 +73,37 @@ TEST(ImportCommand, BothBanksStatementsGoIntoTheBooksAsTheProgramListsThem) {
   EXPECT_TRUE(again.out.starts_with(kImported + demo +
                                     "\": 0 added, 10 skipped, 0 refused and left out.\n"))
       << again.out;
-  EXPECT_NE(again.out.find("us-bank.csv line 2: already in the journal as transaction 63\n"),
+  // DEMO's history holds the sample's 84 records; the import's came next.
+  EXPECT_NE(again.out.find("us-bank.csv line 2: imported before from the same source (history "
+                           "change 85)\n"),
             std::string::npos)
       << again.out;
   EXPECT_EQ(folder.allFiles(), imported);
+}
+
+TEST(ImportCommand, RowsAnImportTookAreKnownByTheHistoryWhateverTheirRecordsBecame) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  folder.write("march.csv", "2026-03-30,RENT,-850\n2026-03-31,RENT,-850\n");
+  folder.write("rules", "fields date, description, amount\naccount1 1\naccount2 52\n");
+  const std::string demo = folder.base("DEMO");
+  ASSERT_EQ(runImport({"--rules", folder.file("rules"), demo, folder.file("march.csv")}).status, 0);
+
+  // Other rules would write other records; an overlapping statement brings
+  // one row of March again, and one of April.
+  folder.write("rules", "fields date, description, amount\naccount1 1\naccount2 53\n");
+  folder.write("april.csv", "2026-03-31,RENT,-850\n2026-04-30,RENT,-850\n");
+  const std::string april = folder.file("april.csv");
+  const CommandResult run = runImport({"--rules", folder.file("rules"), demo, april});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\": 1 added, 1 skipped, 0 refused and left out.\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  " + april +
+                         " line 1: imported before from the same source (history change 86)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(folder.read("DEMO").substr(64 * 128),
+            journalRecord("04/30/26", "RENT", "850.00", "53", "1"));
 }
 
 TEST(ImportCommand, AnExportOfDemoIntoDemosChartGivesDemosJournalBack) {

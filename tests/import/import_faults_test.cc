@@ -15,6 +15,8 @@
 #include "import/import_fixture.h"
 #include "import_command.h"
 #include "import_error.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_layout.h"
 #include "support/faulty_file_seam.h"
 
 namespace brambledge::testing {
@@ -49,22 +51,26 @@ struct Trial {
   }
 
   // The folder as it was, or with the whole import in the journal (the
-  // company record's count may not have followed).
+  // company record's count may not have followed); the history as it was or
+  // with entries after it, which an entry is written before its record.
   void expectWholeOrNothing(bool& imported) const {
     std::map<std::string, std::string> now = folder.allFiles();
     imported = now.at("DEMO") == importedJournal;
-    if (imported) {
-      EXPECT_EQ(now.at("DEMOA"), before.at("DEMOA"));
-      now.erase("DEMO");
-      now.erase("DEMON");
-      auto rest = before;
-      rest.erase("DEMO");
-      rest.erase("DEMON");
-      EXPECT_EQ(now, rest);
-    } else {
-      EXPECT_EQ(now, before);
+    EXPECT_TRUE(now.at(kHistory).starts_with(before.at(kHistory)));
+    auto rest = before;
+    for (auto* files : {&now, &rest}) {
+      files->erase(kHistory);
+      if (imported) files->erase("DEMO"), files->erase("DEMON");
     }
+    EXPECT_EQ(now, rest);
   }
+
+  // The folder as it was before the import.
+  void restore() const {
+    for (const auto& [name, bytes] : before) folder.write(name, bytes);
+  }
+
+  static inline const std::string kHistory = "DEMO" + std::string(kHistorySuffix);
 };
 
 TEST(ImportFaults, AFailureAtAnyCallLeavesTheLedgerAsItWasOrWholyImported) {
@@ -101,10 +107,7 @@ TEST(ImportFaults, AFailureAtAnyCallLeavesTheLedgerAsItWasOrWholyImported) {
       }
       bool imported = false;
       trial.expectWholeOrNothing(imported);
-      if (imported) {
-        trial.folder.write("DEMO", trial.before.at("DEMO"));
-        trial.folder.write("DEMON", trial.before.at("DEMON"));
-      }
+      trial.restore();
       if (seam.callCount(fault.call) < nth) {
         // The fault came after the last such call: the import is whole.
         EXPECT_FALSE(failed);
@@ -114,6 +117,24 @@ TEST(ImportFaults, AFailureAtAnyCallLeavesTheLedgerAsItWasOrWholyImported) {
     }
     EXPECT_GT(failures, 0) << fault.label;
   }
+}
+
+TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAsImported) {
+  Trial trial(3);
+  ImportOptions options;
+  options.baseName = trial.folder.base("DEMO");
+  options.files = {trial.folder.file("rent.csv")};
+  FaultyFileSeam seam;
+  seam.failNthCall(SeamCall::kRenameReplacing, 1, EIO);
+  EXPECT_THROW(importFiles(options, seam), ImportError);
+  // The history holds the three records' entries, and no count after them.
+  EXPECT_EQ(trial.folder.read("DEMO"), trial.before.at("DEMO"));
+  EXPECT_EQ(trial.folder.read(Trial::kHistory).size(),
+            trial.before.at(Trial::kHistory).size() + 3 * kHistoryEntryLength);
+
+  const ImportOutcome outcome = importFiles(options, systemFileSeam());
+  EXPECT_TRUE(outcome.complete);
+  EXPECT_EQ(trial.folder.read("DEMO"), trial.importedJournal) << outcome.report;
 }
 
 TEST(ImportFaults, KilledAtAnyMomentTheLedgerIsAsItWasOrWholyImported) {
@@ -149,8 +170,7 @@ TEST(ImportFaults, KilledAtAnyMomentTheLedgerIsAsItWasOrWholyImported) {
   int wholeImports = 0, none = 0;
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE("trial " + std::to_string(i));
-    trial.folder.write("DEMO", trial.before.at("DEMO"));
-    trial.folder.write("DEMON", trial.before.at("DEMON"));
+    trial.restore();
     for (const auto& [name, bytes] : trial.folder.allFiles()) {
       if (!trial.before.count(name)) std::filesystem::remove(trial.folder.file(name));
     }

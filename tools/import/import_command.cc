@@ -12,6 +12,7 @@
 #include "csv_rows.h"
 #include "export_text.h"
 #include "import_error.h"
+#include "import_history.h"
 #include "import_plan.h"
 #include "import_report.h"
 #include "import_rules.h"
@@ -142,7 +143,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
     const AccountRecord account = bindAccountRecord(files);
     const CompanyRecord company = bindCompanyRecord(files);
     readBooks(files, journal, account, company, books);
-    plan = planImport(std::move(rows), books, {});
+    plan = planImport(std::move(rows), books, importedSources(names.history));
   } catch (const ProgramStop& stop) {
     throw ImportError("cannot read the ledger " + quoted(options.baseName) + ": " +
                       std::string(errorMessage(stop.errorNumber())));

@@ -26,10 +26,11 @@ std::string recordKey(const JournalTransaction& transaction) {
 
 }  // namespace
 
-std::vector<JournalTransaction> ImportPlan::records() const {
-  std::vector<JournalTransaction> records;
+std::vector<AppendedRecord> ImportPlan::records() const {
+  std::vector<AppendedRecord> records;
   for (const PlannedRow& row : rows) {
-    if (row.outcome == RowOutcome::kAdded) records.push_back(row.formed.record);
+    if (row.outcome == RowOutcome::kAdded)
+      records.push_back({row.formed.record, row.source.source});
   }
   return records;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "journal_append.h"
 #include "record_form.h"
 #include "shell/books.h"
 #include "source_row.h"
@@ -38,7 +39,7 @@ struct ImportPlan {
   std::optional<std::string> limitRefusal;
 
   // The records to append, in order.
-  std::vector<JournalTransaction> records() const;
+  std::vector<AppendedRecord> records() const;
 };
 
 // The sources earlier imports took, as the ledger's history records them,

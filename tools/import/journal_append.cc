@@ -7,8 +7,11 @@
 
 #include "ending_signals.h"
 #include "import_error.h"
+#include "import_history.h"
 #include "services/fatal.h"
-#include "services/numbers.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_history.h"
+#include "shell/ledger_records.h"
 
 namespace brambledge {
 
@@ -72,19 +75,16 @@ class NewJournal {
 
   // The new records after the old ones, each synced as the program syncs
   // every record it writes.
-  void append(int transactions, const std::vector<JournalTransaction>& records) {
+  void append(int transactions, const std::vector<AppendedRecord>& records,
+              LedgerHistory& history) {
     try {
       RecordFiles files(seam_);
       files.openRecordFile(kJournalFile, path_);
       const JournalRecord journal = bindJournalRecord(files);
       int number = transactions;
-      for (const JournalTransaction& record : records) {
-        files.storeLeft(journal.date, record.date);
-        files.storeLeft(journal.description, record.description);
-        files.storeLeft(journal.amount, record.amount);
-        files.storeLeft(journal.debitAccount, record.debitAccount);
-        files.storeLeft(journal.creditAccount, record.creditAccount);
-        files.writeRecord(kJournalFile, ++number);
+      for (const AppendedRecord& appended : records) {
+        storeJournalRecord(files, journal, appended.record);
+        writeLedgerRecord(files, history, kJournalFile, ++number, importOperation(appended.source));
       }
       files.closeAll();
     } catch (const ProgramStop& stop) {
@@ -116,11 +116,13 @@ class NewJournal {
 }  // namespace
 
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
-                     const std::vector<JournalTransaction>& records, mode_t mode, FileSeam& seam) {
+                     const std::vector<AppendedRecord>& records, mode_t mode, FileSeam& seam) {
+  LedgerHistory history(seam, "brambledge-import");
+  history.setLedger(names);
   {
     NewJournal journal(names, seam);
     journal.makeWith(journalBytes(files, transactions), mode);
-    journal.append(transactions, records);
+    journal.append(transactions, records, history);
     journal.replace(names.journal);
   }
   const int total = transactions + static_cast<int>(records.size());
@@ -128,8 +130,8 @@ void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int trans
     syncFolderOf(seam, names.journal);
     const CompanyRecord company = bindCompanyRecord(files);
     files.readRecord(kCompanyFile, 1);
-    files.storeLeft(company.lastTransaction, numberText(total, Precision::kSingle));
-    files.writeRecord(kCompanyFile, 1);
+    storeLastTransaction(files, company, static_cast<float>(total));
+    writeLedgerRecord(files, history, kCompanyFile, 1, kImportOperation);
   } catch (const ProgramStop& stop) {
     throw ImportError("the import is in the journal, which now holds " + std::to_string(total) +
                       " transactions, but then: " + stopMessage(stop) +

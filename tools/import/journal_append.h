@@ -7,6 +7,10 @@
 // then given the journal's name in one step: until that step the ledger is
 // as it was, after it the ledger has the whole import. The company record's
 // count of transactions follows; the program never trusts it for the count.
+// Every record goes through the ledger's history first (ledger_history.h):
+// each new journal record under importOperation of its row's source, then
+// the count under kImportOperation, which says the journal took them
+// (import_history.h).
 #pragma once
 
 #include <string>
@@ -19,6 +23,12 @@
 
 namespace brambledge {
 
+// A record to append, and the source of the row it comes from.
+struct AppendedRecord {
+  JournalTransaction record;
+  std::string source;
+};
+
 // Appends `records` after the `transactions` whole records of the journal of
 // the ledger `names`, which `files` holds open with its layouts bound and
 // its lock held. The new journal is made beside the old one, as the
@@ -29,6 +39,6 @@ namespace brambledge {
 // saying that the import is in the journal when a later step fails (the
 // folder's sync, the company record's count).
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
-                     const std::vector<JournalTransaction>& records, mode_t mode, FileSeam& seam);
+                     const std::vector<AppendedRecord>& records, mode_t mode, FileSeam& seam);
 
 }  // namespace brambledge
