@@ -1,10 +1,14 @@
 #include "services/file_seam.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace brambledge {
 namespace {
@@ -32,6 +36,34 @@ class SystemFileSeam final : public FileSeam {
   }
   int renameReplacing(const char* from, const char* to) override { return ::rename(from, to); }
   int unlink(const char* path) override { return ::unlink(path); }
+  int flock(int fd, int operation) override { return ::flock(fd, operation); }
+  int stat(const char* path, struct stat* status) override { return ::stat(path, status); }
+  int lstat(const char* path, struct stat* status) override { return ::lstat(path, status); }
+  int realPath(const char* path, std::string& resolved) override {
+    const std::unique_ptr<char, decltype(&std::free)> found(::realpath(path, nullptr), &std::free);
+    if (!found) return -1;
+    resolved = found.get();
+    return 0;
+  }
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    DIR* folder = ::opendir(path);
+    if (folder == nullptr) return -1;
+    names.clear();
+    int error = 0;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(folder);
+      if (entry == nullptr) {
+        error = errno;
+        break;
+      }
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    errno = error;
+    return error == 0 ? 0 : -1;
+  }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The system calls of the record file service, and the two that put a
+// The system calls of the record file service, of the ledger's lock and of
+// the checks on the ledger's names and disk files, and the two that put a
 // written file under its name or take it away, behind one seam. The program
 // uses the real calls; tests put in a seam that fails the Nth call with a
 // chosen errno to prove that nothing written before a fault is lost.
@@ -8,6 +9,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace brambledge {
 
@@ -20,9 +23,18 @@ class FileSeam {
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
   virtual int fdatasync(int fd) = 0;
   virtual int fstat(int fd, struct stat* status) = 0;
-  // The integer-argument form of fcntl (F_GETFL, F_SETFL).
+  // The integer-argument form of fcntl (F_GETFL, F_SETFL, F_DUPFD_CLOEXEC).
   virtual int fcntl(int fd, int command, int argument) = 0;
   virtual int close(int fd) = 0;
+  virtual int flock(int fd, int operation) = 0;
+  virtual int stat(const char* path, struct stat* status) = 0;
+  virtual int lstat(const char* path, struct stat* status) = 0;
+  // The path with every symbolic link and "." or ".." resolved, as realpath
+  // gives it: 0 and the path in `resolved`, or -1 and errno.
+  virtual int realPath(const char* path, std::string& resolved) = 0;
+  // The names in the folder `path`, "." and ".." left out, in no order: 0
+  // and the names in `names`, or -1 and errno.
+  virtual int listFolder(const char* path, std::vector<std::string>& names) = 0;
   // Gives the file `from` the name `to`, in one step, only when nothing has
   // that name yet: otherwise -1 with EEXIST, and nothing changes.
   virtual int renameNoReplace(const char* from, const char* to) = 0;
@@ -34,5 +46,17 @@ class FileSeam {
 
 // The operating system's own calls.
 FileSeam& systemFileSeam();
+
+// Which file a file is, whatever names it has: its device and its number on
+// that device.
+struct DiskIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const DiskIdentity&, const DiskIdentity&) = default;
+};
+
+inline DiskIdentity diskIdentity(const struct stat& status) {
+  return {status.st_dev, status.st_ino};
+}
 
 }  // namespace brambledge

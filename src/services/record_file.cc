@@ -152,11 +152,35 @@ void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int reco
   };
   constexpr int kFlags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int descriptor = openWith(kFlags);
-  const bool created = descriptor < 0 && errno == ENOENT;
-  if (created) descriptor = openWith(kFlags | O_CREAT);
+  bool created = false;
+  if (descriptor < 0 && errno == ENOENT) {
+    // Made new, never through a link: where the name is taken meanwhile,
+    // or is a link that leads nowhere, it is opened as it now stands.
+    descriptor = openWith(kFlags | O_CREAT | O_EXCL);
+    created = descriptor >= 0;
+    if (descriptor < 0 && errno == EEXIST) {
+      descriptor = openWith(kFlags);
+      if (descriptor < 0 && errno == ENOENT) fatalError(kBadFileNumber, where);
+    }
+  }
   if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);
-  DescriptorGuard guard(seam_, descriptor);
+  takeOpenFile(fileNumber, descriptor, recordLength, created ? &path : nullptr, where);
+}
 
+void RecordFiles::openRecordFileOn(int fileNumber, int descriptor, int recordLength,
+                                   CallSite where) {
+  if (fileNumber < 1 || fileNumber > kHighestFileNumber) fatalError(kBadFileNumber, where);
+  if (isOpen(fileNumber)) fatalError(kFileAlreadyOpen, where);
+  if (recordLength < 0 || recordLength > kLongestRecord) fatalError(kIllegalFunctionCall, where);
+  if (descriptor < 0) fatalError(kBadFileNumber, where);
+  const int own = seam_.fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) failWithOsError(errno, FileOperation::kOpen, where);
+  takeOpenFile(fileNumber, own, recordLength, nullptr, where);
+}
+
+void RecordFiles::takeOpenFile(int fileNumber, int descriptor, int recordLength,
+                               const std::string* createdPath, CallSite where) {
+  DescriptorGuard guard(seam_, descriptor);
   struct stat status {};
   if (seam_.fstat(descriptor, &status) != 0) failWithOsError(errno, FileOperation::kOpen, where);
   if (!S_ISREG(status.st_mode)) fatalError(kBadFileNumber, where);
@@ -164,7 +188,7 @@ void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int reco
   if (flags < 0 || seam_.fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     failWithOsError(errno, FileOperation::kOpen, where);
   }
-  if (created) syncFolderOf(seam_, path, where);
+  if (createdPath != nullptr) syncFolderOf(seam_, *createdPath, where);
 
   auto file = std::make_unique<OpenFile>();
   file->device = status.st_dev;

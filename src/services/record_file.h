@@ -53,19 +53,24 @@ class RecordFiles {
 
   // Opens (creating it empty when missing) the file `name` under fileNumber
   // (1 to 127) with records of recordLength bytes (0 means 128). The name is
-  // used as a path as typed; a file created here has its folder synced, so
-  // that it survives a crash. The buffer starts as zero bytes; the end-of-file
-  // flag starts false. The same disk file may be open under two numbers: each
-  // has its own buffer, and a write through one is seen by reads through the
-  // other.
-  // Fatal: a fileNumber outside 1 to 127 or a name this platform cannot use
-  // (empty, a control character, ending in "/", naming something that is not
-  // a regular file) "Bad file number"; a fileNumber already open "File already
-  // open"; a recordLength outside 0 to 32767 "Illegal function call"; a file
-  // that can be neither opened nor created "Too many files"; other
+  // used as a path as typed; a missing file is made new (never through a
+  // link), and has its folder synced, so that it survives a crash. The buffer starts as zero bytes;
+  // the end-of-file flag starts false. The same disk file may be open under two numbers: each has
+  // its own buffer, and a write through one is seen by reads through the other. Fatal: a fileNumber
+  // outside 1 to 127 or a name this platform cannot use (empty, a control character, ending in "/",
+  // naming something that is not a regular file or a link that leads nowhere) "Bad file number"; a
+  // fileNumber already open "File already open"; a recordLength outside 0 to 32767 "Illegal
+  // function call"; a file that can be neither opened nor created "Too many files"; other
   // operating-system errors by the mapping in os_errors.h.
   void openRecordFile(int fileNumber, std::string_view name, int recordLength = 0,
                       CallSite where = {});
+
+  // Opens under fileNumber the file open on `descriptor`, as openRecordFile
+  // opens a file once it has found it: the file gets a descriptor of its
+  // own (a duplicate), and `descriptor` stays the caller's. For a file that
+  // must be the very one the caller opened, checked and locked.
+  // Fatal as openRecordFile; a negative descriptor "Bad file number".
+  void openRecordFileOn(int fileNumber, int descriptor, int recordLength = 0, CallSite where = {});
 
   // Binds fields of the given widths to the file's buffer in order from byte
   // 0 and returns them. Widths summing to more than the record length are the
@@ -118,9 +123,6 @@ class RecordFiles {
   // Fatal: not open "Bad file number".
   std::size_t storedBytes(int fileNumber, CallSite where = {}) const;
 
-  // The seam the files are opened through.
-  FileSeam& seam() const { return seam_; }
-
   // True when the last read found no byte of the file at the record's place;
   // false before the first read. Fatal: not open "Bad file number".
   bool atEndOfFile(int fileNumber, CallSite where = {}) const;
@@ -135,8 +137,16 @@ class RecordFiles {
 
   bool isOpen(int fileNumber) const;
 
+  // The seam every call of these files goes through.
+  FileSeam& seam() const { return seam_; }
+
  private:
   struct OpenFile;
+  // Takes the open descriptor as fileNumber's file (closing it on a
+  // failure); a file made by the opening names its path, for the folder's
+  // sync.
+  void takeOpenFile(int fileNumber, int descriptor, int recordLength,
+                    const std::string* createdPath, CallSite where);
   OpenFile& openFile(int fileNumber, CallSite where) const;
   // Closes every number open on fileNumber's disk file, then stops with the
   // fatal error the mapping gives for osError met while writing.

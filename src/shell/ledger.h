@@ -44,7 +44,10 @@ struct JournalWorkingValues {
 
 struct Ledger {
   Ledger(Console& console, RecordFiles& files)
-      : console(console), files(files), history(files.seam(), "brambledge") {}
+      : console(console),
+        files(files),
+        lock(LockMode::kExclusive, files.seam()),
+        history(files.seam(), "brambledge") {}
 
   Console& console;
   RecordFiles& files;
@@ -52,7 +55,10 @@ struct Ledger {
   std::string ledgerBaseName;
   LedgerFileNames fileNames;  // from the base name, at the first opening
   std::string currentDate;
+  // Taken at the first opening, held to the end of the run; the files are
+  // opened on its descriptors at every opening.
   LedgerLock lock;
+  bool firstOpening = true;
   // Every record written goes through it (writeLedgerRecord).
   LedgerHistory history;
 

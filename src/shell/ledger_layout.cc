@@ -15,6 +15,10 @@ LedgerFileNames fileNamesOf(std::string_view baseName) {
           historyFileName(baseName)};
 }
 
+std::vector<std::string> ledgerFiles(const LedgerFileNames& names) {
+  return {names.journal, names.chart, names.company};
+}
+
 void openLedgerFiles(RecordFiles& files, const LedgerFileNames& names) {
   files.openRecordFile(kJournalFile, names.journal, kRecordLength);
   files.openRecordFile(kChartFile, names.chart, kRecordLength);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/record_file.h"
 
@@ -106,6 +107,10 @@ std::string chartFileName(std::string_view baseName);
 std::string companyFileName(std::string_view baseName);
 std::string historyFileName(std::string_view baseName);
 LedgerFileNames fileNamesOf(std::string_view baseName);
+
+// Every file of the ledger, in the order they are locked: the journal
+// first, whose holder gets the rest.
+std::vector<std::string> ledgerFiles(const LedgerFileNames& names);
 
 // Opens the three files of a ledger under their file numbers, creating
 // missing ones; fatal errors as the record file service gives them.

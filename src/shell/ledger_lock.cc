@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,66 +11,167 @@ namespace brambledge {
 
 namespace {
 
-// Opens a regular file for locking only: without blocking on a FIFO, and
-// refusing anything that is not a regular file.
-int openForLock(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return -1;
+template <typename Call>
+int retryInterrupted(Call call) {
+  for (;;) {
+    const int result = call();
+    if (result >= 0 || errno != EINTR) return result;
   }
-  return fd;
 }
 
-int lockWithoutWaiting(int fd, int operation) {
-  int result;
-  do {
-    result = ::flock(fd, operation | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  return result;
+// Without blocking on a FIFO or a device before it is found not to be a
+// regular file.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+int accessOf(LockMode mode) { return mode == LockMode::kExclusive ? O_RDWR : O_RDONLY; }
+
+int lockOperationOf(LockMode mode) {
+  return (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
 }
 
 }  // namespace
 
-LedgerLock::~LedgerLock() {
-  for (const int fd : descriptors_) {
-    if (fd >= 0) ::close(fd);
-  }
-}
+LedgerLock::LedgerLock(LockMode mode, FileSeam& seam) : mode_(mode), seam_(seam) {}
 
-bool LedgerLock::held() const {
-  return std::none_of(descriptors_.begin(), descriptors_.begin() + 3,
-                      [](int fd) { return fd < 0; });
-}
+LedgerLock::~LedgerLock() { letGo(files_, false); }
 
-LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names) {
-  // Always in the same order, and no file before the one ahead of it is
-  // held: whoever holds the journal gets the rest, so two programs opening
-  // one ledger at once never each hold a part of it.
-  const std::array<const std::string*, 4> paths = {&names.journal, &names.chart, &names.company,
-                                                   &names.history};
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (descriptors_[i] >= 0) continue;
-    const int fd = openForLock(*paths[i]);
-    // The history is the one file a ledger may be without.
-    if (fd < 0) return i == 3 && errno == ENOENT ? Result::kHeld : Result::kUnavailable;
-    if (lockWithoutWaiting(fd, LOCK_EX) != 0) {
-      const bool inUse = errno == EWOULDBLOCK;
-      ::close(fd);
-      return inUse ? Result::kInUse : Result::kUnavailable;
+LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names, Missing missing) {
+  if (held()) return Result::kHeld;
+  // Always in the same order, and nothing made before every existing file
+  // is held: of two programs opening one ledger at once, the second meets
+  // the first's lock on a file that exists, or the file the first made,
+  // and never holds a part of the ledger while the first holds the rest.
+  const std::vector<std::string> paths = ledgerFiles(names);
+  std::vector<HeldFile> taken;
+  std::vector<std::string> toMake;
+  for (const std::string& path : paths) {
+    const Result result = take(path, false, taken);
+    if (result == Result::kMissing && missing == Missing::kMake) {
+      toMake.push_back(path);
+    } else if (result != Result::kHeld) {
+      return fail(result, path, errno, taken);
     }
-    descriptors_[i] = fd;
   }
+  // The history, where the ledger has one, is held with its files; a ledger
+  // without one has none to hold (it begins at the first write, and is held
+  // from the next opening).
+  if (const Result result = take(names.history, false, taken);
+      result != Result::kHeld && result != Result::kMissing) {
+    return fail(result, names.history, errno, taken);
+  }
+  for (const std::string& path : toMake) {
+    const Result result = take(path, true, taken);
+    if (result != Result::kHeld) return fail(result, path, errno, taken);
+  }
+  std::sort(taken.begin(), taken.end(), [&](const HeldFile& a, const HeldFile& b) {
+    return std::find(paths.begin(), paths.end(), a.path) <
+           std::find(paths.begin(), paths.end(), b.path);
+  });
+  files_ = std::move(taken);
+  failedFile_.clear();
+  osError_ = 0;
   return Result::kHeld;
 }
 
-bool ledgerInUse(const std::string& journalPath) {
-  int fd = openForLock(journalPath);
-  if (fd < 0) return false;
-  bool inUse = lockWithoutWaiting(fd, LOCK_SH) != 0;
-  ::close(fd);
+LedgerLock::Result LedgerLock::take(const std::string& path, bool make,
+                                    std::vector<HeldFile>& held) {
+  const int flags = accessOf(mode_) | kOpenFlags;
+  const auto openWith = [&](int extra) {
+    return retryInterrupted([&] { return seam_.open(path.c_str(), flags | extra, 0666); });
+  };
+  int descriptor = openWith(make ? O_CREAT | O_EXCL : 0);
+  bool made = make && descriptor >= 0;
+  if (make && descriptor < 0 && errno == EEXIST) {
+    // Made meanwhile by another program, or a link that leads nowhere: the
+    // name is taken as it now stands, and nothing is made through a link.
+    descriptor = openWith(0);
+    if (descriptor < 0 && errno == ENOENT) return Result::kNotRegular;
+  }
+  if (descriptor < 0) return errno == ENOENT ? Result::kMissing : Result::kCannotOpen;
+
+  HeldFile file{path, descriptor, {}, made};
+  const auto giveUp = [&](Result result, int osError, bool removeMade) {
+    if (removeMade && file.made) seam_.unlink(path.c_str());
+    seam_.close(descriptor);
+    errno = osError;
+    return result;
+  };
+  struct stat status {};
+  if (seam_.fstat(descriptor, &status) != 0) return giveUp(Result::kCannotOpen, errno, true);
+  if (!S_ISREG(status.st_mode)) return giveUp(Result::kNotRegular, 0, true);
+  file.identity = diskIdentity(status);
+  if (std::any_of(held.begin(), held.end(),
+                  [&](const HeldFile& other) { return other.identity == file.identity; })) {
+    return giveUp(Result::kOneFileTwice, 0, true);
+  }
+  if (retryInterrupted([&] { return seam_.flock(descriptor, lockOperationOf(mode_)); }) != 0) {
+    // A file made here that another program locked first is that
+    // program's now: it is left where it is.
+    const int osError = errno;
+    return osError == EWOULDBLOCK ? giveUp(Result::kInUse, osError, false)
+                                  : giveUp(Result::kCannotLock, osError, true);
+  }
+  held.push_back(std::move(file));
+  return Result::kHeld;
+}
+
+LedgerLock::Result LedgerLock::fail(Result result, const std::string& path, int osError,
+                                    std::vector<HeldFile>& taken) {
+  letGo(taken, true);
+  failedFile_ = path;
+  osError_ = osError;
+  return result;
+}
+
+void LedgerLock::letGo(std::vector<HeldFile>& taken, bool removeMade) {
+  for (const HeldFile& file : taken) {
+    // Removed while still locked, and only while its name still leads to
+    // the file made here.
+    struct stat status {};
+    if (removeMade && file.made && seam_.lstat(file.path.c_str(), &status) == 0 &&
+        diskIdentity(status) == file.identity) {
+      seam_.unlink(file.path.c_str());
+    }
+    seam_.close(file.descriptor);
+  }
+  taken.clear();
+}
+
+std::vector<DiskIdentity> LedgerLock::identities() const {
+  std::vector<DiskIdentity> found;
+  for (const HeldFile& file : files_) found.push_back(file.identity);
+  return found;
+}
+
+int LedgerLock::descriptorOf(const std::string& path) const {
+  const auto file = std::find_if(files_.begin(), files_.end(),
+                                 [&](const HeldFile& held) { return held.path == path; });
+  return file == files_.end() ? -1 : file->descriptor;
+}
+
+bool LedgerLock::madeAny() const {
+  return std::any_of(files_.begin(), files_.end(), [](const HeldFile& file) { return file.made; });
+}
+
+void LedgerLock::abandon() { letGo(files_, true); }
+
+void openLockedLedgerFiles(RecordFiles& files, const LedgerLock& lock,
+                           const LedgerFileNames& names) {
+  files.openRecordFileOn(kJournalFile, lock.descriptorOf(names.journal), kRecordLength);
+  files.openRecordFileOn(kChartFile, lock.descriptorOf(names.chart), kRecordLength);
+  files.openRecordFileOn(kCompanyFile, lock.descriptorOf(names.company), kRecordLength);
+}
+
+bool ledgerInUse(const std::string& journalPath, FileSeam& seam) {
+  const int descriptor =
+      retryInterrupted([&] { return seam.open(journalPath.c_str(), O_RDONLY | kOpenFlags, 0); });
+  if (descriptor < 0) return false;
+  struct stat status {};
+  bool inUse = false;
+  if (seam.fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    inUse = retryInterrupted([&] { return seam.flock(descriptor, LOCK_SH | LOCK_NB); }) != 0;
+  }
+  seam.close(descriptor);
   return inUse;
 }
 

@@ -1,49 +1,115 @@
-// One program at a time on a ledger: an exclusive advisory lock (flock) on
-// each of its three files and on its history where it has one, through
-// descriptors of its own, held from the first ledger opening to the end of
-// the run. Closing the record files for
-// the next ledger cycle does not drop it.
+// One program at a time on a ledger: an advisory lock (flock) on every file
+// of the ledger, through descriptors of its own. The program holds it
+// exclusive from the first ledger opening to the end of the run, and works
+// on the files through these very descriptors (openLockedLedgerFiles), so
+// that the files it checked and locked are the files it reads and writes,
+// whatever becomes of their names. Closing the record files for the next
+// ledger cycle does not drop it. The companion commands that read a ledger
+// hold it shared from before their first read to after their last.
+//
+// Every call goes through a FileSeam, so that a test can fail any of them.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
+#include "services/file_seam.h"
+#include "services/record_file.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {
 
+enum class LockMode {
+  kExclusive,  // the program: files opened for reading and writing
+  kShared,     // a reader: files opened for reading only
+};
+
 class LedgerLock {
  public:
-  LedgerLock() = default;
+  explicit LedgerLock(LockMode mode = LockMode::kExclusive, FileSeam& seam = systemFileSeam());
+  // Lets go of every lock; the files made stay.
   ~LedgerLock();
   LedgerLock(const LedgerLock&) = delete;
   LedgerLock& operator=(const LedgerLock&) = delete;
 
   enum class Result {
-    kHeld,         // this run holds all three files
-    kInUse,        // another program holds one of them
-    kUnavailable,  // one is missing, or cannot be opened or locked
+    kHeld,          // every file of the ledger is open and locked
+    kInUse,         // another program holds one of them
+    kMissing,       // one is missing, and missing files are not to be made
+    kNotRegular,    // one is not a regular file, or a link that leads nowhere
+    kOneFileTwice,  // two of the ledger's names are one disk file
+    kCannotOpen,    // one cannot be opened or examined (osError says why)
+    kCannotLock,    // one cannot be locked (osError says why)
   };
 
-  // Locks the ledger's files not yet locked, journal, chart, company in
-  // turn, stopping at the first that is missing or cannot be locked;
-  // without waiting and without creating anything. The locks taken stay
-  // held whatever the result. Once all three are held, locks the history
-  // when it exists and is not locked yet (a history begun during the run is
-  // locked at the next opening): a history held by another is kInUse, and
-  // a ledger without one is kHeld.
-  Result acquire(const LedgerFileNames& names);
+  enum class Missing {
+    kRefuse,  // a missing file is kMissing
+    kMake,    // a missing file is made empty, once every existing one is held
+  };
 
-  // True once all three files are locked.
-  bool held() const;
+  // Opens and locks, without waiting, every file of the ledger in turn, in
+  // the order of ledgerFiles: first the files that exist; then, with
+  // Missing::kMake, the missing ones, each made new (O_CREAT | O_EXCL, never
+  // through a link) and locked at once. The ledger's history, where it has
+  // one, is held with them; one held by another is kInUse, and none is
+  // made here (it begins at the first write). Each file's disk identity is read
+  // from its open descriptor before it is locked, so a file that two of the
+  // names lead to is found as such. Either every file ends up held (kHeld),
+  // or nothing does: on any other result every lock taken is let go and
+  // every file made is removed again, and the folder is as it was. Once
+  // every file is held, does nothing.
+  Result acquire(const LedgerFileNames& names, Missing missing = Missing::kRefuse);
+
+  // True once every file is held.
+  bool held() const { return !files_.empty(); }
+
+  // For the last failed acquire: the file it stopped at, and the errno of
+  // kCannotOpen and kCannotLock.
+  const std::string& failedFile() const { return failedFile_; }
+  int osError() const { return osError_; }
+
+  // The held files in the order of ledgerFiles, with their disk identities
+  // as their descriptors give them.
+  std::vector<DiskIdentity> identities() const;
+  // The descriptor held on `path`, one of the names acquired; -1 for any
+  // other name.
+  int descriptorOf(const std::string& path) const;
+  // Whether acquire made any file.
+  bool madeAny() const;
+
+  // For a ledger refused once it is held: removes the files acquire made,
+  // then lets go of every lock.
+  void abandon();
 
  private:
-  // The journal, chart, company and history.
-  std::array<int, 4> descriptors_{-1, -1, -1, -1};
+  struct HeldFile {
+    std::string path;
+    int descriptor = -1;
+    DiskIdentity identity;
+    bool made = false;
+  };
+
+  // Opens `path` (making it new when `make`) and locks it; adds it to held
+  // when it succeeds.
+  Result take(const std::string& path, bool make, std::vector<HeldFile>& held);
+  Result fail(Result result, const std::string& path, int osError, std::vector<HeldFile>& taken);
+  void letGo(std::vector<HeldFile>& taken, bool removeMade);
+
+  LockMode mode_;
+  FileSeam& seam_;
+  std::vector<HeldFile> files_;
+  std::string failedFile_;
+  int osError_ = 0;
 };
+
+// Opens the ledger's three record files under their file numbers on the
+// descriptors the lock holds (each record file gets a duplicate of its
+// own). Fatal errors as the record file service gives them.
+void openLockedLedgerFiles(RecordFiles& files, const LedgerLock& lock,
+                           const LedgerFileNames& names);
 
 // True when some program holds the lock of the ledger whose journal file is
 // journalPath. Creates nothing.
-bool ledgerInUse(const std::string& journalPath);
+bool ledgerInUse(const std::string& journalPath, FileSeam& seam = systemFileSeam());
 
 }  // namespace brambledge

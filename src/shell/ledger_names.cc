@@ -1,10 +1,11 @@
 #include "shell/ledger_names.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <filesystem>
-#include <system_error>
+#include <set>
 
 #include "services/control_characters.h"
 #include "services/fatal.h"
@@ -12,8 +13,6 @@
 namespace brambledge {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t kLongestNameCharacters = 8;
 constexpr std::size_t kLongestFileName = NAME_MAX;
@@ -67,71 +66,79 @@ BaseNameRefusal textRefusal(std::string_view path) {
   return BaseNameRefusal::kNone;
 }
 
-bool isRegular(const std::string& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
+bool isRegular(FileSeam& seam, const std::string& path) {
+  struct stat status {};
+  return seam.stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool isNonRegular(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  return fs::exists(status) && !fs::is_regular_file(status);
+// Something that is not a regular file, or a link that leads nowhere: a
+// file would be made through it.
+bool isNonRegular(FileSeam& seam, const std::string& path) {
+  struct stat status {};
+  if (seam.stat(path.c_str(), &status) == 0) return !S_ISREG(status.st_mode);
+  return seam.lstat(path.c_str(), &status) == 0;
 }
 
 // A history must be a file of its own, where it exists: through a second
 // name or a link it could be some other ledger's file.
-bool historyShared(const std::string& history) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(history, error);
-  if (!fs::exists(status)) return false;
-  return fs::is_symlink(status) || fs::hard_link_count(history, error) != 1 || error;
+bool historyShared(FileSeam& seam, const std::string& history) {
+  struct stat status {};
+  if (seam.lstat(history.c_str(), &status) != 0) return false;
+  return S_ISLNK(status.st_mode) || status.st_nlink != 1;
 }
 
-bool sameDiskFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error) && !error;
+bool sameDiskFile(FileSeam& seam, const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return seam.stat(a.c_str(), &first) == 0 && seam.stat(b.c_str(), &second) == 0 &&
+         diskIdentity(first) == diskIdentity(second);
 }
 
 // A ledger whose chart or company file has gone is still books: its journal
 // and the other file must not become another ledger's.
-bool ledgerExists(std::string_view baseName) {
-  return isRegular(journalFileName(baseName)) &&
-         (isRegular(chartFileName(baseName)) || isRegular(companyFileName(baseName)));
+bool ledgerExists(FileSeam& seam, std::string_view baseName) {
+  return isRegular(seam, journalFileName(baseName)) &&
+         (isRegular(seam, chartFileName(baseName)) || isRegular(seam, companyFileName(baseName)));
 }
 
 // The existing ledger whose chart or company file is `path`.
-std::optional<std::string> ledgerWithChartOrCompanyFile(std::string_view path) {
+std::optional<std::string> ledgerWithChartOrCompanyFile(FileSeam& seam, std::string_view path) {
   const std::string_view shorter = path.substr(0, path.size() - 1);
   const bool othersFile = chartFileName(shorter) == path || companyFileName(shorter) == path;
-  if (!othersFile || !ledgerExists(shorter)) return std::nullopt;
+  if (!othersFile || !ledgerExists(seam, shorter)) return std::nullopt;
   return std::string(shorter);
 }
 
 // The other ledgers one of whose files would be one of this ledger's: the
 // ledger named after its chart or company file, and the ledger whose chart
 // or company file is its journal.
-bool overlapsOtherLedger(const std::string& path) {
-  if (ledgerExists(chartFileName(path)) || ledgerExists(companyFileName(path))) return true;
-  return ledgerWithChartOrCompanyFile(path).has_value();
+bool overlapsOtherLedger(FileSeam& seam, const std::string& path) {
+  if (ledgerExists(seam, chartFileName(path)) || ledgerExists(seam, companyFileName(path))) {
+    return true;
+  }
+  return ledgerWithChartOrCompanyFile(seam, path).has_value();
 }
 
 BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& names,
-                              std::string_view spoolPath) {
-  const std::array<const std::string*, 4> files = {&names.journal, &names.chart, &names.company,
-                                                   &names.history};
-  if (std::any_of(files.begin(), files.end(), [](auto* file) { return isNonRegular(*file); })) {
+                              std::string_view spoolPath, FileSeam& seam) {
+  std::vector<std::string> files = ledgerFiles(names);
+  files.push_back(names.history);
+  if (std::any_of(files.begin(), files.end(),
+                  [&](const std::string& file) { return isNonRegular(seam, file); })) {
     return BaseNameRefusal::kBadFileName;
   }
   const std::string spool(spoolPath);
   if (std::any_of(files.begin(), files.end(),
-                  [&](auto* file) { return sameDiskFile(*file, spool); })) {
+                  [&](const std::string& file) { return sameDiskFile(seam, file, spool); })) {
     return BaseNameRefusal::kPrinterSpool;
   }
-  if (sameDiskFile(names.journal, names.chart) || sameDiskFile(names.journal, names.company) ||
-      sameDiskFile(names.chart, names.company) || historyShared(names.history)) {
-    return BaseNameRefusal::kSharedFile;
+  if (historyShared(seam, names.history)) return BaseNameRefusal::kSharedFile;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if (sameDiskFile(seam, files[i], files[j])) return BaseNameRefusal::kSharedFile;
+    }
   }
-  if (overlapsOtherLedger(path)) return BaseNameRefusal::kOtherLedger;
+  if (overlapsOtherLedger(seam, path)) return BaseNameRefusal::kOtherLedger;
   return BaseNameRefusal::kNone;
 }
 
@@ -142,7 +149,7 @@ std::string_view withoutDrive(std::string_view baseName) {
   return hasDrive ? baseName.substr(2) : baseName;
 }
 
-LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath) {
+LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath, FileSeam& seam) {
   if (baseName.empty() || holdsControlCharacter(baseName)) {
     return {BaseNameRefusal::kBadFileName, {}};
   }
@@ -151,21 +158,38 @@ LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPat
     return {refusal, {}};
   }
   LedgerFileNames names = fileNamesOf(path);
-  if (const BaseNameRefusal refusal = folderRefusal(path, names, spoolPath);
+  if (const BaseNameRefusal refusal = folderRefusal(path, names, spoolPath, seam);
       refusal != BaseNameRefusal::kNone) {
     return {refusal, {}};
   }
   return {BaseNameRefusal::kNone, std::move(names)};
 }
 
-std::optional<std::string> ledgerWithFile(std::string_view path) {
+std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam) {
   if (path.empty()) return std::nullopt;
-  if (ledgerExists(path)) return std::string(path);
+  if (ledgerExists(seam, path)) return std::string(path);
   if (path.ends_with(kHistorySuffix)) {
     const std::string_view base = path.substr(0, path.size() - kHistorySuffix.size());
-    if (ledgerExists(base)) return std::string(base);
+    if (ledgerExists(seam, base)) return std::string(base);
   }
-  return ledgerWithChartOrCompanyFile(path);
+  return ledgerWithChartOrCompanyFile(seam, path);
+}
+
+bool ledgersIn(const std::string& folder, FileSeam& seam, std::vector<LedgerFileNames>& ledgers) {
+  std::vector<std::string> names;
+  if (seam.listFolder(folder.c_str(), names) != 0) return false;
+  const std::set<std::string> present(names.begin(), names.end());
+  ledgers.clear();
+  for (const std::string& name : names) {
+    // Only a name beside its chart's or company file's name can be a
+    // journal: the folder's other names cost no look at the disk.
+    if (!present.contains(chartFileName(name)) && !present.contains(companyFileName(name))) {
+      continue;
+    }
+    const std::string base = folder + "/" + name;
+    if (ledgerExists(seam, base)) ledgers.push_back(fileNamesOf(base));
+  }
+  return true;
 }
 
 std::string_view refusalMessage(BaseNameRefusal refusal) {

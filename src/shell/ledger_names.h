@@ -16,8 +16,9 @@
 //   - would give a file whose name is longer than the folder allows (255
 //     bytes) or a path longer than the system takes, the history's name
 //     (the longest) included;
-//   - gives a file that exists and is not a regular file, the history
-//     included.
+//   - gives a file that exists and is not a regular file, or a name that is
+//     a symbolic link leading nowhere (a file would be made through it), the
+//     history included.
 // It is refused as naming a device when its file name, before the dot, is
 // CON, PRN, AUX, NUL, COM1 to COM4 or LPT1 to LPT3 in any case, with or
 // without an extension. Beyond those, one of its three files may not be the
@@ -32,6 +33,11 @@
 // files: no file of a ledger is another ledger's history, and no history
 // another ledger's file.
 //
+// These rules look at names, before anything is opened. Once the files are
+// open and locked, the program checks what they are by their disk
+// identities as well (ledger_identity.h): a link or a file that changed
+// between the look and the opening is found there.
+//
 // A drive letter and colon in front (B:DEMO) are accepted and dropped: every
 // drive is the working folder, so B:DEMO and DEMO are one ledger.
 #pragma once
@@ -39,7 +45,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "services/file_seam.h"
 #include "services/spool_printer_port.h"
 #include "shell/ledger_layout.h"
 
@@ -60,10 +68,11 @@ struct LedgerNames {
 };
 
 // The three file names of the ledger baseName, or why it is refused. Looks at
-// the folder (which files exist, and which are the same disk file) but
-// creates and changes nothing.
+// the folder (which files exist, and which are the same disk file) through
+// the seam but creates and changes nothing.
 LedgerNames ledgerFileNames(std::string_view baseName,
-                            std::string_view spoolPath = kDefaultSpoolPath);
+                            std::string_view spoolPath = kDefaultSpoolPath,
+                            FileSeam& seam = systemFileSeam());
 
 // The base name without a drive letter and colon in front (B:DEMO gives
 // DEMO): every drive is the working folder. Commands that read an existing
@@ -73,7 +82,12 @@ std::string_view withoutDrive(std::string_view baseName);
 // The base name of the existing ledger that has `path` as its journal, chart
 // or company file or as its history; none when no ledger does. What the companion commands
 // write (an export, a PDF) may never replace a file of a ledger.
-std::optional<std::string> ledgerWithFile(std::string_view path);
+std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam = systemFileSeam());
+
+// Every existing ledger whose journal is in `folder`, by its file names
+// (the folder's path, "/", the file name): true and the ledgers in
+// `ledgers`, or false and errno when the folder cannot be read.
+bool ledgersIn(const std::string& folder, FileSeam& seam, std::vector<LedgerFileNames>& ledgers);
 
 // The message for a refusal, in the program's words: for kBadFileName the
 // fatal error's own message, "Bad file number"; "" for kNone.

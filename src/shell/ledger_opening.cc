@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "services/fatal.h"
+#include "services/os_errors.h"
 #include "services/output_lines.h"
+#include "services/spool_printer_port.h"
 #include "shell/account_table.h"
+#include "shell/ledger_identity.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
 #include "shell/unfinished_ledger.h"
@@ -28,12 +31,18 @@ void showAt(Console& console, int row, int column, std::string_view text) {
   showLine(console, Channel::kScreen, text);
 }
 
+// The program's end for a ledger that may not be used: "Bad file number"
+// for a name that cannot name its files, else the refusal's message.
+[[noreturn]] void refuseLedger(BaseNameRefusal refusal) {
+  if (refusal == BaseNameRefusal::kBadFileName) fatalError(kBadFileNumber);
+  throw LedgerRefused{refusalMessage(refusal)};
+}
+
 // The ledger's three file names, or the program's end when its name is
 // refused.
-LedgerFileNames checkedFileNames(std::string_view baseName) {
-  LedgerNames names = ledgerFileNames(baseName);
-  if (names.refusal == BaseNameRefusal::kBadFileName) fatalError(kBadFileNumber);
-  if (names.refusal != BaseNameRefusal::kNone) throw LedgerRefused{refusalMessage(names.refusal)};
+LedgerFileNames checkedFileNames(std::string_view baseName, FileSeam& seam) {
+  LedgerNames names = ledgerFileNames(baseName, kDefaultSpoolPath, seam);
+  if (names.refusal != BaseNameRefusal::kNone) refuseLedger(names.refusal);
   return std::move(names.files);
 }
 
@@ -49,6 +58,62 @@ void refuseUnfinished(const LedgerFileNames& names) {
   throw LedgerRefused{found.state == UnfinishedLedger::State::kHalfWritten
                           ? kHalfWrittenMessage
                           : kJournalMissingMessage};
+}
+
+// Every file of the ledger opened and locked, a new ledger's missing files
+// made once the others are held; or the program's end, with nothing held
+// and nothing made.
+void lockLedgerFiles(Ledger& ledger) {
+  LedgerLock& lock = ledger.lock;
+  switch (lock.acquire(ledger.fileNames, LedgerLock::Missing::kMake)) {
+    case LedgerLock::Result::kHeld:
+      return;
+    case LedgerLock::Result::kInUse:
+      throw LedgerRefused{kInUseMessage};
+    case LedgerLock::Result::kCannotLock:
+      throw LedgerRefused{kCannotLockMessage};
+    case LedgerLock::Result::kOneFileTwice:
+      refuseLedger(BaseNameRefusal::kSharedFile);
+    case LedgerLock::Result::kNotRegular:
+      fatalError(kBadFileNumber);
+    case LedgerLock::Result::kMissing:
+    case LedgerLock::Result::kCannotOpen:
+      break;
+  }
+  fatalError(errorNumberForOsError(lock.osError(), FileOperation::kOpen));
+}
+
+// The three record files opened on the locked descriptors, their layouts
+// bound, the books read and the account tables loaded.
+void openBooks(Ledger& ledger) {
+  openLockedLedgerFiles(ledger.files, ledger.lock, ledger.fileNames);
+  ledger.journal = bindJournalRecord(ledger.files);
+  ledger.account = bindAccountRecord(ledger.files);
+  ledger.company = bindCompanyRecord(ledger.files);
+  readBooks(ledger.files, ledger.journal, ledger.account, ledger.company, ledger.books);
+  loadAccountTable(ledger.accountTable, ledger.books);
+}
+
+// The first opening: the name's rules, the files locked, what they are
+// checked by their disk identities, then the books. A refusal or a stop on
+// the way leaves the folder as it was: a file made here is removed again.
+void takeLedger(Ledger& ledger) {
+  FileSeam& seam = ledger.files.seam();
+  ledger.fileNames = checkedFileNames(ledger.ledgerBaseName, seam);
+  ledger.history.setLedger(ledger.fileNames);
+  refuseUnfinished(ledger.fileNames);
+  lockLedgerFiles(ledger);
+  try {
+    const BaseNameRefusal refusal =
+        identityRefusal(ledger.fileNames, ledger.lock.identities(), kDefaultSpoolPath, seam);
+    if (refusal != BaseNameRefusal::kNone) refuseLedger(refusal);
+    if (ledger.lock.madeAny()) syncFolderOf(seam, ledger.fileNames.journal);
+    openBooks(ledger);
+  } catch (...) {
+    ledger.files.closeAll();
+    ledger.lock.abandon();
+    throw;
+  }
 }
 
 }  // namespace
@@ -69,27 +134,12 @@ void startUp(Ledger& ledger) {
 }
 
 CycleStep openLedger(Ledger& ledger) {
-  if (!ledger.lock.held()) {
-    ledger.fileNames = checkedFileNames(ledger.ledgerBaseName);
-    refuseUnfinished(ledger.fileNames);
+  if (ledger.firstOpening) {
+    takeLedger(ledger);
+    ledger.firstOpening = false;
+  } else {
+    openBooks(ledger);
   }
-  if (ledger.lock.acquire(ledger.fileNames) == LedgerLock::Result::kInUse) {
-    throw LedgerRefused{kInUseMessage};
-  }
-  openLedgerFiles(ledger.files, ledger.fileNames);
-  ledger.history.setLedger(ledger.fileNames);
-  // A new ledger's files exist only now; all three are locked before
-  // anything is read, or the run goes no further.
-  if (const LedgerLock::Result lock = ledger.lock.acquire(ledger.fileNames);
-      lock != LedgerLock::Result::kHeld) {
-    ledger.files.closeAll();
-    throw LedgerRefused{lock == LedgerLock::Result::kInUse ? kInUseMessage : kCannotLockMessage};
-  }
-  ledger.journal = bindJournalRecord(ledger.files);
-  ledger.account = bindAccountRecord(ledger.files);
-  ledger.company = bindCompanyRecord(ledger.files);
-  readBooks(ledger.files, ledger.journal, ledger.account, ledger.company, ledger.books);
-  loadAccountTable(ledger.accountTable, ledger.books);
   return CycleStep::kShowMenu;
 }
 

@@ -11,15 +11,18 @@ namespace brambledge {
 // Caps Lock on, the title screen, the ledger base name and the working date.
 void startUp(Ledger& ledger);
 
-// Opens the three files (the first time also taking the ledger's lock),
-// binds their layouts, reads the books and loads the account tables from
-// them. Goes on to the menu.
+// Opens the three files, binds their layouts, reads the books and loads the
+// account tables from them. Goes on to the menu. The first opening first
+// checks the name, opens and locks the files (making a new ledger's), and
+// checks what they are by their disk identities; every later one opens the
+// files on the descriptors locked then.
 CycleStep openLedger(Ledger& ledger);
 
-// The ledger cannot be opened: its name is refused, another program holds
-// it, or its journal is missing beside its other files (unfinished_ledger.h).
-// Thrown by the first opening before any ledger file is created, read or
-// written; the message is the program's last line.
+// The ledger cannot be opened: its name or one of its files is refused,
+// another program holds it, or its journal is missing beside its other
+// files (unfinished_ledger.h). Thrown by the first opening before any
+// ledger file is read or written, with every file it made removed again;
+// the message is the program's last line.
 struct LedgerRefused {
   std::string_view message;
 };

@@ -1,11 +1,15 @@
 // A stored ledger read for export: the records beyond what the program
-// reads are counted as it counts them.
+// reads are counted as it counts them, and a lock that cannot be had is a
+// refusal before anything is read.
 #include "ledger_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
+#include "export_error.h"
+#include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
 namespace brambledge {
@@ -54,6 +58,41 @@ TEST(LedgerReader, RecordsLeftOutAreCountedAsTheProgramReadsThem) {
     EXPECT_EQ(ledger.journal.size(), c.transactions);
     EXPECT_EQ(ledger.chart.size(), c.accounts);
     EXPECT_EQ(folder.read("L"), c.journal);
+  }
+}
+
+TEST(LedgerReader, EveryCallOfTheLockFailedInTurnIsARefusalThatChangesNothing) {
+  const struct {
+    const char* label;
+    SeamCall call;
+    int osError;
+    std::string says;  // the start of the refusal
+  } faults[] = {
+      {"an opening denied", SeamCall::kOpen, EACCES, "cannot open \""},
+      {"a file cannot be examined", SeamCall::kFstat, EIO, "cannot open \""},
+      {"the program has the ledger", SeamCall::kFlock, EWOULDBLOCK, "the ledger \""},
+      {"no lock to be had", SeamCall::kFlock, ENOLCK, "cannot lock \""},
+  };
+  for (const auto& fault : faults) {
+    for (int nth = 1; nth <= 3; ++nth) {
+      SCOPED_TRACE(std::string(fault.label) + ", file " + std::to_string(nth));
+      testing::LedgerFolder folder;
+      folder.write("L", journalRecord("01/05/83", "ENTRY", "1", "10", "10"));
+      folder.write("LA", accountRecord("10", "CASH", "A"));
+      folder.write("LN", companyRecord("BRAMBLE TEA ROOMS", " 1"));
+      const auto before = folder.allFiles();
+      FaultyFileSeam seam;
+      seam.failNthCall(fault.call, nth, fault.osError);
+      try {
+        readStoredLedger(folder.base(), seam);
+        ADD_FAILURE() << "read";
+      } catch (const ExportError& refused) {
+        EXPECT_EQ(std::string(refused.what()).substr(0, fault.says.size()), fault.says)
+            << refused.what();
+      }
+      EXPECT_EQ(seam.callCount(SeamCall::kPread), 0);
+      EXPECT_EQ(folder.allFiles(), before);
+    }
   }
 }
 

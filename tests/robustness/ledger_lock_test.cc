@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "robustness/child_run.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
+#include "support/faulty_file_seam.h"
 
 namespace brambledge::testing {
 namespace {
@@ -56,12 +58,12 @@ std::vector<int> freeDescriptors(int count) {
   return found;
 }
 
-TEST(LedgerLock, ALockThatCannotBeTakenIsARefusalNeverARunWithoutIt) {
+TEST(LedgerLock, RunningOutOfDescriptorsAtAnyPointLeavesTheFolderAsItWas) {
   // With few descriptors left, the opening fails at one call or another: the
-  // record files' own openings stop the program with a fatal error; where the
-  // files are open but a lock's descriptor is not to be had, the program must
-  // refuse the ledger. Some limit in the range makes each happen; with
-  // enough descriptors the run is whole.
+  // lock's openings of the files, the record files' duplicates of them, the
+  // folder's sync. Each stops the program with a fatal error and removes the
+  // new ledger's files made so far; with enough descriptors the run is
+  // whole.
   // A whole run first, in this process: the sanitizers' checks of the types
   // it meets are then known to the children, which could not make them
   // with no descriptor left.
@@ -70,7 +72,7 @@ TEST(LedgerLock, ALockThatCannotBeTakenIsARefusalNeverARunWithoutIt) {
     ASSERT_EQ(runProgramWith(startUpKeys(folder.base()) + "10\n").outcome.exitStatus, 0);
   }
   const std::vector<int> free = freeDescriptors(12);
-  bool refused = false;
+  bool stopped = false;
   bool whole = false;
   for (int left = 0; left < 12; ++left) {
     SCOPED_TRACE("descriptors left: " + std::to_string(left));
@@ -82,19 +84,76 @@ TEST(LedgerLock, ALockThatCannotBeTakenIsARefusalNeverARunWithoutIt) {
     };
     const ProgramOutcome outcome = outcomeInChild(
         prepare, [&] { return runProgramWith(startUpKeys(folder.base()) + "10\n").outcome; });
-    if (outcome.lastWords == kCannotLock) {
-      refused = true;
-      EXPECT_EQ(outcome.exitStatus, 1);
-    } else if (outcome.exitStatus == 0) {
+    if (outcome.exitStatus == 0) {
       whole = true;
+      EXPECT_EQ(folder.allFiles().size(), 3u);
     } else {
+      stopped = true;
       EXPECT_EQ(outcome.lastWords.rfind("Too many files at address ", 0), 0u) << outcome.lastWords;
+      EXPECT_TRUE(folder.allFiles().empty());
     }
-    EXPECT_EQ(folder.read("L"), "");
-    EXPECT_EQ(folder.read("LN"), "");
   }
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(stopped);
   EXPECT_TRUE(whole);
+}
+
+TEST(LedgerLock, EveryCallOfTheFirstOpeningFailedInTurnLeavesTheFolderAsItWas) {
+  const std::string kInUse = "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER\n";
+  const struct {
+    const char* label;
+    SeamCall call;
+    int osError;
+    std::string lastWords;  // its start; "" for a whole run
+  } faults[] = {
+      {"an opening denied", SeamCall::kOpen, EACCES, "Too many files at address "},
+      {"an opening fails", SeamCall::kOpen, EIO, "Disk Media Error at address "},
+      {"a file cannot be examined", SeamCall::kFstat, EIO, "Disk Media Error at address "},
+      {"a lock held elsewhere", SeamCall::kFlock, EWOULDBLOCK, kInUse},
+      {"no lock to be had", SeamCall::kFlock, ENOLCK, kCannotLock},
+      {"the folder cannot be read", SeamCall::kListFolder, EACCES, "Too many files at address "},
+      {"a close fails", SeamCall::kClose, EIO, ""},
+  };
+  int faultsInjected = 0;
+  for (const bool newLedger : {true, false}) {
+    for (const auto& fault : faults) {
+      LedgerFolder cleanFolder;
+      if (!newLedger) writeSmallLedger(cleanFolder);
+      FaultyFileSeam clean;
+      ASSERT_EQ(runProgramWith(startUpKeys(cleanFolder.base()) + "10\n", clean).outcome.exitStatus,
+                0);
+      ASSERT_GT(clean.callCount(fault.call), 0) << fault.label;
+      for (int nth = 1; nth <= clean.callCount(fault.call); ++nth) {
+        SCOPED_TRACE(std::string(newLedger ? "a new ledger, " : "an existing ledger, ") +
+                     fault.label + ", call " + std::to_string(nth));
+        LedgerFolder folder;
+        if (!newLedger) writeSmallLedger(folder);
+        const auto before = folder.allFiles();
+        FaultyFileSeam seam;
+        seam.failNthCall(fault.call, nth, fault.osError);
+        ++faultsInjected;
+        const ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n", seam);
+        if (fault.lastWords.empty()) {
+          EXPECT_EQ(run.outcome.exitStatus, 0) << run.outcome.lastWords;
+          EXPECT_EQ(folder.allFiles().size(), 3u);
+          if (!newLedger) {
+            EXPECT_EQ(folder.allFiles(), before);
+          }
+          continue;
+        }
+        EXPECT_EQ(run.outcome.exitStatus, 1);
+        EXPECT_EQ(run.outcome.lastWords.substr(0, fault.lastWords.size()), fault.lastWords);
+        if (newLedger && fault.osError == EWOULDBLOCK) {
+          // Another program locked the file this run had just made: it is
+          // that program's, and stays.
+          const char* made[] = {"L", "LA", "LN"};
+          EXPECT_EQ(folder.allFiles(), (LedgerFiles{{made[nth - 1], ""}}));
+        } else {
+          EXPECT_EQ(folder.allFiles(), before);
+        }
+      }
+    }
+  }
+  std::printf("faults injected at the first opening: %d\n", faultsInjected);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // the descriptors still open show whether every file was closed.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -51,7 +53,10 @@ class LoggingSeam : public FaultyFileSeam {
   }
   int fcntl(int fd, int command, int argument) override {
     log(SeamCall::kFcntl, fd);
-    return FaultyFileSeam::fcntl(fd, command, argument);
+    const int result = FaultyFileSeam::fcntl(fd, command, argument);
+    // A duplicate is the same file under another descriptor.
+    if (command == F_DUPFD_CLOEXEC && result >= 0) paths_[result] = paths_[fd];
+    return result;
   }
   int close(int fd) override {
     log(SeamCall::kClose, fd);

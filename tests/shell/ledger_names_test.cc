@@ -87,6 +87,27 @@ TEST(BaseNameRule, ARefusedNameEndsTheProgramWithItsMessageAndLeavesTheFolderAsI
          folder.write("LPT1.PRN", "PRINTED\r\n");
          std::filesystem::create_symlink("LPT1.PRN", folder.file("PRINTA"));
        }},
+      {"the chart is a link that leads nowhere", "DEMO", kBadFileNumber,
+       [](const LedgerFolder& folder) {
+         std::filesystem::create_symlink("NOWHERE", folder.file("DEMOA"));
+       }},
+      {"the journal is a hard link to another ledger's chart", "X", kOtherLedger,
+       [](const LedgerFolder& folder) {
+         writeLedger(folder, "DEMO");
+         std::filesystem::create_hard_link(folder.file("DEMOA"), folder.file("X"));
+       }},
+      {"the company file is a hard link to the journal", "DEMO", kSharedFile,
+       [](const LedgerFolder& folder) {
+         folder.write("DEMO", "");
+         std::filesystem::create_hard_link(folder.file("DEMO"), folder.file("DEMON"));
+       }},
+      {"the journal is a link to the spool in another folder", "PRINT", kSpool,
+       [](const LedgerFolder& folder) {
+         folder.write("LPT1.PRN", "PRINTED\r\n");
+         std::filesystem::create_directory(folder.file("SUB"));
+         std::filesystem::create_symlink("../LPT1.PRN", folder.file("SUB/P"));
+         std::filesystem::create_symlink("SUB/P", folder.file("PRINT"));
+       }},
       {"the chart is a link to the journal", "DEMO", kSharedFile,
        [](const LedgerFolder& folder) {
          folder.write("DEMO", "");

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace brambledge {
 
@@ -14,6 +15,10 @@ void FaultyFileSeam::killAtNthCall(SeamCall kind, int nth) {
   faults_[static_cast<std::size_t>(kind)] = Fault{nth, 0, true};
 }
 
+void FaultyFileSeam::beforeNthCall(SeamCall kind, int nth, std::function<void()> action) {
+  actions_[static_cast<std::size_t>(kind)] = Action{nth, std::move(action)};
+}
+
 int FaultyFileSeam::callCount(SeamCall kind) const {
   return calls_[static_cast<std::size_t>(kind)];
 }
@@ -21,6 +26,12 @@ int FaultyFileSeam::callCount(SeamCall kind) const {
 bool FaultyFileSeam::failsNow(SeamCall kind) {
   const auto index = static_cast<std::size_t>(kind);
   ++calls_[index];
+  Action& armed = actions_[index];
+  if (armed.callsLeft > 0 && --armed.callsLeft == 0) {
+    // Taken out first: the action may itself make calls through this seam.
+    const std::function<void()> action = std::move(armed.action);
+    action();
+  }
   Fault& fault = faults_[index];
   if (fault.callsLeft <= 0 || --fault.callsLeft > 0) return false;
   if (fault.kills) ::raise(SIGKILL);
@@ -70,6 +81,26 @@ int FaultyFileSeam::renameReplacing(const char* from, const char* to) {
 
 int FaultyFileSeam::unlink(const char* path) {
   return failsNow(SeamCall::kUnlink) ? -1 : systemFileSeam().unlink(path);
+}
+
+int FaultyFileSeam::flock(int fd, int operation) {
+  return failsNow(SeamCall::kFlock) ? -1 : systemFileSeam().flock(fd, operation);
+}
+
+int FaultyFileSeam::stat(const char* path, struct stat* status) {
+  return failsNow(SeamCall::kStat) ? -1 : systemFileSeam().stat(path, status);
+}
+
+int FaultyFileSeam::lstat(const char* path, struct stat* status) {
+  return failsNow(SeamCall::kLstat) ? -1 : systemFileSeam().lstat(path, status);
+}
+
+int FaultyFileSeam::realPath(const char* path, std::string& resolved) {
+  return failsNow(SeamCall::kRealPath) ? -1 : systemFileSeam().realPath(path, resolved);
+}
+
+int FaultyFileSeam::listFolder(const char* path, std::vector<std::string>& names) {
+  return failsNow(SeamCall::kListFolder) ? -1 : systemFileSeam().listFolder(path, names);
 }
 
 }  // namespace brambledge

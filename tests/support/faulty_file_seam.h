@@ -6,10 +6,12 @@
 //   RecordFiles files(seam);
 //   ...
 //   seam.failNthCall(SeamCall::kPwrite, 2, ENOSPC);  // the second pwrite from now
+//   seam.beforeNthCall(SeamCall::kOpen, 1, [&] { /* swap a file for a link */ });
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "services/file_seam.h"
 
@@ -25,6 +27,11 @@ enum class SeamCall {
   kClose,
   kRenameNoReplace,
   kUnlink,
+  kFlock,
+  kStat,
+  kLstat,
+  kRealPath,
+  kListFolder,
   kRenameReplacing
 };
 
@@ -36,6 +43,12 @@ class FaultyFileSeam : public FileSeam {
   // not reach the operating system, but for close, which releases the
   // descriptor and then reports the error, as Linux does.
   void failNthCall(SeamCall kind, int nth, int osError);
+
+  // Runs `action` once, just before the nth call of `kind` counted from now
+  // is made: another program's move in the moment between a check and the
+  // call that acts on it. A later beforeNthCall of the same kind replaces
+  // this one.
+  void beforeNthCall(SeamCall kind, int nth, std::function<void()> action);
 
   // Makes the nth call of `kind` counted from now end the process at once
   // with SIGKILL, as a kill -9 between two system calls does; for a child.
@@ -55,6 +68,11 @@ class FaultyFileSeam : public FileSeam {
   int renameNoReplace(const char* from, const char* to) override;
   int unlink(const char* path) override;
   int renameReplacing(const char* from, const char* to) override;
+  int flock(int fd, int operation) override;
+  int stat(const char* path, struct stat* status) override;
+  int lstat(const char* path, struct stat* status) override;
+  int realPath(const char* path, std::string& resolved) override;
+  int listFolder(const char* path, std::vector<std::string>& names) override;
 
  private:
   struct Fault {
@@ -62,12 +80,18 @@ class FaultyFileSeam : public FileSeam {
     int osError = 0;
     bool kills = false;
   };
-  static constexpr std::size_t kKinds = 10;
+  struct Action {
+    int callsLeft = 0;  // 0: none armed; 1: before the next call
+    std::function<void()> action;
+  };
+  static constexpr std::size_t kKinds = 15;
 
-  // Counts the call; true (errno set) when it is the one to fail.
+  // Counts the call, running the action armed for it; true (errno set) when
+  // it is the one to fail.
   bool failsNow(SeamCall kind);
 
   std::array<Fault, kKinds> faults_{};
+  std::array<Action, kKinds> actions_{};
   std::array<int, kKinds> calls_{};
 };
 

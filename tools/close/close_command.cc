@@ -64,13 +64,13 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
 }
 
 // The books of a ledger, read as brambledge-export reads them.
-StoredLedger readLedgerBooks(const std::string& baseName) {
+StoredLedger readLedgerBooks(const std::string& baseName, FileSeam& seam) {
   if (ledgerInUse(journalFileName(baseName))) {
     throw CloseError("the ledger " + quoted(baseName) +
                      " is open in Brambledge: close it once the program has ended");
   }
   try {
-    return readStoredLedger(baseName);
+    return readStoredLedger(baseName, seam);
   } catch (const ExportError& error) {
     throw CloseError(error.what());
   } catch (const ProgramStop& stop) {
@@ -182,7 +182,7 @@ std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam&
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                         std::vector<std::string>& uncarried) {
   const LedgerFileNames newFiles = newLedgerFiles(options.newBase, options.oldBase);
-  const StoredLedger old = readLedgerBooks(options.oldBase);
+  const StoredLedger old = readLedgerBooks(options.oldBase, seam);
   const ClosingFigures closed = closingFigures(old, options.oldBase);
 
   uncarried = uncarriedRecords(old, closed.income.totals);
@@ -216,9 +216,10 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
     return transactionLines(opened) + summary(options, opened, closed, retained, date);
   }
   try {
-    writeNewLedger(
-        opened, newFiles, seam, {"brambledge-close", kCloseOperation},
-        [&](const std::string& writtenBase) { proveOpensAsClosed(readLedgerBooks(writtenBase)); });
+    writeNewLedger(opened, newFiles, seam, {"brambledge-close", kCloseOperation},
+                   [&](const std::string& writtenBase) {
+                     proveOpensAsClosed(readLedgerBooks(writtenBase, seam));
+                   });
   } catch (const NewLedgerError& error) {
     throw CloseError(error.what());
   }

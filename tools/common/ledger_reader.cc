@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "export_error.h"
 #include "read_only_seam.h"
@@ -14,17 +16,42 @@ namespace brambledge {
 
 namespace {
 
-// The size of an existing regular file; throws ExportError naming the
-// ledger and the file otherwise.
-off_t requireLedgerFile(const std::string& baseName, const std::string& path) {
+// Throws ExportError naming the ledger and the file when `path` is not an
+// existing regular file.
+void requireLedgerFile(FileSeam& seam, const std::string& baseName, const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
+  if (seam.stat(path.c_str(), &status) != 0) {
     throw ExportError("no ledger \"" + baseName + "\": the file \"" + path + "\" is missing");
   }
   if (!S_ISREG(status.st_mode)) {
     throw ExportError("no ledger \"" + baseName + "\": \"" + path + "\" is not a regular file");
   }
-  return status.st_size;
+}
+
+// The files held shared, from before the first read to after the last: the
+// program, which holds them exclusive while it has the ledger, can neither
+// have them now nor take them until the books are read.
+void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerFileNames& names) {
+  const LedgerLock::Result result = lock.acquire(names);
+  const std::string file = "\"" + lock.failedFile() + "\"";
+  switch (result) {
+    case LedgerLock::Result::kHeld:
+      return;
+    case LedgerLock::Result::kInUse:
+      throw ExportError("the ledger \"" + baseName +
+                        "\" is open in Brambledge: export it once the program has ended");
+    case LedgerLock::Result::kMissing:
+      throw ExportError("no ledger \"" + baseName + "\": the file " + file + " is missing");
+    case LedgerLock::Result::kNotRegular:
+      throw ExportError("no ledger \"" + baseName + "\": " + file + " is not a regular file");
+    case LedgerLock::Result::kOneFileTwice:
+      throw ExportError("two files of the ledger \"" + baseName + "\" are one disk file, " + file);
+    case LedgerLock::Result::kCannotOpen:
+      throw ExportError("cannot open " + file + ": " + std::strerror(lock.osError()));
+    case LedgerLock::Result::kCannotLock:
+      break;
+  }
+  throw ExportError("cannot lock " + file + ": " + std::strerror(lock.osError()));
 }
 
 int recordsBeyond(std::uint64_t records, int limit) {
@@ -45,28 +72,36 @@ int chartRecordsLeftOut(off_t fileSize) {
   return recordsBeyond((size + kRecordLength - 1) / kRecordLength, kMaxAccounts);
 }
 
+// The size of a held file, from its descriptor: the size of what was read.
+off_t heldFileSize(FileSeam& seam, int descriptor) {
+  struct stat status {};
+  if (seam.fstat(descriptor, &status) != 0) {
+    throw ExportError(std::string("cannot examine a file of the ledger: ") + std::strerror(errno));
+  }
+  return status.st_size;
+}
+
 }  // namespace
 
-StoredLedger readStoredLedger(const std::string& baseName) {
-  const std::string journalPath = journalFileName(baseName);
-  const off_t journalSize = requireLedgerFile(baseName, journalPath);
-  const off_t chartSize = requireLedgerFile(baseName, chartFileName(baseName));
-  requireLedgerFile(baseName, companyFileName(baseName));
-  if (ledgerInUse(journalPath)) {
-    throw ExportError("the ledger \"" + baseName +
-                      "\" is open in Brambledge: export it once the program has ended");
-  }
+StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam) {
+  const LedgerFileNames names = fileNamesOf(baseName);
+  for (const std::string& path : ledgerFiles(names)) requireLedgerFile(seam, baseName, path);
+  LedgerLock lock(LockMode::kShared, seam);
+  lockForReading(lock, baseName, names);
 
-  RecordFiles files(readOnlyFileSeam());
-  openLedgerFiles(files, fileNamesOf(baseName));  // read-only through the seam
+  ReadOnlyFileSeam readOnly(seam);
+  RecordFiles files(readOnly);
+  openLockedLedgerFiles(files, lock, names);
   const JournalRecord journal = bindJournalRecord(files);
   const AccountRecord account = bindAccountRecord(files);
   const CompanyRecord company = bindCompanyRecord(files);
 
   StoredLedger ledger;
   readBooks(files, journal, account, company, ledger);
-  ledger.chartRecordsLeftOut = chartRecordsLeftOut(chartSize);
-  ledger.journalRecordsLeftOut = journalRecordsLeftOut(journalSize);
+  ledger.chartRecordsLeftOut =
+      chartRecordsLeftOut(heldFileSize(seam, lock.descriptorOf(names.chart)));
+  ledger.journalRecordsLeftOut =
+      journalRecordsLeftOut(heldFileSize(seam, lock.descriptorOf(names.journal)));
   files.closeAll();
   return ledger;
 }

@@ -103,6 +103,15 @@ class MakingNewFilesSeam final : public FileSeam {
     unsynced_.erase(fd);
     return seam_.close(fd);
   }
+  int flock(int fd, int operation) override { return seam_.flock(fd, operation); }
+  int stat(const char* path, struct stat* status) override { return seam_.stat(path, status); }
+  int lstat(const char* path, struct stat* status) override { return seam_.lstat(path, status); }
+  int realPath(const char* path, std::string& resolved) override {
+    return seam_.realPath(path, resolved);
+  }
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    return seam_.listFolder(path, names);
+  }
   int renameNoReplace(const char* from, const char* to) override {
     return noted(seam_.renameNoReplace(from, to));
   }

@@ -84,9 +84,9 @@ void refuseUnreadableDates(const ExportedBooks& books) {
 
 }  // namespace
 
-std::optional<std::string> exportLedger(const ExportOptions& options) {
+std::optional<std::string> exportLedger(const ExportOptions& options, FileSeam& seam) {
   if (options.output) refuseBooksAsOutput(*options.output, options.baseName);
-  const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName));
+  const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName, seam));
   if (!options.replaceUnreadableDates) refuseUnreadableDates(books);
   const std::string text = booksText(books, options);
   if (options.output) {

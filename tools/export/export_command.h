@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export_options.h"
+#include "services/file_seam.h"
 
 namespace brambledge {
 
@@ -18,7 +19,8 @@ namespace brambledge {
 // would replace one of the ledger's own files or a file of another ledger;
 // throws ExportError, leaving no partial file, when the output cannot be
 // written. A failing read of the ledger stops with the record file service's
-// ProgramStop.
-std::optional<std::string> exportLedger(const ExportOptions& options);
+// ProgramStop. The ledger's files are read through `seam`.
+std::optional<std::string> exportLedger(const ExportOptions& options,
+                                        FileSeam& seam = systemFileSeam());
 
 }  // namespace brambledge

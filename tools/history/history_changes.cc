@@ -47,14 +47,14 @@ std::string placeOf(const HistoryEntry& change) {
 
 std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool force,
                        FileSeam& seam) {
-  LedgerLock lock;
+  LedgerLock lock(LockMode::kExclusive, seam);
   switch (lock.acquire(names)) {
     case LedgerLock::Result::kHeld:
       break;
     case LedgerLock::Result::kInUse:
       throw HistoryError("the ledger \"" + names.journal +
                          "\" is open in another program: nothing is undone");
-    case LedgerLock::Result::kUnavailable:
+    default:
       throw HistoryError("the files of the ledger \"" + names.journal +
                          "\" cannot be locked: nothing is undone");
   }

@@ -122,23 +122,26 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
 
   const LedgerFileNames names = fileNamesOf(options.baseName);
   const mode_t mode = checkLedgerFiles(options.baseName, names);
-  LedgerLock lock;
+  // A dry run only reads, as the readers do: shared, and read-only.
+  LedgerLock lock(options.dryRun ? LockMode::kShared : LockMode::kExclusive, seam);
   switch (lock.acquire(names)) {
     case LedgerLock::Result::kHeld:
       break;
     case LedgerLock::Result::kInUse:
       throw ImportError("the ledger " + quoted(options.baseName) +
                         " is open in Brambledge: import once the program has ended");
-    case LedgerLock::Result::kUnavailable:
-      throw ImportError("cannot lock the files of the ledger " + quoted(options.baseName));
+    default:
+      throw ImportError("cannot lock the files of the ledger " + quoted(options.baseName) +
+                        (lock.osError() != 0 ? ": " + std::string(std::strerror(lock.osError()))
+                                             : std::string()));
   }
 
-  FileSeam& reading = options.dryRun ? readOnlyFileSeam() : seam;
-  RecordFiles files(reading);
+  ReadOnlyFileSeam readOnly(seam);
+  RecordFiles files(options.dryRun ? static_cast<FileSeam&>(readOnly) : seam);
   Books books;
   ImportPlan plan;
   try {
-    openLedgerFiles(files, names);
+    openLockedLedgerFiles(files, lock, names);
     const JournalRecord journal = bindJournalRecord(files);
     const AccountRecord account = bindAccountRecord(files);
     const CompanyRecord company = bindCompanyRecord(files);

@@ -1,0 +1,115 @@
+// Folders set up to make one file two: links that lead nowhere, links and
+// hard links to another ledger's file. Each is given to the program, piped,
+// and to every companion command that writes a ledger; each refuses with
+// its message and leaves every byte of the folder as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "close/demo_ledger.h"
+#include "robustness/program_process.h"
+#include "support/program_driver.h"
+#include "support/tool_runs.h"
+
+namespace brambledge::testing {
+namespace {
+
+const std::string kBadFileNumber = "Bad file number at address ";
+const std::string kOtherLedger = "THAT NAME SHARES A FILE WITH ANOTHER LEDGER.  USE ANOTHER NAME";
+
+struct FolderSetup {
+  const char* label;
+  void (*prepare)(const LedgerFolder&);
+  std::string programSays;  // the start of the program's last line
+  std::string closeSays;    // part of brambledge-close's message
+  std::string sampleSays;   // part of brambledge-sample's message
+};
+
+void link(const LedgerFolder& folder, const char* target, const char* name) {
+  std::filesystem::create_symlink(target, folder.file(name));
+}
+
+const FolderSetup kSetups[] = {
+    {"the chart a link to the spool, which is not there yet",
+     [](const LedgerFolder& folder) { link(folder, "LPT1.PRN", "XA"); }, kBadFileNumber,
+     "cannot be named so: Bad file number", "Bad file number"},
+    {"the chart a link to the journal, which is not there yet",
+     [](const LedgerFolder& folder) { link(folder, "X", "XA"); }, kBadFileNumber,
+     "cannot be named so: Bad file number", "Bad file number"},
+    {"the company file a link to another folder's missing file",
+     [](const LedgerFolder& folder) { link(folder, "/nonexistent/X", "XN"); }, kBadFileNumber,
+     "cannot be named so: Bad file number", "Bad file number"},
+    {"the journal a link to another ledger's chart",
+     [](const LedgerFolder& folder) { link(folder, "DEMOA", "X"); }, kOtherLedger, "is the file",
+     "exists already"},
+    {"the journal a hard link to another ledger's chart",
+     [](const LedgerFolder& folder) {
+       std::filesystem::create_hard_link(folder.file("DEMOA"), folder.file("X"));
+     },
+     kOtherLedger, "is the file", "exists already"},
+    {"the company file a link to another ledger's company file in a folder below",
+     [](const LedgerFolder& folder) {
+       std::filesystem::create_directory(folder.file("OLD"));
+       for (const std::string& name : {std::string("DEMO"), std::string("DEMOA"),
+                                      std::string("DEMON"), "DEMO" + std::string(kHistorySuffix)}) {
+         std::filesystem::rename(folder.file(name), folder.file("OLD/" + name));
+       }
+       link(folder, "OLD/DEMON", "XN");
+       writeDemo(folder);
+     },
+     kOtherLedger, "exists already", "exists already"},
+};
+
+std::string lastLine(const std::string& output) {
+  const std::size_t end = output.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  const std::size_t start = output.find_last_of('\n', end);
+  return output.substr(start == std::string::npos ? 0 : start + 1, end + 1 - start - 1);
+}
+
+// Every name in the folder and below it, with the bytes it leads to, and
+// where each link leads.
+std::map<std::string, std::string> folderBytes(const LedgerFolder& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+    const std::string name = std::filesystem::relative(entry.path(), folder.path()).string();
+    if (entry.is_symlink()) bytes[name + " ->"] = std::filesystem::read_symlink(entry).string();
+    if (!entry.is_directory()) bytes[name] = folder.read(name);
+  }
+  return bytes;
+}
+
+TEST(FolderSetups, EveryWriterRefusesAndLeavesTheFolderAsItWas) {
+  for (const FolderSetup& setup : kSetups) {
+    SCOPED_TRACE(setup.label);
+    LedgerFolder folder;
+    writeDemo(folder);
+    setup.prepare(folder);
+    const auto before = folderBytes(folder);
+
+    ProgramProcess program(folder.path());
+    program.type(startUpKeys("X") + "1\n01/02/83\nSALE\n1\n10\n20\nY\nE\n10\n");
+    program.closeInput();
+    EXPECT_EQ(program.exitStatus(), 1) << program.output();
+    EXPECT_EQ(lastLine(program.output()).substr(0, setup.programSays.size()), setup.programSays)
+        << program.output();
+    EXPECT_EQ(folderBytes(folder), before) << "the program";
+
+    const CommandResult close = runCommand(
+        {BRAMBLEDGE_CLOSE_PROGRAM, folder.base("DEMO"), folder.base("X"), "--retained", "30"});
+    EXPECT_EQ(close.status, 1) << close.out;
+    EXPECT_NE(close.err.find(setup.closeSays), std::string::npos) << close.err;
+    EXPECT_EQ(folderBytes(folder), before) << "brambledge-close";
+
+    const CommandResult sample = runCommand({BRAMBLEDGE_SAMPLE_PROGRAM, folder.base("X")});
+    EXPECT_EQ(sample.status, 1) << sample.out;
+    EXPECT_NE(sample.err.find(setup.sampleSays), std::string::npos) << sample.err;
+    EXPECT_EQ(folderBytes(folder), before) << "brambledge-sample";
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
