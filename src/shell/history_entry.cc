@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "services/fatal.h"
 #include "services/sha256.h"
 #include "shell/ledger_layout.h"
 
@@ -120,7 +121,9 @@ std::string entryBytes(HistoryEntry& entry, std::string_view previousDigest) {
             (entry.before ? toHex(*entry.before) : std::string(kNoBytes)) + ' ' +
             toHex(entry.after);
   }
-  // Every word is bounded: the longest change is 620 bytes.
+  // Every word is bounded (the longest change is 627 bytes): a longer one
+  // would be a fault of the caller's, and is never cut.
+  if (text.size() >= kHistoryDigestOffset) fatalError(kInternalError);
   text.resize(kHistoryDigestOffset, ' ');
   entry.digest = chainedDigest(text, previousDigest);
   text += entry.digest;

@@ -33,7 +33,11 @@ namespace brambledge {
 
 inline constexpr std::size_t kHistoryEntryLength = 704;
 inline constexpr std::size_t kHistoryDigestOffset = 639;
-inline const std::string kDigestBeforeFirstEntry(64, '0');
+// What the first entry's digest is chained over: 64 zeros.
+inline constexpr std::string_view kDigestBeforeFirstEntry =
+    "0000000000000000000000000000000000000000000000000000000000000000";
+static_assert(kDigestBeforeFirstEntry.size() == 64);
+static_assert(kHistoryDigestOffset + 64 + 1 == kHistoryEntryLength);
 
 // The operations a change is recorded under.
 inline constexpr std::string_view kStartOperation = "start";
@@ -74,7 +78,8 @@ struct HistoryEntry {
 };
 
 // The entry's kHistoryEntryLength bytes, with its digest chained over
-// previousDigest, which is also stored in entry.digest.
+// previousDigest, which is also stored in entry.digest. Fatal "Internal
+// error": a command or an operation so long that the words do not fit.
 std::string entryBytes(HistoryEntry& entry, std::string_view previousDigest);
 
 // The digest that an entry's bytes must end with after previousDigest.

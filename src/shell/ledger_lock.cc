@@ -33,7 +33,10 @@ int lockOperationOf(LockMode mode) {
 
 LedgerLock::LedgerLock(LockMode mode, FileSeam& seam) : mode_(mode), seam_(seam) {}
 
-LedgerLock::~LedgerLock() { letGo(files_, false); }
+LedgerLock::~LedgerLock() {
+  letGo(history_, false);
+  letGo(files_, false);
+}
 
 LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names, Missing missing) {
   if (held()) return Result::kHeld;
@@ -52,13 +55,6 @@ LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names, Missing mis
       return fail(result, path, errno, taken);
     }
   }
-  // The history, where the ledger has one, is held with its files; a ledger
-  // without one has none to hold (it begins at the first write, and is held
-  // from the next opening).
-  if (const Result result = take(names.history, false, taken);
-      result != Result::kHeld && result != Result::kMissing) {
-    return fail(result, names.history, errno, taken);
-  }
   for (const std::string& path : toMake) {
     const Result result = take(path, true, taken);
     if (result != Result::kHeld) return fail(result, path, errno, taken);
@@ -70,6 +66,25 @@ LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names, Missing mis
   files_ = std::move(taken);
   failedFile_.clear();
   osError_ = 0;
+  if (const Result history = holdHistory(names.history); history != Result::kHeld) {
+    const int osError = errno;
+    return fail(history, names.history, osError, files_);
+  }
+  return Result::kHeld;
+}
+
+LedgerLock::Result LedgerLock::holdHistory(const std::string& path) {
+  if (!history_.empty() || !held()) return Result::kHeld;
+  // Taken beside the files, so that a history that is one of them is found.
+  const Result result = take(path, false, files_);
+  if (result == Result::kMissing) return Result::kHeld;
+  if (result != Result::kHeld) {
+    failedFile_ = path;
+    osError_ = errno;
+    return result;
+  }
+  history_.push_back(std::move(files_.back()));
+  files_.pop_back();
   return Result::kHeld;
 }
 
@@ -153,7 +168,10 @@ bool LedgerLock::madeAny() const {
   return std::any_of(files_.begin(), files_.end(), [](const HeldFile& file) { return file.made; });
 }
 
-void LedgerLock::abandon() { letGo(files_, true); }
+void LedgerLock::abandon() {
+  letGo(history_, false);
+  letGo(files_, true);
+}
 
 void openLockedLedgerFiles(RecordFiles& files, const LedgerLock& lock,
                            const LedgerFileNames& names) {

@@ -1,5 +1,6 @@
 // One program at a time on a ledger: an advisory lock (flock) on every file
-// of the ledger, through descriptors of its own. The program holds it
+// of the ledger and on its history where it has one, through descriptors of
+// its own. The program holds it
 // exclusive from the first ledger opening to the end of the run, and works
 // on the files through these very descriptors (openLockedLedgerFiles), so
 // that the files it checked and locked are the files it reads and writes,
@@ -50,15 +51,20 @@ class LedgerLock {
   // Opens and locks, without waiting, every file of the ledger in turn, in
   // the order of ledgerFiles: first the files that exist; then, with
   // Missing::kMake, the missing ones, each made new (O_CREAT | O_EXCL, never
-  // through a link) and locked at once. The ledger's history, where it has
-  // one, is held with them; one held by another is kInUse, and none is
-  // made here (it begins at the first write). Each file's disk identity is read
+  // through a link) and locked at once. Each file's disk identity is read
   // from its open descriptor before it is locked, so a file that two of the
   // names lead to is found as such. Either every file ends up held (kHeld),
   // or nothing does: on any other result every lock taken is let go and
   // every file made is removed again, and the folder is as it was. Once
-  // every file is held, does nothing.
+  // every file is held, does nothing. The history, where it exists, is
+  // held with the files as by holdHistory; a missing one is never made.
   Result acquire(const LedgerFileNames& names, Missing missing = Missing::kRefuse);
+
+  // Once the files are held: opens and locks the history at `path` as well
+  // when it exists and is not held yet (a history begun during the run is
+  // taken at the next opening). kHeld when it is held or not there; else
+  // the result as acquire gives it, the files staying held.
+  Result holdHistory(const std::string& path);
 
   // True once every file is held.
   bool held() const { return !files_.empty(); }
@@ -98,6 +104,7 @@ class LedgerLock {
   LockMode mode_;
   FileSeam& seam_;
   std::vector<HeldFile> files_;
+  std::vector<HeldFile> history_;  // the history, once held
   std::string failedFile_;
   int osError_ = 0;
 };

@@ -132,12 +132,12 @@ BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& na
                   [&](const std::string& file) { return sameDiskFile(seam, file, spool); })) {
     return BaseNameRefusal::kPrinterSpool;
   }
-  if (historyShared(seam, names.history)) return BaseNameRefusal::kSharedFile;
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (sameDiskFile(seam, files[i], files[j])) return BaseNameRefusal::kSharedFile;
     }
   }
+  if (historyShared(seam, names.history)) return BaseNameRefusal::kSharedFile;
   if (overlapsOtherLedger(seam, path)) return BaseNameRefusal::kOtherLedger;
   return BaseNameRefusal::kNone;
 }

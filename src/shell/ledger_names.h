@@ -24,9 +24,9 @@
 // without an extension. Beyond those, one of its three files may not be the
 // printer's spool file, nor a file of another existing ledger (a ledger
 // exists where its journal and its chart or company file exist as regular
-// files), and no two of its three files may be one disk file; its history,
-// where it exists, must be a file of its own (no symbolic link, one link
-// only), or it is refused as a shared file.
+// files), and no two of its three files and its history may be one disk
+// file; its history, where it exists, must be a file of its own (no
+// symbolic link, one link only), or it is refused as a shared file.
 //
 // The history's name (base name + ".history.txt") has a second dot, so no
 // base name is ever refused for it and none gives it as one of its three

@@ -60,12 +60,10 @@ void refuseUnfinished(const LedgerFileNames& names) {
                           : kJournalMissingMessage};
 }
 
-// Every file of the ledger opened and locked, a new ledger's missing files
-// made once the others are held; or the program's end, with nothing held
-// and nothing made.
-void lockLedgerFiles(Ledger& ledger) {
-  LedgerLock& lock = ledger.lock;
-  switch (lock.acquire(ledger.fileNames, LedgerLock::Missing::kMake)) {
+// The program's end for a lock that was not taken: in use, or the file's
+// fault as the opening of a record file reports it. Returns for kHeld.
+void refuseUnlocked(const LedgerLock& lock, LedgerLock::Result result) {
+  switch (result) {
     case LedgerLock::Result::kHeld:
       return;
     case LedgerLock::Result::kInUse:
@@ -83,10 +81,21 @@ void lockLedgerFiles(Ledger& ledger) {
   fatalError(errorNumberForOsError(lock.osError(), FileOperation::kOpen));
 }
 
+// Every file of the ledger opened and locked, a new ledger's missing files
+// made once the others are held; or the program's end, with nothing held
+// and nothing made.
+void lockLedgerFiles(Ledger& ledger) {
+  refuseUnlocked(ledger.lock, ledger.lock.acquire(ledger.fileNames, LedgerLock::Missing::kMake));
+}
+
 // The three record files opened on the locked descriptors, their layouts
-// bound, the books read and the account tables loaded.
+// bound, the books read and the account tables loaded; the history writer
+// set on the ledger.
 void openBooks(Ledger& ledger) {
+  // A history begun since the last opening is locked from now on.
+  refuseUnlocked(ledger.lock, ledger.lock.holdHistory(ledger.fileNames.history));
   openLockedLedgerFiles(ledger.files, ledger.lock, ledger.fileNames);
+  ledger.history.setLedger(ledger.fileNames);
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);
@@ -100,7 +109,6 @@ void openBooks(Ledger& ledger) {
 void takeLedger(Ledger& ledger) {
   FileSeam& seam = ledger.files.seam();
   ledger.fileNames = checkedFileNames(ledger.ledgerBaseName, seam);
-  ledger.history.setLedger(ledger.fileNames);
   refuseUnfinished(ledger.fileNames);
   lockLedgerFiles(ledger);
   try {

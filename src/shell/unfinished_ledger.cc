@@ -23,8 +23,7 @@ std::string fileNameOf(const std::string& path) { return path.substr(path.find_l
 // The temporary base name's part before the letters: the journal's name,
 // cut, and "~".
 std::string temporaryPrefix(const LedgerFileNames& names) {
-  // "~", the letters, and the longest of what follows them: the history's
-  // suffix.
+  // "~", the letters, ".history.txt"
   constexpr std::size_t kAdded = 1 + kTemporaryLetters + kHistorySuffix.size();
   const std::size_t fileName = fileNameOf(names.journal).size();
   const std::size_t excess = fileName + kAdded > NAME_MAX ? fileName + kAdded - NAME_MAX : 0;
@@ -92,7 +91,7 @@ std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFile
     if (temporary.company) files.push_back(written.company);
     if (temporary.history) files.push_back(written.history);
   }
-  for (const std::string& file : {names.chart, names.company, names.history}) {
+  for (const std::string& file : {names.chart, names.company}) {
     if (isThere(file)) files.push_back(file);
   }
   return files;

@@ -1,8 +1,8 @@
 // A ledger that a command writing a new one (brambledge-close,
 // brambledge-sample) left half made when it was stopped: its files are
 // first written under temporary names beside it and then given their own
-// names, chart, company file, history and journal in turn, so a run stopped between
-// those steps leaves temporary files and no journal.
+// names, chart, company file, history and journal in turn, so a run stopped
+// between those steps leaves temporary files and no journal.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ namespace brambledge {
 inline constexpr std::size_t kTemporaryLetters = 5;
 
 // The base name the ledger `names` is first written under: the journal's
-// name, cut short where the folder would not take the chart's name, a "~"
-// and five letters A to Z.
+// name, cut short where the folder would not take the history's name, a
+// "~" and five letters A to Z.
 std::string temporaryBaseName(const LedgerFileNames& names, std::string_view letters);
 
 // One run's temporary files in the ledger's folder.

@@ -53,9 +53,8 @@ const FolderSetup kSetups[] = {
     {"the company file a link to another ledger's company file in a folder below",
      [](const LedgerFolder& folder) {
        std::filesystem::create_directory(folder.file("OLD"));
-       for (const std::string& name : {std::string("DEMO"), std::string("DEMOA"),
-                                      std::string("DEMON"), "DEMO" + std::string(kHistorySuffix)}) {
-         std::filesystem::rename(folder.file(name), folder.file("OLD/" + name));
+       for (const char* name : {"DEMO", "DEMOA", "DEMON", "DEMO.history.txt"}) {
+         std::filesystem::rename(folder.file(name), folder.file(std::string("OLD/") + name));
        }
        link(folder, "OLD/DEMON", "XN");
        writeDemo(folder);

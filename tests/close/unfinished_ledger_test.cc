@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
@@ -55,11 +54,9 @@ std::map<std::string, std::string> wholeClose() {
   LedgerFolder folder;
   writeDemo(folder);
   EXPECT_EQ(runClose(folder).status, 0);
-  return {
-      {"NEXT", folder.read("NEXT")},
-      {"NEXTA", folder.read("NEXTA")},
-      {"NEXTN", folder.read("NEXTN")},
-      {"NEXT" + std::string(kHistorySuffix), folder.read("NEXT" + std::string(kHistorySuffix))}};
+  return {{"NEXT", folder.read("NEXT")},
+          {"NEXTA", folder.read("NEXTA")},
+          {"NEXTN", folder.read("NEXTN")}};
 }
 
 // The close run in a child that a kill -9 stops at the nth call of `call`.
@@ -102,6 +99,8 @@ TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByThe
        "brambledge-close: finished the ledger "},
       {"after the company file's name", SeamCall::kRenameNoReplace, 3,
        "brambledge-close: finished the ledger "},
+      {"after the history's name", SeamCall::kRenameNoReplace, 4,
+       "brambledge-close: finished the ledger "},
   };
   for (const auto& kill : kills) {
     SCOPED_TRACE(kill.label);
@@ -121,17 +120,16 @@ TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByThe
     const CommandResult again = runClose(folder);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(again.err.starts_with(kill.mended)) << again.err;
-    // The histories hold the times of their entries: they are compared for
-    // being there.
-    const auto withoutHistories = [](std::map<std::string, std::string> files) {
-      for (auto& [name, bytes] : files) {
-        if (name.ends_with(kHistorySuffix)) bytes.clear();
-      }
-      return files;
-    };
     auto expected = demo;
     expected.insert(whole.begin(), whole.end());
-    EXPECT_EQ(withoutHistories(folder.allFiles()), withoutHistories(expected));
+    // The new ledger's history, whether written again or finished, holds
+    // the start and an entry for each of its records.
+    auto files = folder.allFiles();
+    const std::size_t records =
+        (whole.at("NEXT").size() + whole.at("NEXTA").size() + whole.at("NEXTN").size()) / 128;
+    EXPECT_EQ(files["NEXT.history.txt"].size(), (records + 1) * 704);
+    files.erase("NEXT.history.txt");
+    EXPECT_EQ(files, expected);
   }
 }
 

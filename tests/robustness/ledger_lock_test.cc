@@ -50,6 +50,42 @@ TEST(LedgerLock, AllThreeFilesAreLockedWhileTheProgramWaitsAtTheMenu) {
   }
 }
 
+// The history is locked with the three files: from the opening when it is
+// there, from the next opening when the run began it.
+TEST(LedgerLock, TheHistoryIsLockedWithTheFiles) {
+  LedgerFolder folder;
+  writeSmallLedger(folder);
+  ProgramProcess program(folder.path());
+  // Establishing begins the history; the ledger is opened again after it.
+  program.type(startUpKeys(folder.base()));
+  ASSERT_TRUE(program.waitFor(kMenuPrompt, std::chrono::seconds(20))) << program.output();
+  program.type("6\nNEW NAME\nE\n");
+  // The menu again, below the establishing's screen.
+  ASSERT_TRUE(program.waitFor("ENTER COMPANY NAME ", std::chrono::seconds(20)));
+  const std::size_t establishing = program.output().find("ENTER COMPANY NAME ");
+  for (int i = 0; i < 2000 && program.output().find(kMenuPrompt, establishing) == std::string::npos;
+       ++i) {
+    program.waitFor("\x01", std::chrono::milliseconds(10));  // reads what came meanwhile
+  }
+  ASSERT_NE(program.output().find(kMenuPrompt, establishing), std::string::npos)
+      << program.output();
+  EXPECT_EQ(lockAttempt(folder.file("L.history.txt")), EWOULDBLOCK);
+  program.type("10\n");
+  EXPECT_EQ(program.exitStatus(), 0) << program.output();
+
+  // Held by another program, it keeps the program out.
+  const int other = ::open(folder.file("L.history.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ProgramProcess second(folder.path());
+  second.type(startUpKeys(folder.base()));
+  second.closeInput();
+  EXPECT_EQ(second.exitStatus(), 1);
+  EXPECT_TRUE(
+      second.output().ends_with("THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER\n"))
+      << second.output();
+  ::close(other);
+}
+
 // The lowest descriptor numbers free in this process, `count` of them.
 std::vector<int> freeDescriptors(int count) {
   std::vector<int> found;

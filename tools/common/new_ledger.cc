@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "services/fatal.h"
-#include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/ledger_history.h"
 #include "shell/ledger_layout.h"
@@ -55,8 +54,8 @@ class HeldSignals {
   sigset_t before_{};
 };
 
-// Passes every call on, but opens a file only by making it: where a file of
-// that name exists the opening fails with EEXIST. Keeps the names it made.
+// Passes every call on, but opens a file for writing only by making it:
+// where a file of that name exists the opening fails with EEXIST. Keeps the names it made.
 // A sync of a file made is put off until syncMadeFiles, so that each file is
 // synced once, whole, rather than once per record; a sync of their folder is
 // left out until syncFolders, as the folder is synced once the files have
@@ -210,8 +209,8 @@ void writeRecordsAsGiven(RecordFiles& files, LedgerHistory& history, std::string
   }
 }
 
-// The files of a ledger and its history, in the order they are given their names: the
-// journal, which the program opens first, comes last.
+// The files of a ledger and its history, in the order they are given their
+// names: the journal, which the program opens first, comes last.
 std::array<std::string, 4> filesInPlacingOrder(const LedgerFileNames& names) {
   return {names.chart, names.company, names.history, names.journal};
 }
@@ -225,12 +224,12 @@ class NewLedgerWriter {
              const std::function<void(const std::string&)>& prove) {
     try {
       RecordFiles files(making_);
+      // Open until the files made are synced, as the files are.
       LedgerHistory history(making_, std::string(by.command));
       const LedgerFileNames written = fileNamesOf(writtenBase_);
       openLedgerFiles(files, written);
       history.setLedger(written);
       records(files, history, by.operation);
-      // Each file made is synced once, whole, while it is still open.
       if (!making_.syncMadeFiles()) throw cannotWrite();
     } catch (const ProgramStop&) {
       throw cannotWrite();
@@ -331,6 +330,18 @@ class HeldFiles {
 
 std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
 
+void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const WrittenBy& by,
+                           const RecordsWriting& records,
+                           const std::function<void(const std::string&)>& prove) {
+  NewLedgerWriter writer(names, seam);
+  try {
+    writer.write(by, records, prove);
+  } catch (...) {
+    writer.removeAll();
+    throw;
+  }
+}
+
 // The run whose files were being given their names when it was stopped:
 // its chart has the ledger's name already, and its journal is still there.
 // Its files were whole and synced before the first was named.
@@ -363,18 +374,6 @@ void syncFolderOrThrow(FileSeam& seam, const std::string& path) {
   } catch (const ProgramStop&) {
     throw NewLedgerError("cannot sync the folder of " + quotedPath(path) + ": " +
                          noting.lastReason());
-  }
-}
-
-void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const WrittenBy& by,
-                           const RecordsWriting& records,
-                           const std::function<void(const std::string&)>& prove) {
-  NewLedgerWriter writer(names, seam);
-  try {
-    writer.write(by, records, prove);
-  } catch (...) {
-    writer.removeAll();
-    throw;
   }
 }
 

@@ -63,9 +63,8 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
 // as it stands and the number of the last transaction as journal entry
 // stores it. Every record goes through the new ledger's history
 // (writeLedgerRecord), which is written, named and locked with the three
-// files and begins with their digests as empty files. The three files are
-// first written under temporary names in the
-// same folder (the journal's name, cut short where the folder would not take
+// files and begins with their digests as empty files. The three files are first written under
+// temporary names in the same folder (the journal's name, cut short where the folder would not take
 // the names, a "~" and five letters, as the base name of a ledger's three
 // files), each file synced once, whole; then `prove`, when given, is
 // called with that temporary base name and may throw to reject them; then

@@ -48,16 +48,7 @@ std::string placeOf(const HistoryEntry& change) {
 std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool force,
                        FileSeam& seam) {
   LedgerLock lock(LockMode::kExclusive, seam);
-  switch (lock.acquire(names)) {
-    case LedgerLock::Result::kHeld:
-      break;
-    case LedgerLock::Result::kInUse:
-      throw HistoryError("the ledger \"" + names.journal +
-                         "\" is open in another program: nothing is undone");
-    default:
-      throw HistoryError("the files of the ledger \"" + names.journal +
-                         "\" cannot be locked: nothing is undone");
-  }
+  lockLedger(lock, names, "nothing is undone");
   const std::vector<HistoryEntry> changes = changesOf(names, seam);
   const HistoryEntry& change = changeNumbered(changes, number);
   if (!change.before) {
@@ -77,7 +68,7 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
 
   try {
     RecordFiles files(seam);
-    openLedgerFiles(files, names);
+    openLockedLedgerFiles(files, lock, names);
     LedgerHistory history(seam, kCommand);
     history.setLedger(names);
     const Field whole =
@@ -94,6 +85,8 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
 
 std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
                               const std::string& newBase, FileSeam& seam) {
+  LedgerLock lock(LockMode::kShared, seam);
+  lockLedger(lock, names, "nothing is written");
   const std::vector<HistoryEntry> changes = changesOf(names, seam);
   changeNumbered(changes, number);
   const LedgerNames newNames = ledgerFileNames(newBase);

@@ -24,7 +24,7 @@ std::string changeName(const HistoryEntry& change) {
 // The chain from entry 0: each entry's digest after the one stored before
 // it, so that one break is told once.
 void checkChain(const HistoryBytes& history, std::vector<HistoryFinding>& findings) {
-  std::string previous = kDigestBeforeFirstEntry;
+  std::string previous(kDigestBeforeFirstEntry);
   std::int64_t expected = 0;
   for (std::size_t i = 0; i < history.entryCount(); ++i) {
     const std::string_view bytes = history.entry(i);

@@ -12,6 +12,8 @@ namespace brambledge {
 namespace {
 
 HistoryResult verify(const LedgerFileNames& names, FileSeam& seam) {
+  LedgerLock lock(LockMode::kShared, seam);
+  lockLedger(lock, names, "nothing is checked");
   std::optional<std::string> bytes = readWholeFile(seam, names.history);
   if (!bytes) return {0, "\"" + names.journal + "\" has no history yet: nothing to check\n"};
   const HistoryBytes history{std::move(*bytes)};
@@ -28,6 +30,8 @@ HistoryResult verify(const LedgerFileNames& names, FileSeam& seam) {
 }
 
 HistoryResult list(const LedgerFileNames& names, const ListFilter& filter, FileSeam& seam) {
+  LedgerLock lock(LockMode::kShared, seam);
+  lockLedger(lock, names, "nothing is listed");
   std::optional<std::string> bytes = readWholeFile(seam, names.history);
   HistoryResult result;
   if (!bytes) return result;

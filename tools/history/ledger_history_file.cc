@@ -9,6 +9,25 @@
 
 namespace brambledge {
 
+void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::string& nothing) {
+  const LedgerLock::Result result = lock.acquire(names);
+  if (result == LedgerLock::Result::kHeld) return;
+  const std::string& file = lock.failedFile();
+  switch (result) {
+    case LedgerLock::Result::kInUse:
+      throw HistoryError("the ledger \"" + names.journal +
+                         "\" is open in another program: " + nothing);
+    case LedgerLock::Result::kMissing:
+      throw HistoryError("\"" + file + "\" is missing: " + nothing);
+    case LedgerLock::Result::kNotRegular:
+    case LedgerLock::Result::kOneFileTwice:
+      throw HistoryError("\"" + file + "\" is not a file of the ledger of its own: " + nothing);
+    default:
+      throw HistoryError("cannot lock \"" + file + "\": " + std::strerror(lock.osError()) + ": " +
+                         nothing);
+  }
+}
+
 std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path) {
   int descriptor;
   do {

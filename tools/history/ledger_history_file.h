@@ -12,8 +12,15 @@
 #include "services/file_seam.h"
 #include "shell/history_entry.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_lock.h"
 
 namespace brambledge {
+
+// Takes the ledger's lock, with its history where it has one: shared to
+// read, exclusive to write. Throws HistoryError ending in `nothing` ("nothing
+// is undone") when another program holds it, or when a file is missing, is
+// no regular file, or cannot be opened or locked.
+void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::string& nothing);
 
 // The whole of the file at `path`; none when there is no such file. Throws
 // HistoryError when it cannot be read.
