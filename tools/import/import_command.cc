@@ -94,11 +94,12 @@ class RowsReader {
 // The journal's permission bits, once the three files are there as regular
 // files and the journal has no other name: the new journal takes its name,
 // which would cut a link.
-mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names) {
+mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names,
+                        FileSeam& seam) {
   mode_t mode = 0;
   for (const std::string* path : {&names.journal, &names.chart, &names.company}) {
     struct stat status {};
-    if (::lstat(path->c_str(), &status) != 0) {
+    if (seam.lstat(path->c_str(), &status) != 0) {
       throw ImportError("no ledger " + quoted(baseName) + ": the file " + quoted(*path) +
                         " is missing");
     }
@@ -121,7 +122,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   std::vector<SourceRow> rows = RowsReader(options).readAll();
 
   const LedgerFileNames names = fileNamesOf(options.baseName);
-  const mode_t mode = checkLedgerFiles(options.baseName, names);
+  const mode_t mode = checkLedgerFiles(options.baseName, names, seam);
   // A dry run only reads, as the readers do: shared, and read-only.
   LedgerLock lock(options.dryRun ? LockMode::kShared : LockMode::kExclusive, seam);
   switch (lock.acquire(names)) {
