@@ -173,7 +173,7 @@ void walkOnConsole(const brambledge::FieldMask& mask, const std::vector<Item>& i
   try {
     for (int pass = 0; pass < 2; ++pass) {
       console.beginStatement(channel);
-      console.useMask(channel, mask);
+      console.useMask(mask);
       for (const Item& item : items) {
         const auto separator = item.lineEnd ? brambledge::ItemSeparator::kLineEnd
                                             : brambledge::ItemSeparator::kAdjacent;

@@ -7,6 +7,7 @@
 #include "journal/journal.h"
 #include "journal/listing_line.h"
 #include "services/hard_copy.h"
+#include "services/numbers.h"
 #include "services/output_lines.h"
 
 namespace brambledge {
@@ -62,10 +63,11 @@ CycleStep readGeneralJournal(Ledger& ledger) {
   if (printing) printHeading(ledger, companyName);
   showLine(console, Channel::kScreen, kJournalColumnHeadings);
 
+  JournalListingLayout layout;
   int printedLines = 0;
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    // Laid out once, the same on the screen and on paper.
-    const std::string line = journalListingLine(static_cast<int>(index) + 1, books.journal[index]);
+    const std::string_view line =
+        layout.layOut(static_cast<int>(index) + 1, books.journal[index], amountOf(books, index));
     if (printing) {
       if (++printedLines >= kFormFeedLine) {
         printedLines = 0;

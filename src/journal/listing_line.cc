@@ -1,21 +1,20 @@
 #include "journal/listing_line.h"
 
-#include "services/field_mask.h"
 #include "services/numbers.h"
 
 namespace brambledge {
 
-std::string journalListingLine(int number, const JournalTransaction& transaction) {
-  std::string line;
-  MaskWalk(std::string(kJournalNumberMask)).appendNumber(line, number, Precision::kSingle);
-  MaskWalk(std::string(kJournalDateMask)).appendText(line, transaction.date);
-  MaskWalk(std::string(kJournalDescriptionMask)).appendText(line, transaction.description);
-  MaskWalk(std::string(kJournalAmountMask))
-      .appendNumber(line, textToNumber(transaction.amount), Precision::kDouble);
-  MaskWalk accounts{std::string(kJournalAccountMask)};
-  accounts.appendText(line, transaction.debitAccount);
-  accounts.appendText(line, transaction.creditAccount);
-  return line;
+std::string_view JournalListingLayout::layOut(int number, const JournalTransaction& transaction,
+                                              double amount) {
+  text_.clear();
+  for (MaskWalk* walk : {&number_, &date_, &description_, &amount_, &account_}) walk->rewind();
+  number_.appendNumber(text_, number, Precision::kSingle);
+  date_.appendText(text_, transaction.date);
+  description_.appendText(text_, transaction.description);
+  amount_.appendNumber(text_, amount, Precision::kDouble);
+  account_.appendText(text_, transaction.debitAccount);
+  account_.appendText(text_, transaction.creditAccount);
+  return text_;
 }
 
 }  // namespace brambledge

@@ -1,12 +1,13 @@
 // A transaction's line of the general journal listing: its number and its
 // five fields through the listing's masks, as the screen shows it from
-// column 1. The listing prints through these masks; brambledge-import shows
-// what it would add in the same layout.
+// column 1, laid out once for the screen and the paper. The listing prints
+// through it; brambledge-import shows what it would add in the same layout.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "services/field_mask.h"
 #include "shell/books.h"
 
 namespace brambledge {
@@ -14,17 +15,23 @@ namespace brambledge {
 inline constexpr std::string_view kJournalColumnHeadings =
     "NUMBR   DATE    TRANSACTION            AMOUNT     DEBIT   CREDIT";
 
-// The masks of the line's items: the number, the date, the description, the
-// amount (its text by the text-to-number rule), and both account numbers
-// through the one account mask, used again from its start for the second.
-inline constexpr std::string_view kJournalNumberMask = "###    ";
-inline constexpr std::string_view kJournalDateMask = "\\       \\";
-inline constexpr std::string_view kJournalDescriptionMask = "\\                   \\";
-inline constexpr std::string_view kJournalAmountMask = "######.##     ";
-inline constexpr std::string_view kJournalAccountMask = "\\       \\";
+// Lays out one line after another, keeping the masks' walks and the line's
+// storage. Both account numbers go through the one account mask, used
+// again from its start for the second.
+class JournalListingLayout {
+ public:
+  // The line's characters, in the PC character set, without a line end;
+  // valid until the next call. `amount` is the transaction's amount by the
+  // text-to-number rule.
+  std::string_view layOut(int number, const JournalTransaction& transaction, double amount);
 
-// The line's characters, in the PC character set, without a line end.
-// Fatal: an amount beyond the number range, "Overflow".
-std::string journalListingLine(int number, const JournalTransaction& transaction);
+ private:
+  MaskWalk number_{FieldMask("###    ")};
+  MaskWalk date_{FieldMask("\\       \\")};
+  MaskWalk description_{FieldMask("\\                   \\")};
+  MaskWalk amount_{FieldMask("######.##     ")};
+  MaskWalk account_{FieldMask("\\       \\")};
+  std::string text_;
+};
 
 }  // namespace brambledge

@@ -86,7 +86,7 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
   } catch (const LedgerRefused& refused) {
     files.closeAll();
     showLine(console, Channel::kScreen, refused.message);
-    outcome.exitStatus = 1;
+    outcome.exitStatus = kLedgerRefusedStatus;
     outcome.lastWords = std::string(refused.message) + "\n";
   } catch (const std::bad_alloc&) {
     stopWith(ProgramStop::fatal(kOutOfMemory, CallSite()));

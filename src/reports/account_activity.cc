@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ constexpr std::string_view kDescriptionMask = "\\                     \\";
 constexpr std::string_view kDebitAmountMask = "######.##     ";
 constexpr std::string_view kCreditAmountMask = "              #######.##     ";
 constexpr std::string_view kTotalMask = "#######.##   ";
+constexpr std::string_view kTotalLead = "ACCOUNT TOTAL IS ";
+static_assert(kTotalColumn - 1 + kTotalLead.size() < kPrinterWidth);
 
 // The limits are single-precision constants compared with double sums.
 const double kNoEntryLimit = static_cast<float>(0.05);
@@ -56,15 +59,26 @@ std::string_view sideLabel(double debitSum, double creditSum) {
 
 // The transaction line's items through their masks, laid out once for the
 // screen and the paper: the number, date and description, then the amount
-// when there is one to show.
+// when there is one to show. A transaction is listed under both of its
+// accounts, so the part before the amount is laid out at its first listing
+// and kept, all of them in one text.
 class TransactionLayout {
  public:
+  explicit TransactionLayout(std::size_t transactions) : leads_(transactions) {}
+
   std::string_view layOut(const JournalTransaction& transaction, const ActivityLine& line) {
-    text_.clear();
-    for (MaskWalk* walk : {&number_, &date_, &description_, &debit_, &credit_}) walk->rewind();
-    number_.appendNumber(text_, line.transaction, Precision::kSingle);
-    date_.appendText(text_, transaction.date);
-    description_.appendText(text_, transaction.description);
+    Lead& lead = leads_[static_cast<std::size_t>(line.transaction - 1)];
+    if (lead.length == 0) {
+      lead.start = leadTexts_.size();
+      for (MaskWalk* walk : {&number_, &date_, &description_}) walk->rewind();
+      number_.appendNumber(leadTexts_, line.transaction, Precision::kSingle);
+      date_.appendText(leadTexts_, transaction.date);
+      description_.appendText(leadTexts_, transaction.description);
+      lead.length = leadTexts_.size() - lead.start;
+    }
+    text_.assign(leadTexts_, lead.start, lead.length);
+    debit_.rewind();
+    credit_.rewind();
     if (line.amount) {
       MaskWalk& amount = line.side == ActivitySide::kDebit ? debit_ : credit_;
       amount.appendNumber(text_, *line.amount, Precision::kDouble);
@@ -78,6 +92,12 @@ class TransactionLayout {
   MaskWalk description_{FieldMask(kDescriptionMask)};
   MaskWalk debit_{FieldMask(kDebitAmountMask)};
   MaskWalk credit_{FieldMask(kCreditAmountMask)};
+  struct Lead {
+    std::size_t start = 0;
+    std::size_t length = 0;  // 0 until laid out
+  };
+  std::vector<Lead> leads_;  // by transaction, from 0, in leadTexts_
+  std::string leadTexts_;
   std::string text_;
 };
 
@@ -89,7 +109,7 @@ void showTransaction(Console& console, bool printing, TransactionLayout& layout,
   const std::string_view text = layout.layOut(transaction, line);
   console.beginStatement(Channel::kScreen);
   console.printLaidOut(text, line.amount ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent);
-  stop.shown(line.amount);
+  stop.valueOrStop(line.amount);
   if (!printing) return;
   console.beginStatement(Channel::kPrinter);
   console.tabTo(1 + kPaperIndent);
@@ -114,14 +134,30 @@ void showAccountHeadings(Console& console, bool printing, const ChartAccount& ac
   showLine(console, Channel::kScreen, " ");
 }
 
-// "ACCOUNT TOTAL IS ", the amount through its mask, then the label, which a
-// statement of its own prints on the same line (a mask takes no text there).
-void printTotalLine(Console& console, Channel channel, double total, std::string_view label) {
+// "ACCOUNT TOTAL IS " and the amount through its mask, laid out once for the
+// screen and the paper. The text fits after the tab on either channel, so
+// the fit rule never moves it.
+class TotalLayout {
+ public:
+  std::string_view layOut(double total) {
+    text_.assign(kTotalLead);
+    walk_.rewind();
+    walk_.appendNumber(text_, total, Precision::kDouble);
+    return text_;
+  }
+
+ private:
+  MaskWalk walk_{FieldMask(kTotalMask)};
+  std::string text_;
+};
+
+// The total's text at its column, then the label, which a statement of its
+// own prints on the same line (a mask takes no text there).
+void printTotalLine(Console& console, Channel channel, std::string_view text,
+                    std::string_view label) {
   console.beginStatement(channel);
   console.tabTo(kTotalColumn);
-  console.printText("ACCOUNT TOTAL IS ", ItemSeparator::kAdjacent);
-  console.useMask(channel, kTotalMask);
-  console.printNumber(total, Precision::kDouble, ItemSeparator::kAdjacent);
+  console.printLaidOut(text, ItemSeparator::kAdjacent);
   showLine(console, channel, label);
 }
 
@@ -147,10 +183,21 @@ std::vector<Entry> entriesByNumber(const Books& books) {
     entries.push_back({debit, ActivitySide::kDebit, index});
     if (credit != debit) entries.push_back({credit, ActivitySide::kCredit, index});
   }
-  // Stable: each number's entries stay in journal order.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
-  return entries;
+  if (entries.empty()) return entries;
+  // A counting sort over the numbers met, which are few: stable, so each
+  // number's entries stay in journal order.
+  const auto [lowest, highest] =
+      std::minmax_element(entries.begin(), entries.end(),
+                          [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  const int low = lowest->number;
+  std::vector<std::size_t> starts(static_cast<std::size_t>(highest->number - low) + 2, 0);
+  for (const Entry& entry : entries) ++starts[static_cast<std::size_t>(entry.number - low) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  std::vector<Entry> sorted(entries.size());
+  for (const Entry& entry : entries) {
+    sorted[starts[static_cast<std::size_t>(entry.number - low)]++] = entry;
+  }
+  return sorted;
 }
 
 // The entries listed under one number, in journal order.
@@ -161,25 +208,8 @@ std::span<const Entry> entriesOf(const std::vector<Entry>& entries, std::int16_t
   return {first, last};
 }
 
-// Each transaction's amount, converted when an account first lists it: most
-// are listed twice, once on each side.
-class Amounts {
- public:
-  explicit Amounts(const Books& books) : books_(books), values_(books.journal.size()) {}
-  // Fatal: a value beyond the number range, "Overflow".
-  double of(std::size_t index) {
-    std::optional<double>& value = values_[index];
-    if (!value) value = textToNumber(books_.journal[index].amount);
-    return *value;
-  }
-
- private:
-  const Books& books_;
-  std::vector<std::optional<double>> values_;
-};
-
 // Fills one account's lines and total; false once the stop is met.
-bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
+bool computeAccount(const std::vector<Entry>& entries, const Books& books,
                     const ChartAccount& account, AccountActivity& activity, ReportStop& stop) {
   double debitSum = 0;
   double creditSum = 0;
@@ -192,13 +222,13 @@ bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
     line.side = entry.side;
     double& sum = entry.side == ActivitySide::kDebit ? debitSum : creditSum;
     const bool added = stop.attempt([&] {
-      line.amount = amounts.of(entry.index);
-      sum = checkRange(sum + *line.amount);
+      line.amount = amountOf(books, entry.index);
+      sum = holdToRange(sum + *line.amount);
     });
     if (!added) return false;
   }
   const bool settled =
-      stop.attempt([&] { activity.total = std::fabs(checkRange(debitSum - creditSum)); });
+      stop.attempt([&] { activity.total = std::fabs(holdToRange(debitSum - creditSum)); });
   if (settled) activity.sideLabel = sideLabel(debitSum, creditSum);
   return settled;
 }
@@ -208,10 +238,9 @@ bool computeAccount(const std::vector<Entry>& entries, Amounts& amounts,
 ActivityReport computeAccountActivity(const Books& books) {
   ActivityReport report;
   const std::vector<Entry> entries = entriesByNumber(books);
-  Amounts amounts(books);
   report.accounts.reserve(books.chart.size());
   for (const ChartAccount& account : books.chart) {
-    if (!computeAccount(entries, amounts, account, report.accounts.emplace_back(), report.stop)) {
+    if (!computeAccount(entries, books, account, report.accounts.emplace_back(), report.stop)) {
       break;
     }
   }
@@ -226,7 +255,8 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, books.companyName);
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, kTitle);
   }
-  TransactionLayout layout;
+  TransactionLayout layout(books.journal.size());
+  TotalLayout totalLayout;
   for (std::size_t place = 0; place < report.accounts.size(); ++place) {
     const AccountActivity& activity = report.accounts[place];
     showAccountHeadings(console, printing, books.chart[place]);
@@ -235,7 +265,7 @@ void renderAccountActivity(Console& console, const Books& books, const ActivityR
           books.journal[static_cast<std::size_t>(line.transaction - 1)];
       showTransaction(console, printing, layout, transaction, line, report.stop);
     }
-    const double total = report.stop.shown(activity.total);
+    const std::string_view total = totalLayout.layOut(report.stop.valueOrStop(activity.total));
     showLine(console, Channel::kScreen, "    ");
     showLine(console, Channel::kScreen, " ");
     printTotalLine(console, Channel::kScreen, total, activity.sideLabel);

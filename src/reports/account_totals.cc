@@ -6,22 +6,22 @@ namespace brambledge {
 
 namespace {
 
-// Adds one transaction's amount text, by the text-to-number rule (a text that
+// Adds transaction `index`'s amount, by the text-to-number rule (a text that
 // does not begin with a number adds 0), to the debit total of its debit
 // account and the credit total of its credit account. A side whose account
 // number has no index is left out; the other side is still counted.
-void addToTotals(AccountTotals& totals, std::string_view amountText,
-                 std::string_view debitAccountText, std::string_view creditAccountText) {
-  const std::optional<int> creditIndex = accountIndex(creditAccountText);
-  const std::optional<int> debitIndex = accountIndex(debitAccountText);
-  const double amount = textToNumber(amountText);
+void addToTotals(AccountTotals& totals, const Books& books, std::size_t index) {
+  const JournalTransaction& transaction = books.journal[index];
+  const std::optional<int> creditIndex = accountIndex(transaction.creditAccount);
+  const std::optional<int> debitIndex = accountIndex(transaction.debitAccount);
+  const double amount = amountOf(books, index);
   if (creditIndex) {
     double& total = totals.creditTotal[*creditIndex];
-    total = checkRange(total + amount);
+    total = holdToRange(total + amount);
   }
   if (debitIndex) {
     double& total = totals.debitTotal[*debitIndex];
-    total = checkRange(total + amount);
+    total = holdToRange(total + amount);
   }
 }
 
@@ -29,15 +29,15 @@ void addToTotals(AccountTotals& totals, std::string_view amountText,
 
 AccountTotals computeAccountTotals(const Books& books) {
   AccountTotals totals;
-  for (const JournalTransaction& transaction : books.journal) {
-    addToTotals(totals, transaction.amount, transaction.debitAccount, transaction.creditAccount);
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    addToTotals(totals, books, index);
   }
   return totals;
 }
 
 double settleBalance(AccountTotals& totals, int index, CallSite where) {
   double& balance = totals.balance[index];
-  balance = checkRange(totals.debitTotal[index] - totals.creditTotal[index], where);
+  balance = holdToRange(totals.debitTotal[index] - totals.creditTotal[index], where);
   return balance;
 }
 

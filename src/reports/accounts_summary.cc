@@ -1,6 +1,8 @@
 #include "reports/accounts_summary.h"
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "reports/account_totals.h"
 #include "reports/reports.h"
@@ -32,25 +34,35 @@ void writeHeading(Console& console, Channel channel, const ReportHeading& headin
 void writeAccountLine(Console& console, Channel channel, const SummaryLine& line,
                       const ReportStop& stop) {
   console.beginStatement(channel);
-  console.useMask(channel, "##         ");
+  console.useMask("##         ");
   console.printNumber(line.index, Precision::kSingle, ItemSeparator::kAdjacent);
   console.beginStatement(channel);
   console.printText(line.accountName, ItemSeparator::kAdjacent);
-  console.useMask(channel, kAmountMask);
+  console.useMask(kAmountMask);
   console.printNumber(line.debit, Precision::kDouble, ItemSeparator::kAdjacent);
   console.printNumber(line.credit, Precision::kDouble, ItemSeparator::kAdjacent);
-  console.printNumber(stop.shown(line.difference), Precision::kDouble, ItemSeparator::kLineEnd);
+  console.printNumber(stop.valueOrStop(line.difference), Precision::kDouble,
+                      ItemSeparator::kLineEnd);
 }
 
-// The name of the first chart account whose number has the value of this
-// one: at the latest the account itself.
-const std::string& firstNameForNumber(const Books& books, const ChartAccount& account) {
-  const double value = accountNumberValue(account.accountNumber);
-  for (const ChartAccount& other : books.chart) {
-    if (accountNumberValue(other.accountNumber) == value) return other.accountName;
+// For each number value of the chart, the name of the first account that
+// has it, found in one pass: every account's line shows it, at the latest
+// its own.
+class FirstNames {
+ public:
+  explicit FirstNames(const Books& books) {
+    for (const ChartAccount& account : books.chart) {
+      firsts_.emplace(accountNumberValue(account.accountNumber), &account.accountName);
+    }
   }
-  return account.accountName;
-}
+  const std::string& of(const ChartAccount& account) const {
+    return *firsts_.at(accountNumberValue(account.accountNumber));
+  }
+
+ private:
+  // emplace keeps the first name given for a value.
+  std::unordered_map<double, const std::string*> firsts_;
+};
 
 }  // namespace
 
@@ -58,6 +70,7 @@ AccountsSummary computeSummary(const Books& books) {
   AccountsSummary summary;
   AccountTotals totals;
   if (!summary.stop.attempt([&] { totals = computeAccountTotals(books); })) return summary;
+  const FirstNames firstNames(books);
   for (const ChartAccount& account : books.chart) {
     // An account number with no place in the totals has nothing counted to
     // show: its line is left out, as it is from the income statement and
@@ -66,10 +79,10 @@ AccountsSummary computeSummary(const Books& books) {
     if (!index) continue;
     SummaryLine& line = summary.lines.emplace_back();
     line.index = *index;
-    line.accountName = firstNameForNumber(books, account);
+    line.accountName = firstNames.of(account);
     line.debit = totals.debitTotal[*index];
     line.credit = totals.creditTotal[*index];
-    if (!summary.stop.attempt([&] { line.difference = checkRange(line.debit - line.credit); })) {
+    if (!summary.stop.attempt([&] { line.difference = holdToRange(line.debit - line.credit); })) {
       return summary;
     }
   }

@@ -49,7 +49,7 @@ std::optional<double> listSection(const Books& books, const AccountTotals& total
     if (!index) continue;
     const double balance = totals.balance[*index];
     lines.push_back({account.accountName, shown(balance)});
-    if (!stop.attempt([&] { sectionTotal = checkRange(sectionTotal + counted(balance)); })) {
+    if (!stop.attempt([&] { sectionTotal = holdToRange(sectionTotal + counted(balance)); })) {
       return std::nullopt;
     }
   }
@@ -62,7 +62,7 @@ void writeSection(Console& console, bool printing, const std::vector<StatementLi
       console.beginStatement(channel);
       console.printText(line.accountName, ItemSeparator::kAdjacent);
       console.tabTo(kAmountColumn);
-      printAmounts(console, channel, kAmountMask, {line.amount});
+      printAmounts(console, kAmountMask, {line.amount});
     });
   }
 }
@@ -94,11 +94,11 @@ BalanceSheet computeBalanceSheet(const Books& books, const IncomeStatement& inco
   // The net income goes into capital as the two totals, expenses first.
   sheet.stop.attempt([&] {
     sheet.totalCapital =
-        checkRange(checkRange(*capitalAccounts - *income.totalExpenses) + *income.totalRevenues);
+        holdToRange(holdToRange(*capitalAccounts - *income.totalExpenses) + *income.totalRevenues);
   });
   sheet.netIncome = income.netIncome;
   sheet.stop.attempt([&] {
-    sheet.liabilitiesPlusCapital = checkRange(*sheet.totalCapital - *sheet.totalLiabilities);
+    sheet.liabilitiesPlusCapital = holdToRange(*sheet.totalCapital - *sheet.totalLiabilities);
   });
   return sheet;
 }
@@ -109,7 +109,7 @@ void renderBalanceSheet(Console& console, const BalanceSheet& sheet, const Repor
   toScreenAndPaper(printing, [&](Channel channel) { writeHeading(console, channel, heading); });
 
   writeSection(console, printing, sheet.assets);
-  const double totalAssets = stop.shown(sheet.totalAssets);
+  const double totalAssets = stop.valueOrStop(sheet.totalAssets);
   toScreenAndPaper(printing, [&](Channel channel) {
     // The total twice: under the amounts, and in the right-hand column that
     // liabilities plus capital is set beside.
@@ -121,7 +121,7 @@ void renderBalanceSheet(Console& console, const BalanceSheet& sheet, const Repor
   });
 
   writeSection(console, printing, sheet.liabilities);
-  const double totalLiabilities = stop.shown(sheet.totalLiabilities);
+  const double totalLiabilities = stop.valueOrStop(sheet.totalLiabilities);
   toScreenAndPaper(printing, [&](Channel channel) {
     writeSectionTotal(console, channel, "TOTAL LIABILITIES", {negated(totalLiabilities)},
                       kAmountMask);
@@ -130,14 +130,15 @@ void renderBalanceSheet(Console& console, const BalanceSheet& sheet, const Repor
   });
 
   writeSection(console, printing, sheet.capital);
-  const double totalCapital = stop.shown(sheet.totalCapital);
+  const double totalCapital = stop.valueOrStop(sheet.totalCapital);
   toScreenAndPaper(printing, [&](Channel channel) {
     console.beginStatement(channel);
     console.printText("NET INCOME TO RETAINED EARNINGS  ", ItemSeparator::kAdjacent);
-    console.printNumber(stop.shown(sheet.netIncome), Precision::kDouble, ItemSeparator::kLineEnd);
+    console.printNumber(stop.valueOrStop(sheet.netIncome), Precision::kDouble,
+                        ItemSeparator::kLineEnd);
     writeSectionTotal(console, channel, "TOTAL CAPITAL", {totalCapital}, kAmountMask);
     beginLabelledLine(console, channel, 1, "LIABILITIES PLUS CAPITAL", 47);
-    printAmounts(console, channel, "#######.##", {stop.shown(sheet.liabilitiesPlusCapital)});
+    printAmounts(console, "#######.##", {stop.valueOrStop(sheet.liabilitiesPlusCapital)});
   });
   if (printing) showFormFeedLine(console);
 }

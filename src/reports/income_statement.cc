@@ -31,7 +31,7 @@ void writeHeading(Console& console, Channel channel, const ReportHeading& headin
 void writeLine(Console& console, Channel channel, const StatementLine& line) {
   console.beginStatement(channel);
   console.printText(line.accountName, ItemSeparator::kAdjacent);
-  printAmounts(console, channel, kAccountAmountMask, {line.amount});
+  printAmounts(console, kAccountAmountMask, {line.amount});
 }
 
 void writeRevenues(Console& console, bool printing, const IncomeStatement& statement) {
@@ -48,9 +48,10 @@ void writeExpenses(Console& console, bool printing, const IncomeStatement& state
   }
 }
 
-// Sets the balance of every chart account, whatever its type, and lists the
-// revenue accounts.
-void computeRevenues(const Books& books, IncomeStatement& statement) {
+// Settles the balance of every chart account, whatever its type, in the one
+// pass that lists the revenue accounts: a balance beyond the range stops the
+// revenues at that account.
+void settleBalancesAndListRevenues(const Books& books, IncomeStatement& statement) {
   double totalRevenues = 0;
   for (const ChartAccount& account : books.chart) {
     const bool counted = statement.stop.attempt([&] {
@@ -59,7 +60,7 @@ void computeRevenues(const Books& books, IncomeStatement& statement) {
       const double balance = settleBalance(statement.totals, *index);
       if (accountTypeOf(account.accountType) != AccountType::kRevenue) return;
       statement.revenues.push_back({account.accountName, -balance});
-      totalRevenues = checkRange(totalRevenues - balance);
+      totalRevenues = holdToRange(totalRevenues - balance);
       ++statement.revenuesCounted;
     });
     if (!counted) return;
@@ -75,7 +76,7 @@ void computeExpenses(const Books& books, IncomeStatement& statement) {
     if (!index) continue;
     const double balance = statement.totals.balance[*index];
     statement.expenses.push_back({account.accountName, balance});
-    if (!statement.stop.attempt([&] { totalExpenses = checkRange(totalExpenses + balance); })) {
+    if (!statement.stop.attempt([&] { totalExpenses = holdToRange(totalExpenses + balance); })) {
       return;
     }
   }
@@ -89,12 +90,12 @@ IncomeStatement computeIncomeStatement(const Books& books) {
   if (!statement.stop.attempt([&] { statement.totals = computeAccountTotals(books); })) {
     return statement;
   }
-  computeRevenues(books, statement);
+  settleBalancesAndListRevenues(books, statement);
   if (!statement.totalRevenues) return statement;
   computeExpenses(books, statement);
   if (!statement.totalExpenses) return statement;
   statement.stop.attempt([&] {
-    statement.netIncome = checkRange(*statement.totalRevenues - *statement.totalExpenses);
+    statement.netIncome = holdToRange(*statement.totalRevenues - *statement.totalExpenses);
   });
   return statement;
 }
@@ -105,7 +106,7 @@ void renderIncomeStatement(Console& console, const IncomeStatement& statement,
   toScreenAndPaper(printing, [&](Channel channel) { writeHeading(console, channel, heading); });
 
   writeRevenues(console, printing, statement);
-  const double totalRevenues = stop.shown(statement.totalRevenues);
+  const double totalRevenues = stop.valueOrStop(statement.totalRevenues);
   toScreenAndPaper(printing, [&](Channel channel) {
     showLineAt(console, channel, kTotalRuleColumn, kTotalRule);
     printLabelledAmounts(console, channel, 9, "TOTAL REVENUES ", 24, kTotalMask, {totalRevenues});
@@ -114,13 +115,13 @@ void renderIncomeStatement(Console& console, const IncomeStatement& statement,
   });
 
   writeExpenses(console, printing, statement);
-  const double totalExpenses = stop.shown(statement.totalExpenses);
+  const double totalExpenses = stop.valueOrStop(statement.totalExpenses);
   toScreenAndPaper(printing, [&](Channel channel) {
     showLineAt(console, channel, kTotalRuleColumn, kTotalRule);
     printLabelledAmounts(console, channel, 9, "TOTAL EXPENSES", 27, kTotalMask, {totalExpenses});
     showLine(console, channel, " ");
     beginLabelledLine(console, channel, 8, "NET INCOME", 27);
-    printAmounts(console, channel, kTotalMask, {stop.shown(statement.netIncome)});
+    printAmounts(console, kTotalMask, {stop.valueOrStop(statement.netIncome)});
   });
   if (printing) showFormFeedLine(console);
 }

@@ -27,11 +27,11 @@ struct ReportHeading {
   std::string_view date;
 };
 
-// Continues the current statement on `channel` with the double-precision
-// values laid out by the mask, one after another, and ends the line.
-inline void printAmounts(Console& console, Channel channel, std::string_view mask,
+// Continues the current statement with the double-precision values laid out
+// by the mask, one after another, and ends the line.
+inline void printAmounts(Console& console, std::string_view mask,
                          std::initializer_list<double> values) {
-  console.useMask(channel, FieldMask(mask));
+  console.useMask(FieldMask(mask));
   std::size_t left = values.size();
   for (double value : values) {
     --left;
@@ -55,7 +55,7 @@ inline void printLabelledAmounts(Console& console, Channel channel, int labelCol
                                  std::string_view label, int amountColumn, std::string_view mask,
                                  std::initializer_list<double> values) {
   beginLabelledLine(console, channel, labelColumn, label, amountColumn);
-  printAmounts(console, channel, mask, values);
+  printAmounts(console, mask, values);
 }
 
 }  // namespace brambledge

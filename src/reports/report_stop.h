@@ -29,7 +29,7 @@ class ReportStop {
 
   // The value when it was computed; otherwise the program stops here.
   template <typename Value>
-  const Value& shown(const std::optional<Value>& value) const {
+  const Value& valueOrStop(const std::optional<Value>& value) const {
     if (!value) stopHere();
     return *value;
   }

@@ -8,7 +8,7 @@ namespace brambledge {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: brambledge [--help | --version]\n"
+    "Usage: brambledge [-h | --help | --version]\n"
     "Keeps the books of a small business in a terminal of 80x25. Start it in\n"
     "the folder that holds the ledger files and answer its prompts: a ledger's\n"
     "base name at WHAT IS FILE NUMBER?, then the date. Letters arrive in upper\n"
@@ -18,11 +18,11 @@ constexpr std::string_view kUsage =
     "standard output as text lines.\n"
     "See brambledge(1).\n";
 
-constexpr std::string_view kVersion = "brambledge " BRAMBLEDGE_VERSION "\n";
+constexpr std::string_view kVersion = "brambledge (Brambledge) " BRAMBLEDGE_VERSION "\n";
 
 int printed(std::string_view text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
+  return std::fflush(stdout) == 0 && written ? kNormalEndStatus : kFatalStopStatus;
 }
 
 }  // namespace
@@ -30,12 +30,13 @@ int printed(std::string_view text) {
 std::optional<int> answerCommandLine(int argc, const char* const* argv) {
   if (argc <= 1) return std::nullopt;
   const std::string_view argument = argv[1];
-  const bool known = argument == "--help" || argument == "--version";
-  if (argc == 2 && argument == "--help") return printed(kUsage);
-  if (argc == 2 && argument == "--version") return printed(kVersion);
-  std::fprintf(stderr,
-               "brambledge: unexpected argument '%s'; usage: brambledge [--help | --version]\n",
-               known ? argv[2] : argv[1]);
+  const bool help = argument == "-h" || argument == "--help";
+  const bool version = argument == "--version";
+  if (argc == 2 && help) return printed(kUsage);
+  if (argc == 2 && version) return printed(kVersion);
+  std::fprintf(
+      stderr, "brambledge: unexpected argument '%s'; usage: brambledge [-h | --help | --version]\n",
+      help || version ? argv[2] : argv[1]);
   return kUsageErrorStatus;
 }
 

@@ -24,8 +24,7 @@ void Console::beginStatement(Channel channel, CallSite where) {
   mask_ = nullptr;
 }
 
-void Console::useMask(Channel channel, std::string_view mask) {
-  channel_ = channel;
+void Console::useMask(std::string_view mask) {
   for (MaskWalk& walk : maskWalks_) {
     if (walk.mask() == mask) {
       walk.rewind();

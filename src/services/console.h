@@ -71,8 +71,9 @@ class Console {
   // column, starting a new line first when the position is already past it.
   void tabTo(int column);
 
-  // Lays out the following items of the statement by the mask, on `channel`.
-  void useMask(Channel channel, std::string_view mask);
+  // Lays out the following items of the current statement, on its channel,
+  // by the mask.
+  void useMask(std::string_view mask);
 
   // Shows the prompt (and "? " when showQuestionMark), reads a line with the
   // line editor, ends the line and converts it. A line of the wrong form

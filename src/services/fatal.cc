@@ -89,6 +89,18 @@ std::string ProgramStop::screenText() const {
   return "";
 }
 
+int ProgramStop::exitStatus() const {
+  switch (kind_) {
+    case Kind::kNormal:
+      return kNormalEndStatus;
+    case Kind::kFatal:
+      return kFatalStopStatus;
+    case Kind::kBreak:
+      return kBreakStatus;
+  }
+  return kFatalStopStatus;
+}
+
 const char* ProgramStop::what() const noexcept {
   switch (kind_) {
     case Kind::kNormal:

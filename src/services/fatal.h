@@ -3,7 +3,7 @@
 // No service hands an error back to its caller. `fatalError` throws a
 // ProgramStop that unwinds to the top of the program, which writes the stop's
 // screen text through the console, closes every ledger file, restores the
-// terminal and exits (0 for a normal end, 1 for a fatal error or a break).
+// terminal and exits with the stop's status (exit_statuses.h).
 #pragma once
 
 #include <exception>
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "services/call_site.h"
+#include "services/exit_statuses.h"
 
 namespace brambledge {
 
@@ -68,8 +69,8 @@ class ProgramStop : public std::exception {
   //   break:  "\n*Break*\n"
   std::string screenText() const;
 
-  // 0 for a normal end, 1 otherwise.
-  int exitStatus() const { return kind_ == Kind::kNormal ? 0 : 1; }
+  // kNormalEndStatus, kFatalStopStatus or kBreakStatus.
+  int exitStatus() const;
 
   const char* what() const noexcept override;
 

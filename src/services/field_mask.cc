@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -68,31 +67,6 @@ std::optional<std::uint64_t> itemHundredths(double value, Precision precision) {
   return wholeHundredths(value);
 }
 
-// The digits of a count of hundredths, trailing zeros kept, with the point
-// before the last two: for whole hundredths the same digits DecimalDigits
-// would hold, without a string of their own.
-class CountedHundredths {
- public:
-  explicit CountedHundredths(std::uint64_t count) : zero_(count == 0) {
-    const char* end = std::to_chars(text_.data(), text_.data() + text_.size(), count).ptr;
-    length_ = static_cast<std::size_t>(end - text_.data());
-    pointPosition = static_cast<int>(length_) - 2;
-  }
-
-  bool isZero() const { return zero_; }
-  void appendDigitRun(std::string& out, int highPower, int lowPower) const {
-    brambledge::appendDigitRun(out, std::string_view(text_.data(), length_), pointPosition,
-                               highPower, lowPower);
-  }
-
-  int pointPosition = 0;
-
- private:
-  std::array<char, 20> text_;  // the digits of 2^64 - 1
-  std::size_t length_ = 0;
-  bool zero_;
-};
-
 // The fixed form, from digits rounded at the field's last place. False, with
 // nothing appended, when the integer part and sign need 5 or more positions
 // beyond the field's: that takes the exponent form.
@@ -144,6 +118,46 @@ void appendExponentForm(std::string& out, const DecimalDigits& value, bool negat
 
 }  // namespace
 
+// The fixed form of a count of hundredths whose digits beyond the field's
+// decimals are zeros: what appendFixedForm lays out from the same digits,
+// written straight from the count. False, with nothing appended, where
+// appendFixedForm gives up too.
+bool appendCountedHundredths(std::string& out, std::uint64_t count, bool negative, int digits,
+                             int decimals, bool hasPoint) {
+  // The integer part's digits, written from the right end of `integer`.
+  std::array<char, 20> integer;
+  std::size_t first = integer.size();
+  for (std::uint64_t rest = count / 100; rest > 0; rest /= 10) {
+    integer[--first] = static_cast<char>('0' + rest % 10);
+  }
+  const int integerDigits = static_cast<int>(integer.size() - first);
+  const int sign = negative ? 1 : 0;
+  const int excess = integerDigits + sign - digits;
+  if (excess >= 5) return false;
+
+  // Values below 1 print as 0.50, never .50, when the field has room.
+  const bool zeroBeforePoint = excess <= 0 && integerDigits == 0 && sign < digits;
+  const int integerLength = zeroBeforePoint ? 1 : integerDigits;
+  const std::size_t padding =
+      excess > 0 ? 0 : static_cast<std::size_t>(digits - sign - integerLength);
+  // The field's characters from the padding up to the decimals, then at once.
+  std::array<char, 32> text;
+  std::size_t length = 0;
+  if (excess > 0) text[length++] = '%';
+  if (negative) text[length++] = '-';
+  if (zeroBeforePoint) text[length++] = '0';
+  for (std::size_t i = first; i < integer.size(); ++i) text[length++] = integer[i];
+  if (hasPoint) {
+    text[length++] = '.';
+    if (decimals >= 1) text[length++] = static_cast<char>('0' + count / 10 % 10);
+    if (decimals >= 2) text[length++] = static_cast<char>('0' + count % 10);
+  }
+  out.append(padding, ' ');
+  out.append(text.data(), length);
+  if (hasPoint && decimals > 2) out.append(static_cast<std::size_t>(decimals - 2), '0');
+  return true;
+}
+
 bool appendHundredthsField(std::string& out, double value, Precision precision, int digits,
                            int decimals, bool hasPoint) {
   if (!hasPoint) decimals = 0;
@@ -151,7 +165,7 @@ bool appendHundredthsField(std::string& out, double value, Precision precision, 
   const std::uint64_t droppedUnit = decimals >= 2 ? 1 : decimals == 1 ? 10 : 100;
   const std::optional<std::uint64_t> count = itemHundredths(value, precision);
   return count && *count % droppedUnit == 0 &&
-         appendFixedForm(out, CountedHundredths(*count), value < 0, digits, decimals, hasPoint);
+         appendCountedHundredths(out, *count, value < 0, digits, decimals, hasPoint);
 }
 
 void appendNumericField(std::string& out, double value, Precision precision, int digits,

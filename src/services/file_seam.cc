@@ -22,6 +22,9 @@ class SystemFileSeam final : public FileSeam {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
     return ::pwrite(fd, buffer, count, offset);
   }
+  ssize_t write(int fd, const void* buffer, std::size_t count) override {
+    return ::write(fd, buffer, count);
+  }
   int fdatasync(int fd) override { return ::fdatasync(fd); }
   int fstat(int fd, struct stat* status) override { return ::fstat(fd, status); }
   int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }

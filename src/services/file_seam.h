@@ -1,6 +1,7 @@
-// The system calls of the record file service, of the ledger's lock and of
-// the checks on the ledger's names and disk files, and the two that put a
-// written file under its name or take it away, behind one seam. The program
+// The system calls of the record file service, of the printer's spool, of
+// the ledger's lock and of the checks on the ledger's names and disk files,
+// and the two that put a written file under its name or take it away,
+// behind one seam. The program
 // uses the real calls; tests put in a seam that fails the Nth call with a
 // chosen errno to prove that nothing written before a fault is lost.
 #pragma once
@@ -21,6 +22,8 @@ class FileSeam {
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) = 0;
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
+  // At the file's end for a file opened with O_APPEND (the spool).
+  virtual ssize_t write(int fd, const void* buffer, std::size_t count) = 0;
   virtual int fdatasync(int fd) = 0;
   virtual int fstat(int fd, struct stat* status) = 0;
   // The integer-argument form of fcntl (F_GETFL, F_SETFL, F_DUPFD_CLOEXEC).

@@ -288,6 +288,40 @@ NumberScan scanNumber(std::string_view text) {
                        reader.end());
 }
 
+std::optional<double> plainDecimalValue(std::string_view text) {
+  constexpr std::uint64_t kDigitsLimit = 1'000'000'000'000'000;  // far below 2^53
+  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t digits = 0;
+  int decimals = 0;
+  bool pointSeen = false;
+  bool signSeen = false;
+  bool negative = false;
+  bool anyDigit = false;
+  for (const char c : text) {
+    if (c == '\0') break;
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (digits >= kDigitsLimit) return std::nullopt;
+      if (pointSeen && ++decimals > 15) return std::nullopt;
+      anyDigit = true;
+    } else if (c == '.' && !pointSeen) {
+      pointSeen = true;
+    } else if ((c == '-' || c == '+') && !signSeen && !anyDigit && !pointSeen) {
+      signSeen = true;
+      negative = c == '-';
+    } else if (c != ' ' && c != '\t' && c != '\n') {
+      return std::nullopt;
+    }
+  }
+  // A negative zero is left to the whole rule.
+  if (digits == 0) return negative ? std::nullopt : std::optional<double>(0.0);
+  // Both operands are exact, so the quotient is the double nearest to the
+  // decimal value, which is what the rule gives.
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  return negative ? -magnitude : magnitude;
+}
+
 double textToNumber(std::string_view text, CallSite where) {
   NumberScan scan = scanNumber(text);
   if (scan.overflow) fatalError(kOverflow, where);
@@ -304,10 +338,10 @@ float roundToSingle(double value, CallSite where) {
   // Checked before the conversion, which is undefined beyond float's range.
   if (rangeClass(value) == RangeClass::kOverflow) fatalError(kOverflow, where);
   // The nearest float (ties to even), then held to the range like any result.
-  return static_cast<float>(checkRange(static_cast<float>(value), where));
+  return static_cast<float>(holdToRange(static_cast<float>(value), where));
 }
 
-double checkRange(double value, CallSite where) {
+double holdToRange(double value, CallSite where) {
   switch (rangeClass(value)) {
     case RangeClass::kOverflow:
       fatalError(kOverflow, where);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,13 @@ struct NumberScan {
 // ends the number (the & forms take no ending mark). No digits at all gives 0.
 NumberScan scanNumber(std::string_view text);
 
+// The value textToNumber gives a plain decimal text: blanks, tabs and line
+// feeds anywhere, an optional sign, digits with at most one point, ended by
+// the text's end or a zero byte, and fewer than 10^15 in its digits. None
+// for any other text, which takes the whole rule. The stored amounts are
+// such texts, and the books hold a thousand of them.
+std::optional<double> plainDecimalValue(std::string_view text);
+
 // The text-to-number rule. A value beyond the range is the fatal "Overflow".
 double textToNumber(std::string_view text, CallSite where = {});
 
@@ -61,7 +69,8 @@ std::int16_t roundToInteger(double value, CallSite where = {});
 float roundToSingle(double value, CallSite where = {});
 
 // Holds the result of an arithmetic step to the range: the fatal "Overflow"
-// for a magnitude of 2^127 or more, 0 for a non-zero magnitude below 2^-128.
-double checkRange(double value, CallSite where = {});
+// for a magnitude of 2^127 or more, and a non-zero magnitude below 2^-128
+// flushed to 0. The value itself otherwise.
+double holdToRange(double value, CallSite where = {});
 
 }  // namespace brambledge

@@ -22,13 +22,28 @@ namespace brambledge {
 //   ENOMEM                         Out of memory       Out of memory       Out of memory
 //   anything else                  Disk Media Error    Disk Media Error    Disk Media Error
 //
+// and for the printer's spool:
+//
+//   errno                          spool open          spool write
+//   ENOSPC EDQUOT EFBIG            Device Unavailable  Out of Paper
+//   anything else                  Device Unavailable  Device Fault
+//
 // No space at opening can only come from creating the file, so it is the full
 // directory of "a file that can be neither opened nor created". At opening,
 // EISDIR, ENXIO and ENODEV mean the name is a directory or a device, and
 // ENAMETOOLONG and EINVAL a name the file system cannot hold: names that
 // cannot be used. A refused write on a file that did open for writing means
 // the file is protected against writing.
+//
+// A spool that cannot be opened is a printer the machine does not have,
+// whatever the reason; one that takes no more bytes because its disk, its
+// quota or its size limit is used up has run out of paper, and any other
+// refusal is the printer's I/O error.
 int errorNumberForOsError(int osError, FileOperation operation) {
+  if (operation == FileOperation::kSpoolOpen) return kDeviceUnavailable;
+  if (operation == FileOperation::kSpoolWrite) {
+    return osError == ENOSPC || osError == EDQUOT || osError == EFBIG ? kOutOfPaper : kDeviceFault;
+  }
   const bool opening = operation == FileOperation::kOpen;
   const bool writing = operation == FileOperation::kWrite;
   switch (osError) {

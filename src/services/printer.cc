@@ -9,9 +9,13 @@ void Printer::send(std::string_view bytes, CallSite where) {
   if (int error = port_.send(bytes); error != 0) fatalError(error, where);
 }
 
+// Each paper line goes to the port's paper whole at its end, so a failure
+// stops the report at the line it met: nothing shown after that line on the
+// screen is ahead of the paper.
 void Printer::endLine(CallSite where) {
   send("\r\n", where);
   column_ = 0;
+  if (int error = port_.lineEnded(); error != 0) fatalError(error, where);
 }
 
 void Printer::writeCharacters(std::string_view characters, CallSite where) {

@@ -17,8 +17,12 @@ class PrinterPort {
   // Sends bytes to the printer. Returns 0, or the fatal error number of the
   // failure ("Device Unavailable", "Device Fault", "Out of Paper", ...).
   virtual int send(std::string_view bytes) = 0;
+  // A paper line ended: what was sent must now be on paper (or in the
+  // spool), and the report goes on. Returns 0 or a fatal error number.
+  virtual int lineEnded() = 0;
   // The program waits for a key, stops or ends: what was sent must now be on
-  // paper (or in the spool). Returns 0 or a fatal error number.
+  // paper, and the printing of the report is over. Returns 0 or a fatal
+  // error number.
   virtual int flush() = 0;
 };
 
@@ -29,11 +33,12 @@ class Printer {
   // Sends bytes by the channel's rules: a carriage return is followed by a
   // line feed and sets the column count to 0; codes 32 and above count one
   // column; when the count reaches 80 a carriage return and line feed follow
-  // at once. Bytes go to the port in runs, as few as the rules allow. A port
-  // failure is fatal at `where`.
+  // at once. Bytes go to the port in runs, as few as the rules allow, and
+  // every line end tells the port. A port failure is fatal at `where`.
   void writeCharacters(std::string_view characters, CallSite where);
 
-  // A statement's line end: carriage return and line feed.
+  // A statement's line end: carriage return and line feed, then the port
+  // told of it.
   void lineEnd(CallSite where);
 
   // Puts what was sent on paper. A port failure is fatal at `where`.

@@ -261,6 +261,7 @@ void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
   OpenFile& file = openFile(fileNumber, where);
   checkRecordNumber(r, where);
   const std::size_t start = file.recordStart(r);
+  ++recordsWritten_;
 
   // A short write is carried on from where it stopped; on a full disk the
   // next attempt reports why, and a write that makes no progress at all is

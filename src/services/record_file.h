@@ -137,6 +137,11 @@ class RecordFiles {
 
   bool isOpen(int fileNumber) const;
 
+  // How many times writeRecord has been called on these files, any file,
+  // since they were made: what was read from them before is still what they
+  // hold while the count stands.
+  long recordsWritten() const { return recordsWritten_; }
+
   // The seam every call of these files goes through.
   FileSeam& seam() const { return seam_; }
 
@@ -154,6 +159,7 @@ class RecordFiles {
 
   FileSeam& seam_;
   std::map<int, std::unique_ptr<OpenFile>> files_;
+  long recordsWritten_ = 0;
 };
 
 // Syncs the folder that holds the file `path` (the working folder for a

@@ -9,17 +9,19 @@
 //
 // The file is opened at the first byte of the run, never before, so a run
 // that prints nothing leaves no file; it is created when missing and never
-// truncated. Bytes are kept and written in runs, at every flush and whenever
-// kLongestRun bytes are kept: the program flushes before it waits for a key
-// and when it stops or ends, so what was printed before a fatal error or a
-// break is in the file.
+// truncated. The bytes sent are kept until the end of their paper line,
+// when the printer channel has them written: the spool holds every line
+// printed before a failure, a fatal stop or a break, and nothing shown on
+// the screen after a line can be ahead of that line on paper.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "services/file_seam.h"
 #include "services/printer.h"
 
 namespace brambledge {
@@ -28,44 +30,57 @@ inline constexpr const char* kDefaultSpoolPath = "LPT1.PRN";
 
 class SpoolPrinterPort : public PrinterPort {
  public:
-  explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath);
-  // Writes what is still kept, ignoring a failure, and closes the file.
+  // The spool's system calls go through `seam`.
+  explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath,
+                            FileSeam& seam = systemFileSeam());
+  // Writes what is still kept, unless a write failed, and closes the file.
   ~SpoolPrinterPort() override;
 
   SpoolPrinterPort(const SpoolPrinterPort&) = delete;
   SpoolPrinterPort& operator=(const SpoolPrinterPort&) = delete;
 
-  // Opens the spool file on the first call and keeps the bytes for the next
-  // flush, writing what is kept first when the bytes would take it past
-  // kLongestRun. Returns 0, "Device Unavailable" when the file cannot be
-  // opened or is not a regular file (a directory, a device, a pipe), or a
-  // failed write's error as flush gives it.
-  int send(std::string_view bytes) override;
+  // Opens the spool file on the first call, takes its lock at the first call
+  // after a flush, and keeps the bytes; writes them at once when kLongestRun
+  // bytes are kept (a line long with control characters). Returns 0,
+  // "Device Unavailable" when the file cannot be opened or is not a regular
+  // file (a directory, a device, a pipe), or a failed write's error as
+  // lineEnded gives it.
+  int send(std::string_view bytes) override {
+    // Most sends are a few bytes of a line that fit beside the kept ones.
+    if (!printing_ || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {
+      return sendOpeningOrWriting(bytes);
+    }
+    std::memcpy(kept_.data() + keptLength_, bytes.data(), bytes.size());
+    keptLength_ += bytes.size();
+    return 0;
+  }
 
-  // Writes the kept bytes to the file. Returns 0, "Out of Paper" when the
-  // disk is full, the quota is used up or the file reached its size limit,
-  // or "Device Fault" for any other failed write.
+  // Writes the kept bytes to the file; the lock stays held. Returns 0, "Out
+  // of Paper" when the disk is full, the quota is used up or the file
+  // reached its size limit, or "Device Fault" for any other failed write.
+  // After a failed write the rest of the run is lost: every later call
+  // gives the same error and writes nothing.
+  int lineEnded() override;
+
+  // Writes the kept bytes as lineEnded does, then lets the lock go.
   int flush() override;
 
  private:
-  // send's first call and the calls that need more room: kept out of the
-  // path of a run that fits.
-  [[gnu::cold]] int sendOpeningOrGrowing(std::string_view bytes);
+  // send's first call after a flush, the calls after a failure and the calls
+  // that fill the kept bytes up: kept out of the path of the common send.
+  [[gnu::cold]] int sendOpeningOrWriting(std::string_view bytes);
   int open();
   int writeKept();
 
   std::string path_;
+  FileSeam& seam_;
   int fd_ = -1;
   // The spool is open and its lock held: bytes are being printed.
   bool printing_ = false;
-  static constexpr std::size_t kLongestRun = 64 * 1024;
-  // The bytes kept for the next flush: the first keptLength_ of kept_, which
-  // holds keptCapacity_ bytes: the longest run (or the one send that is
-  // longer). It is taken at the first byte and never filled beforehand, so
-  // only the pages a run writes are touched.
-  std::unique_ptr<char[]> kept_;
-  std::size_t keptCapacity_ = 0;
+  static constexpr std::size_t kLongestRun = 4096;
+  std::array<char, kLongestRun> kept_;  // the first keptLength_ bytes are kept
   std::size_t keptLength_ = 0;
+  int failure_ = 0;  // the failed write's error number; 0 before any
 };
 
 }  // namespace brambledge

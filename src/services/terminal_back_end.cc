@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kKeyPollMilliseconds = 100;
 constexpr int kEscapeDelayMilliseconds = 25;
-constexpr wint_t kEscapeByte = 27;
-constexpr int kLongestEscapeSequence = 32;
 
 constexpr std::string_view kTooSmallMessage =
     "BRAMBLEDGE NEEDS A TERMINAL OF AT LEAST 80 COLUMNS AND 25 ROWS";
@@ -53,6 +51,24 @@ wchar_t shownGlyph(std::uint8_t byte, bool utf8Terminal) {
 std::uint8_t upperCase(std::uint8_t byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
   return byte;
+}
+
+// What the bytes 128 to 255 stand for in the locale's character set, when
+// it is a single-byte set; in UTF-8 or ASCII none of them stands alone.
+KeyDecoder::UpperHalf localeUpperHalf() {
+  KeyDecoder::UpperHalf half{};
+  for (std::size_t i = 0; i < half.size(); ++i) {
+    const wint_t character = ::btowc(static_cast<int>(0x80 + i));
+    if (character != WEOF) half[i] = static_cast<char32_t>(character);
+  }
+  return half;
+}
+
+// NO_COLOR set to anything but an empty text: the user wants the terminal's
+// own colours.
+bool coloursDeclined() {
+  const char* noColor = std::getenv("NO_COLOR");
+  return noColor != nullptr && *noColor != '\0';
 }
 
 // The terminal description's string capability; nullptr when it has none.
@@ -125,6 +141,7 @@ TerminalBackEnd::TerminalBackEnd() {
   // Only the character type: number texts must not follow the locale.
   std::setlocale(LC_CTYPE, "");
   utf8Terminal_ = std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
+  decoder_ = KeyDecoder(localeUpperHalf());
 
   if (const std::optional<std::string> reason = unusableTerminal()) {
     throw std::runtime_error(*reason);
@@ -141,7 +158,7 @@ TerminalBackEnd::TerminalBackEnd() {
   ::set_escdelay(kEscapeDelayMilliseconds);
   ::idlok(stdscr, TRUE);
   ::scrollok(stdscr, FALSE);
-  if (::has_colors()) {
+  if (::has_colors() && !coloursDeclined()) {
     ::start_color();
     ::init_pair(1, COLOR_WHITE, COLOR_BLACK);
     colourPair_ = 1;
@@ -189,9 +206,7 @@ void TerminalBackEnd::forgetShownScreen() {
   view_.returnToLive();
 }
 
-int TerminalBackEnd::pageDirection(int status, unsigned int code) const {
-  if (status != KEY_CODE_YES) return 0;
-  const int key = static_cast<int>(code);
+int TerminalBackEnd::pageDirection(int key) const {
   if (key == KEY_PPAGE || key == KEY_SPREVIOUS || key == shiftPageUpCode_) return -1;
   if (key == KEY_NPAGE || key == KEY_SNEXT || key == shiftPageDownCode_) return 1;
   return 0;
@@ -276,41 +291,54 @@ void TerminalBackEnd::paint(const Screen& screen, bool largeCursor) {
   ::wrefresh(stdscr);
 }
 
-Key TerminalBackEnd::decodeKey(int status, unsigned int code, const Console& console) const {
-  if (status == KEY_CODE_YES) {
-    switch (code) {
-      case KEY_ENTER:
-        return Key::of(KeyCode::kEnter);
-      case KEY_BACKSPACE:
-        return Key::of(KeyCode::kBackspace);
-      case KEY_DC:
-        return Key::of(KeyCode::kDelete);
-      case KEY_LEFT:
-        return Key::of(KeyCode::kLeft);
-      case KEY_RIGHT:
-        return Key::of(KeyCode::kRight);
-      case KEY_END:
-        return Key::of(KeyCode::kEnd);
-      case KEY_IC:
-        return Key::of(KeyCode::kInsert);
-      case kCapsLockKey:
-        return Key::of(KeyCode::kCapsLock);
-      default:
-        if (static_cast<int>(code) == ctrlEndCode_) return Key::of(KeyCode::kEraseToEnd);
-        if (static_cast<int>(code) == ctrlPageDownCode_) return Key::characterKey(1);
-        return Key::of(KeyCode::kOtherSpecial);
-    }
+Key TerminalBackEnd::namedKey(int code) const {
+  switch (code) {
+    case KEY_ENTER:
+      return Key::of(KeyCode::kEnter);
+    case KEY_BACKSPACE:
+      return Key::of(KeyCode::kBackspace);
+    case KEY_DC:
+      return Key::of(KeyCode::kDelete);
+    case KEY_LEFT:
+      return Key::of(KeyCode::kLeft);
+    case KEY_RIGHT:
+      return Key::of(KeyCode::kRight);
+    case KEY_END:
+      return Key::of(KeyCode::kEnd);
+    case KEY_IC:
+      return Key::of(KeyCode::kInsert);
+    case kCapsLockKey:
+      return Key::of(KeyCode::kCapsLock);
+    default:
+      if (code == ctrlEndCode_) return Key::of(KeyCode::kEraseToEnd);
+      if (code == ctrlPageDownCode_) return Key::characterKey(1);
+      return Key::of(KeyCode::kOtherSpecial);
   }
-  if (code < 0x80) {
-    auto byte = static_cast<std::uint8_t>(code);
-    // Ctrl-J is what a terminal sends for Ctrl-Enter, a key that only beeps.
-    if (byte == '\n') return Key::of(KeyCode::kOtherSpecial);
-    if (console.capsLock()) byte = upperCase(byte);
-    return keyFromByte(byte);
+}
+
+// Reads what the terminal sent next: a byte goes through the decoder, a key
+// the terminal library names is kept here. Returns whether a key is ready:
+// false on a time-out, a signal, or a byte that leaves a key unfinished.
+bool TerminalBackEnd::readKeys() {
+  const bool midKey = decoder_.midKey();
+  ::wtimeout(stdscr, midKey ? kEscapeDelayMilliseconds : kKeyPollMilliseconds);
+  const int code = ::wgetch(stdscr);
+  if (code == ERR) {
+    if (midKey) decoder_.pause();
+    return decoder_.hasKey();
   }
-  const int byte = unicodeToCp437(static_cast<char32_t>(code));
-  if (byte < 0) return Key::of(KeyCode::kOtherSpecial);
-  return Key::characterKey(static_cast<std::uint8_t>(byte));
+  if (code < KEY_MIN) {
+    decoder_.takeByte(static_cast<std::uint8_t>(code));
+    return decoder_.hasKey();
+  }
+  if (midKey) {
+    // A named key ends what the decoder had unfinished, and comes after it.
+    decoder_.pause();
+    ::ungetch(code);
+    return decoder_.hasKey();
+  }
+  namedKeys_.push_back(code);
+  return true;
 }
 
 Key TerminalBackEnd::waitForKey(const Console& console) {
@@ -325,24 +353,30 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
       showScreen = false;
     }
     if (breakRequested()) return Key::of(KeyCode::kBreak);
-    wint_t code = 0;
-    const int status = ::wget_wch(stdscr, &code);
-    if (status == ERR) {
+    if (!decoder_.hasKey() && namedKeys_.empty() && !readKeys()) {
       if (terminalGone()) return Key::of(KeyCode::kEndOfInput);
       continue;  // a time-out or a signal: look at the break request again
     }
-    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-      forgetShownScreen();
-      showScreen = true;
-      continue;
+    Key key;
+    if (decoder_.hasKey()) {
+      key = decoder_.nextKey();
+      if (key.code == KeyCode::kCharacter && console.capsLock()) {
+        key.character = upperCase(key.character);
+      }
+    } else {
+      const int code = namedKeys_.front();
+      namedKeys_.pop_front();
+      if (code == KEY_RESIZE) {
+        forgetShownScreen();
+        showScreen = true;
+        continue;
+      }
+      if (const int direction = pageDirection(code)) {
+        if (terminalLargeEnough()) pageHistory(console, direction);
+        continue;
+      }
+      key = namedKey(code);
     }
-    if (const int direction = pageDirection(status, static_cast<unsigned int>(code))) {
-      if (terminalLargeEnough()) pageHistory(console, direction);
-      continue;
-    }
-    const Key key = status == OK && code == kEscapeByte && restOfEscapeSequenceTaken()
-                        ? Key::of(KeyCode::kOtherSpecial)
-                        : decodeKey(status, static_cast<unsigned int>(code), console);
     // Nothing is typed blind into a screen that cannot be seen.
     if (!terminalLargeEnough() && key.code != KeyCode::kBreak) continue;
     if (!view_.live()) {
@@ -351,34 +385,6 @@ Key TerminalBackEnd::waitForKey(const Console& console) {
     }
     return key;
   }
-}
-
-// A terminal sends Alt with a key (Alt-X), and a key that its description
-// does not name, as Esc with more bytes at once; the library hands on the
-// Esc and then those bytes. Such a key is one key that the program does not
-// know, which beeps; taken as Esc and typing it would erase the answer.
-// Esc pressed alone comes with nothing behind it. Returns whether bytes
-// followed the Esc, having taken them (through a sequence's final byte).
-bool TerminalBackEnd::restOfEscapeSequenceTaken() {
-  ::wtimeout(stdscr, 0);
-  wint_t next = 0;
-  int status = ::wget_wch(stdscr, &next);
-  bool followed = status != ERR;
-  if (status == OK && next == kEscapeByte) {
-    // Esc pressed twice: each erases as Esc does.
-    ::unget_wch(next);
-    followed = false;
-  } else if (status == OK && (next == '[' || next == 'O')) {
-    // A control sequence ends at its final byte, from '@' to '~'; after
-    // "Esc O" one byte follows.
-    const bool controlSequence = next == '[';
-    for (int taken = 0; taken < kLongestEscapeSequence; ++taken) {
-      status = ::wget_wch(stdscr, &next);
-      if (status != OK || !controlSequence || (next >= '@' && next <= '~')) break;
-    }
-  }
-  ::wtimeout(stdscr, kKeyPollMilliseconds);
-  return followed;
 }
 
 void TerminalBackEnd::beep() { ::beep(); }

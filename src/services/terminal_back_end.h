@@ -7,8 +7,10 @@
 // per new line. Every byte is shown as its code page 437 glyph (a '?' for
 // glyphs the terminal's character set lacks), never sent raw.
 //
-// Keys: printable characters (a typed character outside ASCII becomes its
-// code page 437 byte, or beeps when the set has none), Enter, Backspace, Del,
+// Keys: printable characters (decoded by KeyDecoder from UTF-8 whatever the
+// locale, or from the locale's single-byte set: a character outside ASCII
+// becomes its code page 437 byte, or beeps when the set has none; any
+// escape sequence the library does not know is taken whole), Enter, Backspace, Del,
 // the arrows, Home, End, Ctrl-End, Esc, Ins, Tab, F1 to F10 and the control
 // letters; Ctrl-PgDn types code 1; Ctrl-J and every other special key is a
 // key that only beeps. F12 is the console's Caps Lock key: while Caps Lock is
@@ -24,8 +26,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 
+#include "services/key_decoder.h"
 #include "services/keys.h"
 #include "services/screen.h"
 #include "services/screen_history.h"
@@ -82,19 +86,20 @@ class TerminalBackEnd : public ConsoleBackEnd {
   void followScroll(std::uint64_t scrollCount);
   void paintRow(int row, std::string_view cells, bool marker);
   void forgetShownScreen();
-  // -1 for PgUp, 1 for PgDn (with Shift or without), 0 for any other key.
-  int pageDirection(int status, unsigned int code) const;
+  // -1 for PgUp, 1 for PgDn (with Shift or without), 0 for any other key
+  // the terminal library names.
+  int pageDirection(int key) const;
   void pageHistory(const Console& console, int direction);
   void bindModifiedKeys();
-  Key decodeKey(int status, unsigned int code, const Console& console) const;
-  bool restOfEscapeSequenceTaken();
+  Key namedKey(int code) const;
+  bool readKeys();
 
   // What the terminal shows of the model, as code page 437 bytes.
   std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> shown_{};
   std::uint64_t shownScrollCount_ = 0;
   bool repaintAll_ = true;  // the terminal was cleared: nothing of the model is shown
   bool utf8Terminal_ = false;
-  short colourPair_ = 0;  // light grey on black, or the terminal's own colours
+  short colourPair_ = 0;  // light grey on black, or 0: the terminal's own colours
   bool restored_ = false;
   void* terminal_ = nullptr;  // the terminal library's SCREEN
   int ctrlEndCode_ = 0;       // key codes the library gives these keys; 0 when none
@@ -103,6 +108,8 @@ class TerminalBackEnd : public ConsoleBackEnd {
   int shiftPageDownCode_ = 0;
   ScreenHistory history_;
   HistoryView view_;
+  KeyDecoder decoder_;
+  std::deque<int> namedKeys_;     // keys the terminal library named, not yet handed on
   bool markerShown_ = false;      // row 25 shows the history marker
   bool alternateScreen_ = false;  // leaving the program shows the screen from before it
 };

@@ -6,12 +6,10 @@
 #include <exception>
 #include <functional>
 
+#include "services/exit_statuses.h"
 #include "services/record_file.h"
 
 namespace brambledge {
-
-// The exit status of a run that an unexpected error ended.
-inline constexpr int kUnexpectedErrorStatus = 70;
 
 // Runs `run` and returns its exit status. Anything it throws is caught: every
 // file in `files` is closed, the exception is kept in `unexpected` for

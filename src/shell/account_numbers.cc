@@ -4,7 +4,31 @@
 
 namespace brambledge {
 
+namespace {
+
+// The value of a short text of digits, with blanks, tabs or line feeds
+// anywhere and ended by its end or a zero byte, as the text-to-number rule
+// reads it: the stored account numbers are such texts, and the reports read
+// thousands of them. None for any other text.
+std::optional<double> plainDigitsValue(std::string_view text) {
+  constexpr std::size_t kLongest = 9;  // far inside a double's exact integers
+  if (text.size() > kLongest) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c == '\0') break;
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+    } else if (c != ' ' && c != '\t' && c != '\n') {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
 double accountNumberValue(std::string_view accountNumberText, CallSite where) {
+  if (const std::optional<double> value = plainDigitsValue(accountNumberText)) return *value;
   return textToNumber(accountNumberText, where);
 }
 

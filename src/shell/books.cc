@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/numbers.h"
+
 namespace brambledge {
 
 int transactionCount(const RecordFiles& files) {
@@ -36,6 +38,31 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
     stored.debitAccount.assign(RecordFiles::fieldIn(record, journal.debitAccount));
     stored.creditAccount.assign(RecordFiles::fieldIn(record, journal.creditAccount));
   }
+  books.amountValues.resize(books.journal.size());
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    const std::string& text = books.journal[index].amount;
+    if (const std::optional<double> plain = plainDecimalValue(text)) {
+      books.amountValues[index] = plain;
+      continue;
+    }
+    const NumberScan scan = scanNumber(text);
+    books.amountValues[index] = scan.overflow ? std::nullopt : std::optional<double>(scan.value);
+  }
+}
+
+void rereadUnchangedBooks(RecordFiles& files, const Books& books) {
+  files.readRecord(kCompanyFile, 1);
+  // readBooks stops at the chart's end or at its 100th record.
+  files.readRecord(kChartFile, std::min(static_cast<int>(books.chart.size()) + 1, kMaxAccounts));
+  if (!books.journal.empty())
+    files.readRecord(kJournalFile, static_cast<int>(books.journal.size()));
+}
+
+double amountOf(const Books& books, std::size_t index, CallSite where) {
+  if (index < books.amountValues.size() && books.amountValues[index]) {
+    return *books.amountValues[index];
+  }
+  return textToNumber(books.journal[index].amount, where);
 }
 
 }  // namespace brambledge

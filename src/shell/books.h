@@ -4,9 +4,12 @@
 // the reports and listings work on this value and read no file.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "services/call_site.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
 
@@ -24,7 +27,16 @@ struct Books {
   std::string companyName;
   std::vector<ChartAccount> chart;          // by sequence number from 1, at most 100
   std::vector<JournalTransaction> journal;  // by transaction number from 1
+  // Beside the journal: each amount text's value by the text-to-number rule,
+  // read once with the books; none for a text beyond the number range.
+  std::vector<std::optional<double>> amountValues = {};
 };
+
+// The value of the amount text of journal transaction `index` (from 0): the
+// one read with the books, or the text read now when the books hold none
+// for it (books built by hand). Fatal at `where`: a text beyond the number
+// range, "Overflow", as the text-to-number rule has it.
+double amountOf(const Books& books, std::size_t index, CallSite where = {});
 
 // The ledger's transactions are the whole records of its journal, at most
 // the 1000 the listings and reports read; the company record's last
@@ -35,12 +47,17 @@ int transactionCount(const RecordFiles& files);
 
 // Reads the company record, chart records 1 to 100 up to the end of the
 // chart, and the transactionCount journal records through the bound layouts
-// into `books`, replacing all it held. Its storage is used again, so that
+// into `books`, replacing all it held, with the amounts' values. Its storage is used again, so that
 // reading the same ledger once more (as every return to the ledger opening
 // does) allocates and touches no new memory. The buffers are left as the
 // reads leave them: the company record's holds record 1. Fatal: a file not
 // open "Bad file number".
 void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRecord& account,
                const CompanyRecord& company, Books& books);
+
+// What readBooks does when the files hold what they held when `books` were
+// read from them: the books stay, and the record buffers are left as
+// readBooks leaves them, from the same last reads. Fatal as readBooks.
+void rereadUnchangedBooks(RecordFiles& files, const Books& books);
 
 }  // namespace brambledge

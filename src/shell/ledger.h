@@ -67,9 +67,11 @@ struct Ledger {
   AccountRecord account;
   CompanyRecord company;
 
-  // Read at every opening; the reports and listings work on these.
+  // Read at every opening, again only when a record was written since; the
+  // reports and listings work on these.
   Books books;
   AccountTable accountTable;
+  long recordsWrittenAtReading = -1;  // the files' count when the books were read
   JournalWorkingValues working;
 };
 

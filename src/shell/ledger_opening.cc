@@ -89,8 +89,8 @@ void lockLedgerFiles(Ledger& ledger) {
 }
 
 // The three record files opened on the locked descriptors, their layouts
-// bound, the books read and the account tables loaded; the history writer
-// set on the ledger.
+// bound, the books read and the account tables loaded; read again only when
+// a record was written since. The history writer is set on the ledger.
 void openBooks(Ledger& ledger) {
   // A history begun since the last opening is locked from now on.
   refuseUnlocked(ledger.lock, ledger.lock.holdHistory(ledger.fileNames.history));
@@ -99,8 +99,15 @@ void openBooks(Ledger& ledger) {
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);
+  // The ledger's files change only by this run's writes while it holds the
+  // lock: a report or listing that wrote nothing leaves the books as read.
+  if (ledger.files.recordsWritten() == ledger.recordsWrittenAtReading) {
+    rereadUnchangedBooks(ledger.files, ledger.books);
+    return;
+  }
   readBooks(ledger.files, ledger.journal, ledger.account, ledger.company, ledger.books);
   loadAccountTable(ledger.accountTable, ledger.books);
+  ledger.recordsWrittenAtReading = ledger.files.recordsWritten();
 }
 
 // The first opening: the name's rules, the files locked, what they are

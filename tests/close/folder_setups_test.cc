@@ -11,6 +11,7 @@
 
 #include "close/demo_ledger.h"
 #include "robustness/program_process.h"
+#include "services/exit_statuses.h"
 #include "support/program_driver.h"
 #include "support/tool_runs.h"
 
@@ -92,9 +93,13 @@ TEST(FolderSetups, EveryWriterRefusesAndLeavesTheFolderAsItWas) {
     ProgramProcess program(folder.path());
     program.type(startUpKeys("X") + "1\n01/02/83\nSALE\n1\n10\n20\nY\nE\n10\n");
     program.closeInput();
-    EXPECT_EQ(program.exitStatus(), 1) << program.output();
-    EXPECT_EQ(lastLine(program.output()).substr(0, setup.programSays.size()), setup.programSays)
+    // "Bad file number" is a fatal stop; the other refusals have a status of
+    // their own. Either message ends the output, on standard error.
+    const bool fatal = setup.programSays.starts_with("Bad file number");
+    EXPECT_EQ(program.exitStatus(), fatal ? kFatalStopStatus : kLedgerRefusedStatus)
         << program.output();
+    const std::string said = "brambledge: " + setup.programSays;
+    EXPECT_EQ(lastLine(program.output()).substr(0, said.size()), said) << program.output();
     EXPECT_EQ(folderBytes(folder), before) << "the program";
 
     const CommandResult close = runCommand(

@@ -13,6 +13,7 @@
 #include "close/demo_ledger.h"
 #include "close_command.h"
 #include "ledger_reader.h"
+#include "services/exit_statuses.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -55,7 +56,7 @@ TEST(InterleavedRuns, ALinkMadeWhileTheProgramOpensANewLedgerIsNeverWrittenThrou
     EXPECT_EQ(demoFiles(folder), demo);
     if (linked) {
       refused = true;
-      EXPECT_EQ(run.outcome.exitStatus, 1);
+      EXPECT_EQ(run.outcome.exitStatus, kLedgerRefusedStatus);
       EXPECT_EQ(run.outcome.lastWords, kOtherLedger);
       EXPECT_FALSE(folder.exists("X"));
       EXPECT_FALSE(folder.exists("XN"));
@@ -102,7 +103,7 @@ TEST(InterleavedRuns, TheProgramStartedWhileAReaderReadsFindsTheLedgerHeld) {
       EXPECT_EQ(books.journal.size(), demo.at("DEMO").size() / 128);
     }
     ASSERT_TRUE(program.outcome.has_value());
-    EXPECT_EQ(program.outcome->exitStatus, 1);
+    EXPECT_EQ(program.outcome->exitStatus, kLedgerRefusedStatus);
     EXPECT_EQ(program.outcome->lastWords, kInUse);
     EXPECT_EQ(demoFiles(folder), demo);
   }
@@ -129,7 +130,7 @@ TEST(InterleavedRuns, TheProgramStartedBetweenTheClosesRenamesMakesNoFile) {
 
   EXPECT_TRUE(journalMissing);
   ASSERT_TRUE(meanwhile.has_value());
-  EXPECT_EQ(meanwhile->exitStatus, 1);
+  EXPECT_EQ(meanwhile->exitStatus, kLedgerRefusedStatus);
   EXPECT_EQ(meanwhile->lastWords, kInUse);
   EXPECT_EQ(folder.read("NEXT").size(), 9u * 128);
   EXPECT_EQ(folder.read("NEXTA"), folder.read("DEMOA"));

@@ -13,6 +13,7 @@
 #include "close/demo_ledger.h"
 #include "close_command.h"
 #include "robustness/program_process.h"
+#include "services/exit_statuses.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 #include "support/tool_runs.h"
@@ -113,7 +114,7 @@ TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByThe
     EXPECT_FALSE(folder.exists("NEXT"));
 
     const ProgramEnd program = runProgramOnNext(folder);
-    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(program.status, kLedgerRefusedStatus);
     EXPECT_TRUE(program.output.ends_with(std::string(kHalfWritten) + "\n")) << program.output;
     EXPECT_EQ(folder.allFiles(), killed);
 
@@ -185,7 +186,7 @@ TEST(UnfinishedLedger, HalfMadeLedgersAreRefusedOrMendedAndNeverOpenedAsNew) {
       const auto before = folder.allFiles();
 
       const ProgramEnd program = runProgramOnNext(folder);
-      EXPECT_EQ(program.status, 1);
+      EXPECT_EQ(program.status, kLedgerRefusedStatus);
       EXPECT_TRUE(program.output.ends_with(std::string(setup.program) + "\n")) << program.output;
       EXPECT_EQ(folder.allFiles(), before);
 

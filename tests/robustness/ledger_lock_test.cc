@@ -14,6 +14,7 @@
 #include "robustness/child_run.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
+#include "services/exit_statuses.h"
 #include "support/faulty_file_seam.h"
 
 namespace brambledge::testing {
@@ -79,7 +80,7 @@ TEST(LedgerLock, TheHistoryIsLockedWithTheFiles) {
   ProgramProcess second(folder.path());
   second.type(startUpKeys(folder.base()));
   second.closeInput();
-  EXPECT_EQ(second.exitStatus(), 1);
+  EXPECT_EQ(second.exitStatus(), kLedgerRefusedStatus);
   EXPECT_TRUE(
       second.output().ends_with("THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER\n"))
       << second.output();
@@ -176,7 +177,8 @@ TEST(LedgerLock, EveryCallOfTheFirstOpeningFailedInTurnLeavesTheFolderAsItWas) {
           }
           continue;
         }
-        EXPECT_EQ(run.outcome.exitStatus, 1);
+        const bool refused = fault.lastWords == kInUse || fault.lastWords == kCannotLock;
+        EXPECT_EQ(run.outcome.exitStatus, refused ? kLedgerRefusedStatus : kFatalStopStatus);
         EXPECT_EQ(run.outcome.lastWords.substr(0, fault.lastWords.size()), fault.lastWords);
         if (newLedger && fault.osError == EWOULDBLOCK) {
           // Another program locked the file this run had just made: it is

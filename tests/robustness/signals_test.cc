@@ -1,15 +1,17 @@
-// SIGTERM, SIGHUP and SIGINT at a prompt, while a save is under way and in
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT at a prompt, while a save is under way and in
 // the middle of a printed report: whatever was under way completes, the
 // program stops with "*Break*" at the next prompt, every file is closed and
-// the exit status is 1.
+// the exit status is that of a break.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <string>
 
 #include "robustness/ledger_fixture.h"
 #include "robustness/logging_seam.h"
 #include "robustness/program_process.h"
+#include "services/exit_statuses.h"
 #include "services/stop_signals.h"
 #include "support/memory_printer_port.h"
 #include "support/program_driver.h"
@@ -22,7 +24,8 @@ struct StopSignal {
   int number;
 };
 
-const StopSignal kStopSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+const StopSignal kStopSignals[] = {
+    {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}};
 
 const std::string kBreakWords = "*Break*\n";
 
@@ -33,7 +36,7 @@ class ProgramSignals : public ::testing::Test {
   void SetUp() override {
     for (const StopSignal& stop : kStopSignals)
       sigaction(stop.number, nullptr, &saved_[index(stop)]);
-    installStopSignals();
+    ASSERT_TRUE(installStopSignals());
   }
   void TearDown() override {
     for (const StopSignal& stop : kStopSignals)
@@ -97,7 +100,7 @@ TEST_F(ProgramSignals, ASignalDuringASaveLetsTheSaveComplete) {
       SignallingSeam seam(stop.number, nthWrite);
       ProgramRun run =
           runProgramWith(startUpKeys(folder.base()) + kOneTransaction + "E\n10\n", seam);
-      EXPECT_EQ(run.outcome.exitStatus, 1) << label;
+      EXPECT_EQ(run.outcome.exitStatus, kBreakStatus) << label;
       EXPECT_EQ(run.outcome.lastWords, kBreakWords) << label;
       EXPECT_EQ(seam.count(SeamCall::kPwrite), 4) << label;
       EXPECT_EQ(seam.openDescriptors(), 0u) << label;
@@ -122,7 +125,7 @@ TEST_F(ProgramSignals, ASignalInTheMiddleOfAPrintedReportLetsItFinish) {
     LoggingSeam seam;
     SignallingPrinter printer(stop.number, 3);
     ProgramRun run = runProgramWith(startUpKeys(folder.base()) + listing, seam, &printer);
-    EXPECT_EQ(run.outcome.exitStatus, 1) << stop.name;
+    EXPECT_EQ(run.outcome.exitStatus, kBreakStatus) << stop.name;
     EXPECT_EQ(run.outcome.lastWords, kBreakWords) << stop.name;
     EXPECT_EQ(printer.bytes(), fullListing) << stop.name;
     EXPECT_TRUE(breaksAt(run, "PRESS ENTER TO CONTINUE")) << stop.name;
@@ -142,7 +145,7 @@ TEST(RealProgramSignals, ASignalAtThePromptStopsWithBreak) {
         << stop.name << "\n"
         << program.output();
     program.signal(stop.number);
-    EXPECT_EQ(program.exitStatus(), 1) << stop.name;
+    EXPECT_EQ(program.exitStatus(), kBreakStatus) << stop.name;
     const std::string output = program.output();
     EXPECT_EQ(output.substr(output.size() - kBreakWords.size() - 1), "\n" + kBreakWords)
         << stop.name << "\n"
@@ -155,6 +158,29 @@ TEST(RealProgramSignals, ASignalAtThePromptStopsWithBreak) {
     again.type(startUpKeys(folder.base()) + "10\n");
     again.closeInput();
     EXPECT_EQ(again.exitStatus(), 0) << stop.name << "\n" << again.output();
+  }
+}
+
+// Setting the actions up, with the nth call of sigaction failing: the
+// failure is reported, so that the program refuses to start.
+int sigactionCalls = 0;
+int failingSigactionCall = 0;
+int countedSigaction(int, const struct sigaction*, struct sigaction*) {
+  if (++sigactionCalls != failingSigactionCall) return 0;
+  errno = EINVAL;
+  return -1;
+}
+
+TEST(StopSignals, AnActionThatCannotBeSetIsReported) {
+  sigactionCalls = 0;
+  failingSigactionCall = 0;
+  ASSERT_TRUE(installStopSignals(countedSigaction));
+  const int calls = sigactionCalls;
+  EXPECT_EQ(calls, 6);
+  for (failingSigactionCall = 1; failingSigactionCall <= calls; ++failingSigactionCall) {
+    sigactionCalls = 0;
+    EXPECT_FALSE(installStopSignals(countedSigaction)) << "call " << failingSigactionCall;
+    EXPECT_EQ(errno, EINVAL);
   }
 }
 

@@ -1,17 +1,23 @@
-// The printer spool full or unusable while a report is printed: the fatal
-// stop, the ledger untouched and closed, and the ledger opens again.
+// The printer spool failing while a report is printed: the fatal stop at the
+// printed line that failed, on the screen, in the piped transcript and on
+// paper alike; the ledger untouched and closed, and the ledger opens again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include "robustness/child_run.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/logging_seam.h"
+#include "services/keys.h"
+#include "services/piped_back_end.h"
+#include "services/record_file.h"
 #include "services/spool_printer_port.h"
+#include "support/break_request.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
@@ -25,37 +31,194 @@ bool isFatalStop(const std::string& lastWords, const std::string& message) {
                           std::regex(message + " at address [0-9A-F]{4}:[0-9A-F]{4}\n\n"));
 }
 
-// Prints the listing onto the spool at spoolPath; checks the ledger stays as
-// it was, closed, and opens again. Returns the outcome.
-ProgramOutcome printOnto(
-    const LedgerFolder& folder, const std::string& spoolPath,
-    const std::function<bool()>& prepare = [] { return true; }) {
-  const LedgerFiles before = writeSmallLedger(folder);
-  const ProgramOutcome outcome = outcomeInChild(prepare, [&] {
-    LoggingSeam seam;
-    SpoolPrinterPort spool(spoolPath);
-    ProgramRun run = runProgramWith(startUpKeys(folder.base()) + kPrintedListing, seam, &spool);
-    if (seam.openDescriptors() != 0) return ProgramOutcome{-1, "a ledger file was left open"};
-    return run.outcome;
-  });
-  EXPECT_EQ(ledgerOnDisk(folder), before);
-  EXPECT_EQ(runProgramWith(startUpKeys(folder.base()) + "10\n").outcome.exitStatus, 0);
-  return outcome;
+// Counts the screen's row ends (the transcript's newlines) and passes every
+// character on to the piped back end.
+class CountingObserver : public ScreenObserver {
+ public:
+  explicit CountingObserver(ScreenObserver& next) : next_(next) {}
+  void characterShown(std::uint8_t character) override { next_.characterShown(character); }
+  void charactersShown(std::string_view characters) override { next_.charactersShown(characters); }
+  void rowEnded() override {
+    ++rowEnds;
+    next_.rowEnded();
+  }
+  void screenCleared() override {
+    ++rowEnds;
+    next_.screenCleared();
+  }
+  int rowEnds = 0;
+
+ private:
+  ScreenObserver& next_;
+};
+
+// A spool that notes, at every paper line's end, how many bytes it had been sent and
+// how many rows the screen had ended.
+class NotingSpool : public PrinterPort {
+ public:
+  NotingSpool(PrinterPort& spool, const CountingObserver& screen)
+      : spool_(spool), screen_(screen) {}
+  int send(std::string_view bytes) override {
+    sent_ += bytes.size();
+    return spool_.send(bytes);
+  }
+  int lineEnded() override {
+    lineEnds.push_back({sent_, screen_.rowEnds});
+    return spool_.lineEnded();
+  }
+  int flush() override { return spool_.flush(); }
+  struct LineEnd {
+    std::size_t bytesSent;
+    int rowEnds;
+  };
+  std::vector<LineEnd> lineEnds;
+
+ private:
+  PrinterPort& spool_;
+  const CountingObserver& screen_;
+  std::size_t sent_ = 0;
+};
+
+struct PipedRun {
+  ProgramOutcome outcome;
+  std::string transcript;  // what the piped back end wrote
+  std::vector<NotingSpool::LineEnd> lineEnds;
+};
+
+// Runs the whole program as the piped program does, its transcript into a
+// file, the spool LPT1.PRN in the folder through spoolSeam.
+PipedRun runPiped(const LedgerFolder& folder, const std::string& keys, FileSeam& spoolSeam,
+                  FileSeam& ledgerSeam = systemFileSeam()) {
+  folder.write("keys", keys);
+  const int input = ::open(folder.file("keys").c_str(), O_RDONLY | O_CLOEXEC);
+  const int output =
+      ::open(folder.file("transcript").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  PipedRun run;
+  {
+    clearBreakRequest();
+    PipedBackEnd piped(input, output);
+    CountingObserver counting(piped);
+    SpoolPrinterPort spool(folder.file("LPT1.PRN"), spoolSeam);
+    NotingSpool noting(spool, counting);
+    Console console(piped, noting);
+    console.screen().setObserver(&counting);
+    RecordFiles files(ledgerSeam);
+    run.outcome = runProgram(console, files);
+    run.lineEnds = noting.lineEnds;
+  }
+  ::close(input);
+  ::close(output);
+  run.transcript = folder.read("transcript");
+  return run;
 }
 
-TEST(SpoolFaults, AFullDiskIsOutOfPaper) {
-  LedgerFolder folder;
-  // The spool already holds as much as the file-size limit lets a file
-  // hold, so its next line cannot be written: the disk is full for it.
-  const std::string spool(4096, 'P');
-  folder.write("LPT1.PRN", spool);
-  const ProgramOutcome outcome = printOnto(folder, folder.file("LPT1.PRN"), [&] {
-    const struct rlimit limit = {spool.size(), RLIM_INFINITY};
-    return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  });
-  EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_TRUE(isFatalStop(outcome.lastWords, "Out of Paper")) << outcome.lastWords;
-  EXPECT_EQ(folder.read("LPT1.PRN"), spool);
+// The text up to and including its nth newline.
+std::string throughNewline(const std::string& text, int nth) {
+  std::size_t end = 0;
+  for (int i = 0; i < nth; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+TEST(SpoolFaults, TheReportStopsAtThePrintedLineThatFailed) {
+  const struct {
+    const char* report;
+    std::string keys;
+  } reports[] = {
+      {"general journal", "2\nY\n\n10\n"},  {"account activity", "4\nY\n\n10\n"},
+      {"accounts summary", "5\nY\n\n10\n"}, {"code of accounts", "7\nY\n\n10\n"},
+      {"the statements", "9\nY\n\n\n10\n"},
+  };
+  for (const auto& report : reports) {
+    // One folder for all the runs of a report: the transcripts show its name.
+    LedgerFolder folder;
+    const LedgerFiles before = writeSmallLedger(folder);
+    const std::string keys = startUpKeys(folder.base()) + report.keys;
+    const PipedRun full = runPiped(folder, keys, systemFileSeam());
+    ASSERT_EQ(full.outcome.exitStatus, 0) << report.report;
+    const std::string paper = folder.read("LPT1.PRN");
+    ASSERT_GT(paper.size(), 100u) << report.report;
+
+    // The byte that fails: the first, one inside the first line, the first
+    // of the second line, one halfway and the last.
+    const std::size_t secondLine = paper.find('\n') + 2;
+    for (std::size_t k :
+         {std::size_t{1}, std::size_t{5}, secondLine, paper.size() / 2, paper.size()}) {
+      const std::string label = std::string(report.report) + ", byte " + std::to_string(k);
+      ::unlink(folder.file("LPT1.PRN").c_str());
+      FaultyFileSeam spoolSeam;
+      spoolSeam.limitWrittenBytes(k - 1, EFBIG);
+      LoggingSeam ledgerSeam;
+      const PipedRun stopped = runPiped(folder, keys, spoolSeam, ledgerSeam);
+
+      EXPECT_EQ(stopped.outcome.exitStatus, 1) << label;
+      EXPECT_TRUE(isFatalStop(stopped.outcome.lastWords, "Out of Paper"))
+          << label << ": " << stopped.outcome.lastWords;
+      EXPECT_EQ(folder.read("LPT1.PRN"), paper.substr(0, k - 1)) << label;
+      // The screen as it stood when the paper line holding byte k ended,
+      // then the stop's message and nothing more of the report.
+      std::size_t line = 0;
+      while (full.lineEnds[line].bytesSent < k) ++line;
+      const std::string shown = throughNewline(full.transcript, full.lineEnds[line].rowEnds);
+      EXPECT_EQ(stopped.transcript.substr(0, shown.size()), shown) << label;
+      EXPECT_TRUE(std::regex_match(stopped.transcript.substr(shown.size()),
+                                   std::regex("\nOut of Paper at address [0-9A-F:]{9}\n\n")))
+          << label << ": [" << stopped.transcript.substr(shown.size()) << "]";
+      EXPECT_EQ(ledgerSeam.openDescriptors(), 0) << label;
+      EXPECT_EQ(ledgerOnDisk(folder), before) << label;
+    }
+  }
+}
+
+// Each system call of the spool failing in turn while the listing is
+// printed over an earlier run's spool.
+TEST(SpoolFaults, EverySpoolCallFailingStopsWithItsMessage) {
+  LedgerFolder clean;
+  writeSmallLedger(clean);
+  const std::string listing = runProgramWith(startUpKeys(clean.base()) + kPrintedListing).printer;
+  const std::string earlier = "EARLIER RUN\r\n";
+  const struct {
+    const char* label;
+    SeamCall call;
+    int osError;
+    int exitStatus;
+    const char* message;  // "" for a normal end
+    std::string spool;    // afterwards
+  } cases[] = {
+      {"open refused", SeamCall::kOpen, EACCES, 1, "Device Unavailable", earlier},
+      {"open, no room in the folder", SeamCall::kOpen, ENOSPC, 1, "Device Unavailable", earlier},
+      {"fstat", SeamCall::kFstat, EIO, 1, "Device Unavailable", earlier},
+      {"fcntl", SeamCall::kFcntl, EINVAL, 1, "Device Unavailable", earlier},
+      {"write, disk full", SeamCall::kWrite, ENOSPC, 1, "Out of Paper", earlier},
+      {"write, quota", SeamCall::kWrite, EDQUOT, 1, "Out of Paper", earlier},
+      {"write, size limit", SeamCall::kWrite, EFBIG, 1, "Out of Paper", earlier},
+      {"write, I/O error", SeamCall::kWrite, EIO, 1, "Device Fault", earlier},
+      {"write, bad descriptor", SeamCall::kWrite, EBADF, 1, "Device Fault", earlier},
+      // Every line was written at its end: a failing close loses nothing.
+      {"close", SeamCall::kClose, EIO, 0, "", earlier + listing},
+      // A file system without locks is printed to unlocked.
+      {"flock", SeamCall::kFlock, ENOLCK, 0, "", earlier + listing},
+  };
+  for (const auto& c : cases) {
+    LedgerFolder folder;
+    const LedgerFiles before = writeSmallLedger(folder);
+    folder.write("LPT1.PRN", earlier);
+    FaultyFileSeam spoolSeam;
+    spoolSeam.failNthCall(c.call, 1, c.osError);
+    LoggingSeam ledgerSeam;
+    const PipedRun run =
+        runPiped(folder, startUpKeys(folder.base()) + kPrintedListing, spoolSeam, ledgerSeam);
+    EXPECT_EQ(run.outcome.exitStatus, c.exitStatus) << c.label;
+    if (*c.message == '\0') {
+      EXPECT_EQ(run.outcome.lastWords, "") << c.label;
+    } else {
+      EXPECT_TRUE(isFatalStop(run.outcome.lastWords, c.message))
+          << c.label << ": " << run.outcome.lastWords;
+    }
+    EXPECT_EQ(folder.read("LPT1.PRN"), c.spool) << c.label;
+    EXPECT_EQ(ledgerSeam.openDescriptors(), 0) << c.label;
+    EXPECT_EQ(ledgerOnDisk(folder), before) << c.label;
+    EXPECT_EQ(runProgramWith(startUpKeys(folder.base()) + "10\n").outcome.exitStatus, 0) << c.label;
+  }
 }
 
 TEST(SpoolFaults, ASpoolThatCannotBeWrittenIsDeviceUnavailable) {
@@ -79,10 +242,16 @@ TEST(SpoolFaults, ASpoolThatCannotBeWrittenIsDeviceUnavailable) {
   };
   for (const Case& c : cases) {
     LedgerFolder folder;
-    const ProgramOutcome outcome = printOnto(folder, c.spoolPath(folder));
-    EXPECT_EQ(outcome.exitStatus, 1) << c.label;
-    EXPECT_TRUE(isFatalStop(outcome.lastWords, "Device Unavailable"))
-        << c.label << ": " << outcome.lastWords;
+    const LedgerFiles before = writeSmallLedger(folder);
+    LoggingSeam seam;
+    SpoolPrinterPort spool(c.spoolPath(folder));
+    const ProgramRun run =
+        runProgramWith(startUpKeys(folder.base()) + kPrintedListing, seam, &spool);
+    EXPECT_EQ(run.outcome.exitStatus, 1) << c.label;
+    EXPECT_TRUE(isFatalStop(run.outcome.lastWords, "Device Unavailable"))
+        << c.label << ": " << run.outcome.lastWords;
+    EXPECT_EQ(seam.openDescriptors(), 0) << c.label;
+    EXPECT_EQ(ledgerOnDisk(folder), before) << c.label;
   }
 }
 

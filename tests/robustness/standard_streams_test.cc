@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "program_process.h"
+#include "services/exit_statuses.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
@@ -45,7 +48,7 @@ TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
                                "ulimit -f 4096\n"
                                "yes 5 | \"$B\" | head -c 100 > /dev/null\n"
                                "exit ${PIPESTATUS[1]}");
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, kBreakStatus);
   // Before the reader goes, the program may fill the pipe's buffer (64 KiB
   // of screen text, some hundred summaries); a program that ran on unseen
   // would reach the file-size limit of 4 MiB.
@@ -55,17 +58,17 @@ TEST(StandardStreams, AStandardOutputThatGoesAwayEndsTheRunAsABreak) {
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
   LedgerFolder folder;
   EXPECT_EQ(runScript(folder, "\"$B\" --help > help.txt 2> help.err < /dev/null"), 0);
-  EXPECT_TRUE(folder.read("help.txt").starts_with("Usage: brambledge [--help | --version]\n"));
+  EXPECT_TRUE(folder.read("help.txt").starts_with("Usage: brambledge [-h | --help | --version]\n"));
   EXPECT_EQ(folder.read("help.err"), "");
   EXPECT_EQ(runScript(folder, "\"$B\" --version > version.txt 2>&1 < /dev/null"), 0);
-  const std::string version = folder.read("version.txt");
-  EXPECT_TRUE(version.starts_with("brambledge ")) << version;
-  EXPECT_EQ(version.find('\n'), version.size() - 1) << version;
+  EXPECT_EQ(folder.read("version.txt"), "brambledge (Brambledge) " BRAMBLEDGE_VERSION "\n");
+  EXPECT_EQ(runScript(folder, "\"$B\" -h > short.txt 2>&1 < /dev/null"), 0);
+  EXPECT_EQ(folder.read("short.txt"), folder.read("help.txt"));
   EXPECT_FALSE(folder.exists("LPT1.PRN"));
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
-  for (const char* arguments : {"DEMO", "-h", "--help --version", "--versions"}) {
+  for (const char* arguments : {"DEMO", "-x", "--help --version", "--versions"}) {
     SCOPED_TRACE(arguments);
     LedgerFolder folder;
     EXPECT_EQ(
@@ -75,6 +78,52 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
     const std::string error = folder.read("err.txt");
     EXPECT_TRUE(error.starts_with("brambledge: unexpected argument")) << error;
     EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+  }
+}
+
+// Every way the program ends, run from a script with standard output to a
+// file: the exit status, and the one line on standard error that tells a
+// script why a run stopped (none for an end the script asked for).
+TEST(WaysOut, EachHasItsExitStatusAndItsLineOnStandardError) {
+  struct WayOut {
+    const char* label;
+    std::string script;  // ends with the program's run
+    int status;
+    std::string error;  // a pattern for standard error
+  };
+  const std::string run = " | \"$B\" > out.txt 2> err.txt";
+  const std::string location = "at address [0-9A-F]{4}:[0-9A-F]{4}";
+  const std::vector<WayOut> cases = {
+      {"choice 10", "printf '\\nNEW\\n1/1/83\\n10\\n'" + run, kNormalEndStatus, ""},
+      {"the end of the keys", "printf '\\nNEW\\n1/1/83\\n'" + run, kBreakStatus, ""},
+      {"a fatal stop", "mkdir NEW; printf '\\nNEW\\n1/1/83\\n10\\n'" + run, kFatalStopStatus,
+       "brambledge: Bad file number " + location + "\n"},
+      // Only the spool is a regular file under the file-size limit.
+      {"out of paper",
+       ": > NEW; : > NEWA; : > NEWN; mkfifo error; cat error > err.txt & "
+       "printf '\\nNEW\\n1/1/83\\n7\\nY\\n\\n10\\n' | (ulimit -f 0; exec \"$B\" 2> error) | "
+       "cat > out.txt; status=${PIPESTATUS[1]}; wait; exit $status",
+       kFatalStopStatus, "brambledge: Out of Paper " + location + "\n"},
+      {"a refused name", "printf '\\nCON\\n1/1/83\\n10\\n'" + run, kLedgerRefusedStatus,
+       "brambledge: [A-Z][A-Z .,]+\n"},
+      {"a ledger in use",
+       ": > NEW; : > NEWA; : > NEWN; mkfifo keys; \"$B\" < keys > first.txt & exec 3> keys; "
+       "printf '\\nNEW\\n1/1/83\\n' >&3; "
+       "until grep -q '10 TO EXIT' first.txt; do sleep 0.05; done; "
+       "printf '\\nNEW\\n1/1/83\\n10\\n'" +
+           run + "; status=$?; exec 3>&-; wait; exit $status",
+       kLedgerRefusedStatus,
+       "brambledge: THIS LEDGER IS IN USE BY ANOTHER PROGRAM\\.  TRY AGAIN LATER\n"},
+      {"an unknown argument", "\"$B\" -x < /dev/null > out.txt 2> err.txt", kUsageErrorStatus,
+       "brambledge: unexpected argument '-x'; usage: brambledge \\[-h \\| --help \\| "
+       "--version\\]\n"},
+  };
+  for (const WayOut& c : cases) {
+    SCOPED_TRACE(c.label);
+    LedgerFolder folder;
+    EXPECT_EQ(runScript(folder, c.script), c.status) << folder.read("out.txt");
+    const std::string error = folder.read("err.txt");
+    EXPECT_TRUE(std::regex_match(error, std::regex(c.error))) << error;
   }
 }
 

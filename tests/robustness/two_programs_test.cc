@@ -11,6 +11,7 @@
 
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
+#include "services/exit_statuses.h"
 
 namespace brambledge::testing {
 namespace {
@@ -66,7 +67,7 @@ TEST(TwoPrograms, StartedTogetherExactlyOneGetsTheLedger) {
                                        << second->output();
     ProgramProcess& winner = firstHasIt ? *first : *second;
     ProgramProcess& refused = firstHasIt ? *second : *first;
-    EXPECT_EQ(refused.exitStatus(), 1) << label;
+    EXPECT_EQ(refused.exitStatus(), kLedgerRefusedStatus) << label;
 
     // Both are asked to enter a transaction; only the winner still reads.
     refused.type(kTransaction);

@@ -128,14 +128,14 @@ TEST_F(ConsoleTest, PrinterFormFeedIsSentButNotCounted) {
 TEST_F(ConsoleTest, MaskedItemsFollowTheMaskAndSkipTheFitRule) {
   console.beginStatement(Channel::kPrinter);
   console.tabTo(8);
-  console.useMask(Channel::kPrinter, "\\       \\");
+  console.useMask("\\       \\");
   console.printText("12", ItemSeparator::kAdjacent);
   console.printText("40", ItemSeparator::kLineEnd);
   EXPECT_EQ(printer.bytes(), "       12       40       \r\n");
 
   console.beginStatement(Channel::kScreen);
   console.locate(1, 75);
-  console.useMask(Channel::kScreen, "######.##     ");
+  console.useMask("######.##     ");
   console.printNumber(12.5, Precision::kDouble, ItemSeparator::kLineEnd);
   // No new line before the item: it wraps at column 80 instead.
   EXPECT_EQ(row(1).substr(74), "    12");
@@ -155,11 +155,11 @@ TEST_F(ConsoleTest, AMaskUsedAgainStartsFromItsFirstCharacter) {
     for (std::size_t i = 0; i < masks.size(); ++i) {
       const std::size_t other = (i + 3) % masks.size();
       console.beginStatement(Channel::kPrinter);
-      console.useMask(Channel::kPrinter, masks[i]);
+      console.useMask(masks[i]);
       console.printNumber(round + 0.5, Precision::kDouble, ItemSeparator::kAdjacent);
-      console.useMask(Channel::kPrinter, masks[other]);
+      console.useMask(masks[other]);
       console.printNumber(7, Precision::kDouble, ItemSeparator::kAdjacent);
-      console.useMask(Channel::kPrinter, masks[i]);
+      console.useMask(masks[i]);
       console.printNumber(-1.25, Precision::kDouble, ItemSeparator::kAdjacent);
       console.printNumber(static_cast<double>(i), Precision::kDouble, ItemSeparator::kLineEnd);
 
@@ -177,7 +177,7 @@ TEST_F(ConsoleTest, AMaskUsedAgainStartsFromItsFirstCharacter) {
 
   for (int use = 0; use < 2; ++use) {
     console.beginStatement(Channel::kScreen);
-    console.useMask(Channel::kScreen, "TOTAL ");
+    console.useMask("TOTAL ");
     try {
       console.printNumber(1, Precision::kDouble, ItemSeparator::kLineEnd);
       ADD_FAILURE() << "a mask without a field is refused at every use";
@@ -223,7 +223,7 @@ TEST_F(ConsoleTest, EveryMaskOfTheProgramPrintsAsAFreshWalkWould) {
         for (std::size_t i = 0; i < 2; ++i) {
           const ItemSeparator separator =
               i == 0 ? ItemSeparator::kAdjacent : ItemSeparator::kLineEnd;
-          console.useMask(channel, masks[i]);
+          console.useMask(masks[i]);
           MaskWalk fresh{FieldMask(masks[i])};
           if (masks[i].find('#') != std::string_view::npos) {
             console.printNumber(amount, Precision::kDouble, separator);
@@ -253,6 +253,7 @@ TEST_F(ConsoleTest, EveryMaskOfTheProgramPrintsAsAFreshWalkWould) {
 TEST_F(ConsoleTest, PrinterFailureIsFatalAtTheStatement) {
   class BrokenPort : public PrinterPort {
     int send(std::string_view) override { return kDeviceUnavailable; }
+    int lineEnded() override { return 0; }
     int flush() override { return 0; }
   } broken;
   Console withBrokenPrinter(backEnd, broken);

@@ -93,7 +93,7 @@ TEST(FatalTest, NormalEndAndBreak) {
   }
   const ProgramStop breakStop = ProgramStop::breakRequest();
   EXPECT_EQ(breakStop.screenText(), "\n*Break*\n");
-  EXPECT_EQ(breakStop.exitStatus(), 1);
+  EXPECT_EQ(breakStop.exitStatus(), 130);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -143,6 +144,31 @@ TEST(NumericField, TheHundredthsShortcutLaysOutWhatTheDigitsDo) {
   EXPECT_FALSE(appendHundredthsField(out, 2.675 + 1e-9, Precision::kDouble, 6, 2, true));
   EXPECT_FALSE(appendHundredthsField(out, 2.5, Precision::kSingle, 3, 0, false));
   EXPECT_EQ(out, "    12.50");
+}
+
+// Fields of other shapes than the program's: no point, a point with no
+// decimal or with one, two or three, from one integer position to nine.
+TEST(NumericField, TheHundredthsShortcutAgreesOnFieldsOfEveryShape) {
+  int taken = 0;
+  for (const double amount : shortcutAmounts()) {
+    for (const double value : {amount, -amount}) {
+      for (int digits = 1; digits <= 9; ++digits) {
+        for (int decimals = -1; decimals <= 3; ++decimals) {
+          const bool hasPoint = decimals >= 0;
+          std::string shortcut;
+          std::string general;
+          if (appendHundredthsField(shortcut, value, Precision::kDouble, digits,
+                                    std::max(decimals, 0), hasPoint)) {
+            ++taken;
+            appendNumericField(general, value, Precision::kDouble, digits, std::max(decimals, 0),
+                               hasPoint);
+            EXPECT_EQ(shortcut, general) << digits << "," << decimals << " " << value;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 10000);
 }
 
 // One formatted output statement: the items in order, numbers in double

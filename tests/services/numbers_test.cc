@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "services/fatal.h"
 #include "support/fatal_error_of.h"
@@ -238,14 +241,14 @@ TEST(TextToNumber, RangeLimits) {
 TEST(CheckRange, HoldsBothEnds) {
   const double top = 0x1p127;
   const double bottom = 0x1p-128;
-  EXPECT_EQ(checkRange(std::nextafter(top, 0.0)), std::nextafter(top, 0.0));
-  EXPECT_EQ(fatalErrorOf([&] { checkRange(top); }), kOverflow);
-  EXPECT_EQ(fatalErrorOf([&] { checkRange(-top); }), kOverflow);
-  EXPECT_EQ(fatalErrorOf([] { checkRange(INFINITY); }), kOverflow);
-  EXPECT_EQ(checkRange(bottom), bottom);
-  EXPECT_EQ(checkRange(-bottom), -bottom);
-  EXPECT_EQ(checkRange(std::nextafter(bottom, 0.0)), 0);
-  EXPECT_EQ(checkRange(-std::nextafter(bottom, 0.0)), 0);
+  EXPECT_EQ(holdToRange(std::nextafter(top, 0.0)), std::nextafter(top, 0.0));
+  EXPECT_EQ(fatalErrorOf([&] { holdToRange(top); }), kOverflow);
+  EXPECT_EQ(fatalErrorOf([&] { holdToRange(-top); }), kOverflow);
+  EXPECT_EQ(fatalErrorOf([] { holdToRange(INFINITY); }), kOverflow);
+  EXPECT_EQ(holdToRange(bottom), bottom);
+  EXPECT_EQ(holdToRange(-bottom), -bottom);
+  EXPECT_EQ(holdToRange(std::nextafter(bottom, 0.0)), 0);
+  EXPECT_EQ(holdToRange(-std::nextafter(bottom, 0.0)), 0);
 }
 
 TEST(RoundToInteger, HalvesAwayFromZeroWithinSixteenBits) {
@@ -297,6 +300,65 @@ TEST(RoundToSingle, NearestWithTiesToEven) {
   // Rounds up to 2^127, which is outside.
   EXPECT_EQ(fatalErrorOf([] { roundToSingle(0x1p127 - 0x1p97); }), kOverflow);
   EXPECT_EQ(fatalErrorOf([] { roundToSingle(-1e300); }), kOverflow);
+}
+
+}  // namespace
+}  // namespace brambledge
+
+namespace brambledge {
+namespace {
+
+// The plain decimal shortcut against the whole rule: every short text of
+// the characters that matter, and many decimals as amounts are typed, with
+// blanks, signs, leading zeros and long fractions. Where the shortcut gives
+// a value it is the rule's to the bit, zero's sign included.
+TEST(PlainDecimal, GivesTheRulesValueOrLeavesTheText) {
+  const std::string characters = std::string("0159 \t\n-+.E&%") + std::string(1, '\0');
+  std::vector<std::string> texts = {"123456789012345",
+                                    "1234567890123456",
+                                    "0.000000000000001",
+                                    "0.0000000000000001",
+                                    "999999999999999.",
+                                    "-.5",
+                                    "+  7. 5"};
+  for (const char a : characters) {
+    texts.emplace_back(1, a);
+    for (const char b : characters) {
+      texts.push_back({a, b});
+      for (const char c : characters) {
+        texts.push_back({a, b, c});
+        for (const char d : characters) texts.push_back({a, b, c, d});
+      }
+    }
+  }
+  std::uint64_t state = 1983;
+  auto next = [&](std::uint64_t limit) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % limit;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(next(3), ' ');
+    if (next(3) == 0) text += next(2) == 0 ? '-' : '+';
+    const std::uint64_t length = 1 + next(17);
+    const std::uint64_t point = next(length + 2);
+    for (std::uint64_t position = 0; position < length; ++position) {
+      if (position == point) text += '.';
+      text += static_cast<char>('0' + next(10));
+    }
+    text.append(next(3), ' ');
+    texts.push_back(text);
+  }
+  int taken = 0;
+  for (const std::string& text : texts) {
+    const std::optional<double> plain = plainDecimalValue(text);
+    if (!plain) continue;
+    ++taken;
+    const NumberScan scan = scanNumber(text);
+    ASSERT_FALSE(scan.overflow) << text;
+    EXPECT_EQ(*plain, scan.value) << "\"" << text << "\"";
+    EXPECT_EQ(std::signbit(*plain), std::signbit(scan.value)) << "\"" << text << "\"";
+  }
+  EXPECT_GT(taken, 20000);
 }
 
 }  // namespace

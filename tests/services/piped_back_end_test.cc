@@ -16,6 +16,7 @@
 
 #include "services/console.h"
 #include "services/cp437.h"
+#include "services/exit_statuses.h"
 #include "services/fatal.h"
 #include "services/stop_signals.h"
 #include "support/break_request.h"
@@ -213,7 +214,7 @@ TEST(PipedBackEnd, TheTranscriptBreaksItsLinesWhereTheScreenBreaksItsRows) {
 // wait for a key, instead of letting it run on unseen.
 TEST(PipedBackEnd, AnOutputThatFailsGivesABreakAtTheNextWait) {
   PipedConsole run(PipedConsole::Transcript::kOn);
-  installStopSignals();  // a write to a closed pipe fails instead of killing
+  ASSERT_TRUE(installStopSignals());  // a write to a closed pipe fails instead of killing
   run.out.closeReadEnd();
   run.in.write("ANSWER\r");
   run.console.beginStatement(Channel::kScreen);
@@ -310,7 +311,7 @@ TEST(PipedBackEnd, TheEndOfTheInputStopsAnAnswerAsABreak) {
 }
 
 TEST(PipedBackEnd, AStopSignalWakesAWaitingRead) {
-  installStopSignals();
+  ASSERT_TRUE(installStopSignals());
   testing::clearBreakRequest();
   PipedConsole run;
   const pthread_t waiting = ::pthread_self();
@@ -379,7 +380,7 @@ TEST(PipedBackEnd, TheProgramStopsAtTheEndOfItsInputWithTheFilesClosed) {
   testing::LedgerFolder folder;
   // The title screen, the base name and the date; then no menu choice.
   BinaryRun run = runBinaryOnPipe(binary, folder, "\r\nledger\n01/01/83\r\n");
-  EXPECT_EQ(run.exitStatus, 1) << run.transcript;
+  EXPECT_EQ(run.exitStatus, kBreakStatus) << run.transcript;
   EXPECT_NE(run.transcript.find("WHAT IS FILE NUMBER? ledger\nENTER TODAY'S DATE  01/01/83\n"),
             std::string::npos)
       << run.transcript;

@@ -1,16 +1,14 @@
 #include "services/spool_printer_port.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
 #include "services/fatal.h"
-#include "services/stop_signals.h"
+#include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
 namespace brambledge {
@@ -94,33 +92,27 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
   }
 }
 
-// Prints `line` to a spool under a file-size limit in a child process, with
-// the program's own signal settings; the child's exit status is the error
-// number of the flush.
-int flushUnderSizeLimit(const std::string& path, rlim_t limit, const std::string& line) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    installStopSignals();
-    const struct rlimit sizeLimit = {limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) ::_exit(100);
-    SpoolPrinterPort port(path);
-    if (port.send(line) != 0) ::_exit(101);
-    const int first = port.flush();
-    // A second flush must not write the kept bytes twice.
-    const int second = port.flush();
-    ::_exit(first == second ? first : 102);
+TEST(SpoolPrinterPort, AWriteCutShortKeepsWhatFittedAndLosesTheRest) {
+  const struct {
+    int osError;
+    int errorNumber;
+  } cases[] = {{EFBIG, kOutOfPaper}, {ENOSPC, kOutOfPaper}, {EIO, kDeviceFault}};
+  for (const auto& c : cases) {
+    LedgerFolder folder;
+    FaultyFileSeam seam;
+    seam.limitWrittenBytes(10, c.osError);
+    {
+      SpoolPrinterPort port(folder.file("LPT1.PRN"), seam);
+      ASSERT_EQ(port.send("0123456789ABCDEFGHIJ\r\n"), 0);
+      EXPECT_EQ(port.flush(), c.errorNumber) << c.osError;
+      const int writes = seam.callCount(SeamCall::kWrite);
+      // The report is lost from the failure on: nothing more reaches the file.
+      EXPECT_EQ(port.send("MORE\r\n"), c.errorNumber) << c.osError;
+      EXPECT_EQ(port.flush(), c.errorNumber) << c.osError;
+      EXPECT_EQ(seam.callCount(SeamCall::kWrite), writes) << c.osError;
+    }
+    EXPECT_EQ(folder.read("LPT1.PRN"), "0123456789") << c.osError;
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-TEST(SpoolPrinterPort, AFileSizeLimitIsOutOfPaperAndKeepsWhatFitted) {
-  LedgerFolder folder;
-  EXPECT_EQ(flushUnderSizeLimit(folder.file("LPT1.PRN"), 10, "0123456789ABCDEFGHIJ\r\n"),
-            kOutOfPaper);
-  EXPECT_EQ(folder.read("LPT1.PRN"), "0123456789");
 }
 
 }  // namespace

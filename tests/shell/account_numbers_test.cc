@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/account_table.h"
 #include "support/memory_printer_port.h"
@@ -13,6 +15,26 @@
 
 namespace brambledge {
 namespace {
+
+// Every text of up to three bytes from characters that matter to the rule,
+// and longer runs of digits: the value the stored numbers are read by
+// against the text-to-number rule itself.
+TEST(AccountNumbers, TheValueIsTheTextToNumberRules) {
+  const std::string characters = std::string("0179 \t\n-+.E&H%") + std::string(1, '\0');
+  std::vector<std::string> texts = {"123456789", "1234567890", "000000005", " 1 2 3 4 5 6 7 8 9"};
+  for (const char a : characters) {
+    texts.emplace_back(1, a);
+    for (const char b : characters) {
+      texts.push_back({a, b});
+      for (const char c : characters) texts.push_back({a, b, c});
+    }
+  }
+  for (const std::string& text : texts) {
+    const NumberScan scan = scanNumber(text);
+    ASSERT_FALSE(scan.overflow) << text;
+    EXPECT_EQ(accountNumberValue(text), scan.value) << "\"" << text << "\"";
+  }
+}
 
 // The three rules side by side: where they part is where the account tables,
 // the activity report and the totals see different accounts.

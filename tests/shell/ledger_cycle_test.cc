@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "services/exit_statuses.h"
 #include "shell/ledger_lock.h"
 #include "support/memory_printer_port.h"
 #include "support/program_driver.h"
@@ -106,7 +107,7 @@ TEST(Menu, AnswersThatAreNotWholeNumbersAreAskedAgainOrRounded) {
 TEST(Program, EndOfInputStopsLikeABreakWithTheFilesClosed) {
   LedgerFolder folder;
   ProgramRun run = runProgramWith(startUpKeys(folder.base()));
-  EXPECT_NE(run.outcome.exitStatus, 0);
+  EXPECT_EQ(run.outcome.exitStatus, kBreakStatus);
   EXPECT_NE(run.transcriptText().find("? \n*Break*\n"), std::string::npos) << run.transcriptText();
 }
 
@@ -127,7 +128,7 @@ TEST(LedgerLock, ASecondProgramOnTheSameLedgerIsRefusedAndWritesNothing) {
   EXPECT_TRUE(ledgerInUse(folder.file("L")));
 
   ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n");
-  EXPECT_EQ(run.outcome.exitStatus, 1);
+  EXPECT_EQ(run.outcome.exitStatus, kLedgerRefusedStatus);
   EXPECT_NE(run.transcriptText().find("THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER"),
             std::string::npos);
   for (const char* name : {"L", "LA", "LN"}) EXPECT_EQ(folder.read(name), "") << name;

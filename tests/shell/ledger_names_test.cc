@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "services/exit_statuses.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {
@@ -123,7 +124,10 @@ TEST(BaseNameRule, ARefusedNameEndsTheProgramWithItsMessageAndLeavesTheFolderAsI
     const InFolder in(folder);
     ProgramRun run = runProgramWith(startUpKeys(c.typed) + "10\n");
 
-    EXPECT_EQ(run.outcome.exitStatus, 1);
+    // "Bad file number" is a fatal stop; the refusals with messages of their
+    // own have a status of their own.
+    EXPECT_EQ(run.outcome.exitStatus,
+              c.lastWords == kBadFileNumber ? kFatalStopStatus : kLedgerRefusedStatus);
     EXPECT_EQ(run.outcome.lastWords.substr(0, c.lastWords.size()), c.lastWords);
     EXPECT_EQ(folder.allFiles(), before);
   }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -13,6 +14,11 @@ void FaultyFileSeam::failNthCall(SeamCall kind, int nth, int osError) {
 
 void FaultyFileSeam::killAtNthCall(SeamCall kind, int nth) {
   faults_[static_cast<std::size_t>(kind)] = Fault{nth, 0, true};
+}
+
+void FaultyFileSeam::limitWrittenBytes(std::size_t bytes, int osError) {
+  writableBytes_ = bytes;
+  writeLimitError_ = osError;
 }
 
 void FaultyFileSeam::beforeNthCall(SeamCall kind, int nth, std::function<void()> action) {
@@ -49,6 +55,18 @@ ssize_t FaultyFileSeam::pread(int fd, void* buffer, std::size_t count, off_t off
 
 ssize_t FaultyFileSeam::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
   return failsNow(SeamCall::kPwrite) ? -1 : systemFileSeam().pwrite(fd, buffer, count, offset);
+}
+
+ssize_t FaultyFileSeam::write(int fd, const void* buffer, std::size_t count) {
+  if (failsNow(SeamCall::kWrite)) return -1;
+  if (!writableBytes_) return systemFileSeam().write(fd, buffer, count);
+  if (*writableBytes_ == 0 && count > 0) {
+    errno = writeLimitError_;
+    return -1;
+  }
+  const ssize_t written = systemFileSeam().write(fd, buffer, std::min(count, *writableBytes_));
+  if (written > 0) *writableBytes_ -= static_cast<std::size_t>(written);
+  return written;
 }
 
 int FaultyFileSeam::fdatasync(int fd) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include "services/file_seam.h"
 
@@ -21,6 +22,7 @@ enum class SeamCall {
   kOpen,
   kPread,
   kPwrite,
+  kWrite,
   kFdatasync,
   kFstat,
   kFcntl,
@@ -44,6 +46,12 @@ class FaultyFileSeam : public FileSeam {
   // descriptor and then reports the error, as Linux does.
   void failNthCall(SeamCall kind, int nth, int osError);
 
+  // Lets writes (write, not pwrite) put `bytes` bytes in all, from now on:
+  // the write that would pass the limit puts in what fits and returns that
+  // short count, as a full disk does; every write after it fails with
+  // osError. The spool meeting its end after its kth byte.
+  void limitWrittenBytes(std::size_t bytes, int osError);
+
   // Runs `action` once, just before the nth call of `kind` counted from now
   // is made: another program's move in the moment between a check and the
   // call that acts on it. A later beforeNthCall of the same kind replaces
@@ -61,6 +69,7 @@ class FaultyFileSeam : public FileSeam {
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  ssize_t write(int fd, const void* buffer, std::size_t count) override;
   int fdatasync(int fd) override;
   int fstat(int fd, struct stat* status) override;
   int fcntl(int fd, int command, int argument) override;
@@ -84,7 +93,7 @@ class FaultyFileSeam : public FileSeam {
     int callsLeft = 0;  // 0: none armed; 1: before the next call
     std::function<void()> action;
   };
-  static constexpr std::size_t kKinds = 15;
+  static constexpr std::size_t kKinds = 16;
 
   // Counts the call, running the action armed for it; true (errno set) when
   // it is the one to fail.
@@ -93,6 +102,8 @@ class FaultyFileSeam : public FileSeam {
   std::array<Fault, kKinds> faults_{};
   std::array<Action, kKinds> actions_{};
   std::array<int, kKinds> calls_{};
+  std::optional<std::size_t> writableBytes_;  // what writes may still put
+  int writeLimitError_ = 0;
 };
 
 }  // namespace brambledge

@@ -15,6 +15,7 @@ class MemoryPrinterPort : public PrinterPort {
     bytes_.append(bytes);
     return 0;
   }
+  int lineEnded() override { return 0; }
   int flush() override { return 0; }
   const std::string& bytes() const { return bytes_; }
 

@@ -1,3 +1,5 @@
+#include "support/tool_runs.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
-
-#include "support/tool_runs.h"
 
 extern char** environ;
 

@@ -175,7 +175,7 @@ run_suite() {
   reach_menu
   keys C-c
   expect_row "Ctrl-C" "*Break*"
-  expect_row "Ctrl-C" "rc=1"
+  expect_row "Ctrl-C" "rc=130"
   expect_terminal_restored "Ctrl-C"
 
   # 3. A window smaller than 80x25 gets a message and the screen comes back
@@ -193,7 +193,7 @@ run_suite() {
   if [[ -n $program_pid ]]; then
     kill -TERM "$program_pid"
     expect_row "SIGTERM" "*Break*"
-    expect_row "SIGTERM" "rc=1"
+    expect_row "SIGTERM" "rc=130"
     expect_terminal_restored "SIGTERM"
   else
     fail "SIGTERM: the program's process was not found"

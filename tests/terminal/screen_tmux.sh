@@ -148,7 +148,7 @@ expect_no_row "the live screen" "^ HISTORY:"
 
 # 4. Ctrl-C at that prompt: the listing stays, then "*Break*" and the prompt.
 keys C-c
-expect_rows "Ctrl-C" "$last_transaction" "PRESS ENTER TO CONTINUE" "*Break*" "rc=1" '$'
+expect_rows "Ctrl-C" "$last_transaction" "PRESS ENTER TO CONTINUE" "*Break*" "rc=130" '$'
 expect_terminal_restored "Ctrl-C"
 
 # 5. A fatal "Overflow" in a report: the report's rows, an empty line, the
@@ -182,7 +182,7 @@ if { (ulimit -v 500000 && exec "$binary" --version) >/dev/null 2>&1; } 2>/dev/nu
   pid=$(pgrep -P "$(tmux -L "$socket" display-message -p -t test '#{pane_pid}')" | head -1)
   size_kb=$(awk '/^VmSize:/ { print $2 }' "/proc/$pid/status")
   keys C-c
-  expect_rows "measured" "rc=1"
+  expect_rows "measured" "rc=130"
   start_program "(ulimit -v $((size_kb + 2048)); exec \"$binary\")"
   keys Enter BIG Enter 01/01/83 Enter
   expect_rows "out of memory" "rc=1" '$'

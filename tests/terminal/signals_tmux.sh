@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Stop signals and a fatal disk error with the real program in a real
 # terminal: a shell in a tmux pane of 80x25 runs the brambledge binary, the
-# program is stopped by SIGTERM, SIGHUP or SIGINT at a prompt and while a
+# program is stopped by SIGTERM, SIGHUP, SIGINT or SIGQUIT at a prompt and while a
 # report runs, and by "Disk full" in the middle of a save. Each time the
-# pane must show the stop's last words, the exit status must be 1, the
-# terminal settings must be as they were, and the ledger must open again.
+# pane must show the stop's last words, the exit status must be 130 for a
+# break and 1 for the fatal error, the terminal settings must be as they
+# were, and the ledger must open again.
 #
 # Usage: signals_tmux.sh path/to/brambledge
 # Exits 0 when every check passes, 1 otherwise (and when tmux is missing).
@@ -46,12 +47,13 @@ program_pid() {
   pgrep -P "$shell_pid" | head -1
 }
 
-# The stop's last words, exit status 1, the terminal as it was before, and
-# the ledger opens again (its files were closed, its lock let go).
+# The stop's last words, the exit status (130, a break's, unless given), the
+# terminal as it was before, and the ledger opens again (its files were
+# closed, its lock let go).
 expect_stopped() {
-  local what=$1 last_words=$2 how=${3:--F}
+  local what=$1 last_words=$2 how=${3:--F} status=${4:-130}
   expect_row "$what" "$last_words" "$how"
-  expect_row "$what: exit status" "rc=1"
+  expect_row "$what: exit status" "rc=$status"
   expect_terminal_restored "$what"
   start_program "\"$binary\""
   reach_menu
@@ -76,7 +78,7 @@ start_shell "$folder" tmux-256color
 
 # 1. Each stop signal at the menu prompt.
 write_ledger 3
-for signal in TERM HUP INT; do
+for signal in TERM HUP INT QUIT; do
   start_program "\"$binary\""
   reach_menu
   pid=$(program_pid)
@@ -111,7 +113,7 @@ write_ledger 8
 start_program "(ulimit -f 2; exec \"$binary\")"
 reach_menu
 keys 1 Enter 02/02/83 Enter full Enter 5 Enter 10 Enter 20 Enter y Enter
-expect_stopped "a save on a full disk" "Disk full at address [0-9A-F]{4}:[0-9A-F]{4}" -E
+expect_stopped "a save on a full disk" "Disk full at address [0-9A-F]{4}:[0-9A-F]{4}" -E 1
 [[ $(stat -c %s LEDGER) == 1024 ]] || fail "a save on a full disk: the journal changed"
 [[ $(head -c 44 LEDGERN | tail -c 4) == " 9  " ]] ||
   fail "a save on a full disk: the company record does not hold the ninth number"

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ending_signals.h"
 
@@ -62,6 +66,120 @@ std::string unknownOptionMessage(const std::vector<option>& longOptions, const c
   return message + ")";
 }
 
+// What getopt_long is given for the options: its short-option text, its
+// long-option table, and the code it returns for --version.
+struct GetoptTable {
+  std::string shortOptions;
+  std::vector<option> longOptions;
+  int versionCode = 0;
+};
+
+GetoptTable getoptTable(std::span<const OptionSpec> options) {
+  GetoptTable table;
+  // A leading ":" makes getopt_long tell a missing value apart and keeps it
+  // from printing messages of its own.
+  table.shortOptions = ":h";
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const int hasValue = options[i].valueName != nullptr ? required_argument : no_argument;
+    table.longOptions.push_back({options[i].longName, hasValue, nullptr, optionCode(options, i)});
+    if (options[i].shortName != 0) {
+      table.shortOptions += options[i].shortName;
+      if (hasValue == required_argument) table.shortOptions += ':';
+    }
+  }
+  table.versionCode = kLongOnlyCode + static_cast<int>(options.size());
+  table.longOptions.push_back({kHelpName, no_argument, nullptr, 'h'});
+  table.longOptions.push_back({kVersionName, no_argument, nullptr, table.versionCode});
+  table.longOptions.push_back({nullptr, 0, nullptr, 0});
+  return table;
+}
+
+// The arguments as an argv of their own, after a command name: getopt_long
+// permutes the argv it reads.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const std::vector<std::string>& arguments) : copies_(arguments) {
+    copies_.insert(copies_.begin(), "command");
+    for (std::string& copy : copies_) pointers_.push_back(copy.data());
+    pointers_.push_back(nullptr);
+  }
+  // The pointers point into the copies.
+  ArgumentVector(const ArgumentVector&) = delete;
+  ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+  int argc() const { return static_cast<int>(copies_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> copies_;
+  std::vector<char*> pointers_;
+};
+
+// The message for an error getopt_long reported (code ':' or '?') about
+// `argument`; nothing when there is none to give.
+std::optional<std::string> getoptError(int code, const char* argument,
+                                       std::span<const OptionSpec> options,
+                                       const GetoptTable& table) {
+  if (code == ':') {
+    const OptionSpec* wanting = optionOfCode(options, optopt);
+    if (wanting == nullptr) return std::nullopt;
+    return typedOption(*wanting, isLongForm(argument)) + " needs " + wanting->valueName;
+  }
+  // optopt is 0 for an unknown or ambiguous long option, the code of a known
+  // one given a value it does not take, or the unknown letter.
+  const bool knownCode =
+      optopt == 'h' || optopt == table.versionCode || optionOfCode(options, optopt) != nullptr;
+  if (knownCode) {
+    return std::string(argument).substr(0, std::string_view(argument).find('=')) +
+           " takes no value";
+  }
+  return unknownOptionMessage(table.longOptions, argument, optopt);
+}
+
+// The options read so far, and the first error among them.
+struct OptionsRead {
+  CommandLine line;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> firstError;
+
+  void refuse(std::string message) {
+    if (!firstError) firstError = std::move(message);
+  }
+};
+
+// Takes the option getopt_long returned `code` for, typed as `argument`.
+void takeOption(OptionsRead& read, int code, const char* argument, bool typedLong,
+                std::span<const OptionSpec> options, const GetoptTable& table) {
+  if (code == 'h') {
+    read.help = true;
+  } else if (code == table.versionCode) {
+    read.version = true;
+  } else if (code == ':' || code == '?') {
+    if (std::optional<std::string> message = getoptError(code, argument, options, table)) {
+      read.refuse(std::move(*message));
+    }
+  } else if (const OptionSpec* given = optionOfCode(options, code)) {
+    if (read.line.has(given->longName)) {
+      read.refuse(typedOption(*given, typedLong) + " is given twice");
+    } else {
+      read.line.options.emplace_back(given->longName, optarg != nullptr ? optarg : "");
+    }
+  }
+}
+
+// Help before the version, either before any error.
+CommandLine finished(OptionsRead read) {
+  if (read.help) {
+    read.line.request = CommandLine::Request::kHelp;
+  } else if (read.version) {
+    read.line.request = CommandLine::Request::kVersion;
+  } else if (read.firstError) {
+    throw UsageError(*read.firstError);
+  }
+  return std::move(read.line);
+}
+
 }  // namespace
 
 std::optional<std::string> CommandLine::value(std::string_view longName) const {
@@ -73,84 +191,20 @@ std::optional<std::string> CommandLine::value(std::string_view longName) const {
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments,
                             std::span<const OptionSpec> options) {
-  // A leading ":" makes getopt_long tell a missing value apart and keeps it
-  // from printing messages of its own.
-  std::string shortOptions = ":h";
-  std::vector<option> longOptions;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const int hasValue = options[i].valueName != nullptr ? required_argument : no_argument;
-    longOptions.push_back({options[i].longName, hasValue, nullptr, optionCode(options, i)});
-    if (options[i].shortName != 0) {
-      shortOptions += options[i].shortName;
-      if (hasValue == required_argument) shortOptions += ':';
-    }
-  }
-  const int versionCode = kLongOnlyCode + static_cast<int>(options.size());
-  longOptions.push_back({kHelpName, no_argument, nullptr, 'h'});
-  longOptions.push_back({kVersionName, no_argument, nullptr, versionCode});
-  longOptions.push_back({nullptr, 0, nullptr, 0});
-
-  // getopt_long permutes its argv, so it works on a copy.
-  std::vector<std::string> copies(arguments);
-  copies.insert(copies.begin(), "command");
-  std::vector<char*> argv;
-  for (std::string& copy : copies) argv.push_back(copy.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(copies.size());
-
-  CommandLine line;
-  bool help = false;
-  bool version = false;
-  std::optional<std::string> firstError;
-  const auto refuse = [&](std::string message) {
-    if (!firstError) firstError = std::move(message);
-  };
+  const GetoptTable table = getoptTable(options);
+  ArgumentVector argv(arguments);
+  OptionsRead read;
   optind = 0;  // glibc: start afresh, whatever an earlier call left
   opterr = 0;
   int longIndex = -1;  // set by getopt_long when it takes a long option
-  for (int code; (code = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(),
-                                     &longIndex)) != -1;
+  for (int code; (code = getopt_long(argv.argc(), argv.argv(), table.shortOptions.c_str(),
+                                     table.longOptions.data(), &longIndex)) != -1;
        longIndex = -1) {
     // The argument an error is about: getopt_long has stepped past it.
-    const char* argument = argv[optind - 1];
-    const OptionSpec* given = optionOfCode(options, code);
-    if (code == 'h') {
-      help = true;
-    } else if (code == versionCode) {
-      version = true;
-    } else if (code == ':') {
-      const OptionSpec* wanting = optionOfCode(options, optopt);
-      if (wanting != nullptr) {
-        refuse(typedOption(*wanting, isLongForm(argument)) + " needs " + wanting->valueName);
-      }
-    } else if (code == '?') {
-      // optopt is 0 for an unknown or ambiguous long option, the code of a
-      // known one given a value it does not take, or the unknown letter.
-      const bool knownCode =
-          optopt == 'h' || optopt == versionCode || optionOfCode(options, optopt) != nullptr;
-      if (knownCode) {
-        refuse(std::string(argument).substr(0, std::string_view(argument).find('=')) +
-               " takes no value");
-      } else {
-        refuse(unknownOptionMessage(longOptions, argument, optopt));
-      }
-    } else if (given != nullptr) {
-      if (line.has(given->longName)) {
-        refuse(typedOption(*given, longIndex >= 0) + " is given twice");
-      } else {
-        line.options.emplace_back(given->longName, optarg != nullptr ? optarg : "");
-      }
-    }
+    takeOption(read, code, argv.argv()[optind - 1], longIndex >= 0, options, table);
   }
-  for (int i = optind; i < argc; ++i) line.operands.push_back(argv[i]);
-  if (help) {
-    line.request = CommandLine::Request::kHelp;
-  } else if (version) {
-    line.request = CommandLine::Request::kVersion;
-  } else if (firstError) {
-    throw UsageError(*firstError);
-  }
-  return line;
+  for (int i = optind; i < argv.argc(); ++i) read.line.operands.push_back(argv.argv()[i]);
+  return finished(std::move(read));
 }
 
 std::string versionLine(const char* commandName) {

@@ -89,6 +89,9 @@ class MakingNewFilesSeam final : public FileSeam {
     if (written > 0 && unsynced_.contains(fd)) unsynced_[fd] = true;
     return written;
   }
+  ssize_t write(int fd, const void* buffer, std::size_t count) override {
+    return noted(seam_.write(fd, buffer, count));
+  }
   int fdatasync(int fd) override {
     if ((folders_.contains(fd) && !syncFolders_) || unsynced_.contains(fd)) return 0;
     return noted(seam_.fdatasync(fd));

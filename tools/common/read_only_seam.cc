@@ -26,6 +26,8 @@ ssize_t ReadOnlyFileSeam::pread(int fd, void* buffer, std::size_t count, off_t o
 
 ssize_t ReadOnlyFileSeam::pwrite(int, const void*, std::size_t, off_t) { return refuseWriting(); }
 
+ssize_t ReadOnlyFileSeam::write(int, const void*, std::size_t) { return refuseWriting(); }
+
 int ReadOnlyFileSeam::fdatasync(int) { return refuseWriting(); }
 
 int ReadOnlyFileSeam::fstat(int fd, struct stat* status) { return seam_.fstat(fd, status); }

@@ -9,7 +9,7 @@
 namespace brambledge {
 
 // Delegates to another seam, but for the writing calls: open always opens
-// for reading only and fails with EROFS when asked to create; pwrite,
+// for reading only and fails with EROFS when asked to create; pwrite, write,
 // fdatasync, both renames and unlink fail with EROFS.
 class ReadOnlyFileSeam final : public FileSeam {
  public:
@@ -18,6 +18,7 @@ class ReadOnlyFileSeam final : public FileSeam {
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
+  ssize_t write(int fd, const void* buffer, std::size_t count) override;
   int fdatasync(int fd) override;
   int fstat(int fd, struct stat* status) override;
   int fcntl(int fd, int command, int argument) override;

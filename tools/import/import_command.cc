@@ -94,8 +94,7 @@ class RowsReader {
 // The journal's permission bits, once the three files are there as regular
 // files and the journal has no other name: the new journal takes its name,
 // which would cut a link.
-mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names,
-                        FileSeam& seam) {
+mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names, FileSeam& seam) {
   mode_t mode = 0;
   for (const std::string* path : {&names.journal, &names.chart, &names.company}) {
     struct stat status {};

@@ -3,6 +3,7 @@
 #include "export_text.h"
 #include "journal/listing_line.h"
 #include "services/cp437.h"
+#include "services/numbers.h"
 
 namespace brambledge {
 
@@ -68,9 +69,11 @@ std::string addedRows(const ImportPlan& plan, bool written) {
   if (plan.added == 0) return "";
   std::string text = written ? "Added:\n" : "Would be added:\n";
   text += std::string(kJournalColumnHeadings) + "\n";
+  JournalListingLayout layout;
   for (const PlannedRow& row : plan.rows) {
     if (row.outcome != RowOutcome::kAdded) continue;
-    std::string line = journalListingLine(static_cast<int>(row.number), row.formed.record);
+    std::string line(layout.layOut(static_cast<int>(row.number), row.formed.record,
+                                   textToNumber(row.formed.record.amount)));
     line.erase(line.find_last_not_of(' ') + 1);  // the masks' blanks after the last column
     text += cp437ToUtf8(line) + "\n";
     text += kNoteIndent + place(row.source);
