@@ -61,10 +61,11 @@ LedgerHistory::LedgerHistory(FileSeam& seam, std::string command)
 
 LedgerHistory::~LedgerHistory() { close(); }
 
-void LedgerHistory::setLedger(const LedgerFileNames& names) {
-  if (names.history == names_.history) return;
+void LedgerHistory::setLedger(const LedgerFileNames& names, int heldHistory) {
+  if (names.history == names_.history && descriptor_ >= 0) return;
   close();
   names_ = names;
+  heldHistory_ = heldHistory;
 }
 
 void LedgerHistory::close() {
@@ -80,8 +81,11 @@ void LedgerHistory::fail(int osError, FileOperation operation, CallSite where) {
 void LedgerHistory::open(CallSite where) {
   const std::string& path = names_.history;
   constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  descriptor_ = retryInterrupted([&] { return seam_.open(path.c_str(), kFlags, 0666); });
-  const bool created = descriptor_ < 0 && errno == ENOENT;
+  descriptor_ =
+      heldHistory_ >= 0
+          ? retryInterrupted([&] { return seam_.fcntl(heldHistory_, F_DUPFD_CLOEXEC, 0); })
+          : retryInterrupted([&] { return seam_.open(path.c_str(), kFlags, 0666); });
+  const bool created = heldHistory_ < 0 && descriptor_ < 0 && errno == ENOENT;
   if (created) {
     descriptor_ =
         retryInterrupted([&] { return seam_.open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });

@@ -47,9 +47,13 @@ class LedgerHistory {
   LedgerHistory(const LedgerHistory&) = delete;
   LedgerHistory& operator=(const LedgerHistory&) = delete;
 
-  // The ledger whose history the next record() writes. The same ledger
-  // again keeps the history open.
-  void setLedger(const LedgerFileNames& names);
+  // The ledger whose history the next record() writes. `heldHistory`, when
+  // not -1, is the history as the ledger's lock holds it (open for writing):
+  // it is written through a duplicate of that descriptor, so the file
+  // checked and locked is the file written; else the history is opened by
+  // its name, or made new (never through a link) when there is none. The
+  // same ledger again keeps the history open.
+  void setLedger(const LedgerFileNames& names, int heldHistory = -1);
 
   // Appends the change's entry, beginning the history first when there is
   // none, and syncs it before returning. Requires setLedger.
@@ -72,6 +76,7 @@ class LedgerHistory {
   FileSeam& seam_;
   const std::string command_;
   LedgerFileNames names_;
+  int heldHistory_ = -1;
   int descriptor_ = -1;
   std::int64_t nextNumber_ = 0;  // the entry the next change is
   std::string lastDigest_;

@@ -159,9 +159,12 @@ std::vector<DiskIdentity> LedgerLock::identities() const {
 }
 
 int LedgerLock::descriptorOf(const std::string& path) const {
-  const auto file = std::find_if(files_.begin(), files_.end(),
-                                 [&](const HeldFile& held) { return held.path == path; });
-  return file == files_.end() ? -1 : file->descriptor;
+  for (const std::vector<HeldFile>* held : {&files_, &history_}) {
+    const auto file = std::find_if(held->begin(), held->end(),
+                                   [&](const HeldFile& one) { return one.path == path; });
+    if (file != held->end()) return file->descriptor;
+  }
+  return -1;
 }
 
 bool LedgerLock::madeAny() const {

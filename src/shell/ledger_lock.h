@@ -77,8 +77,8 @@ class LedgerLock {
   // The held files in the order of ledgerFiles, with their disk identities
   // as their descriptors give them.
   std::vector<DiskIdentity> identities() const;
-  // The descriptor held on `path`, one of the names acquired; -1 for any
-  // other name.
+  // The descriptor held on `path`, one of the names acquired or the history
+  // held; -1 for any other name.
   int descriptorOf(const std::string& path) const;
   // Whether acquire made any file.
   bool madeAny() const;

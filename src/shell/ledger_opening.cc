@@ -89,13 +89,13 @@ void lockLedgerFiles(Ledger& ledger) {
 }
 
 // The three record files opened on the locked descriptors, their layouts
-// bound, the books read and the account tables loaded; read again only when
-// a record was written since. The history writer is set on the ledger.
+// bound, the books read and the account tables loaded, read again only when
+// a record was written since; the history writer set on the ledger.
 void openBooks(Ledger& ledger) {
   // A history begun since the last opening is locked from now on.
   refuseUnlocked(ledger.lock, ledger.lock.holdHistory(ledger.fileNames.history));
   openLockedLedgerFiles(ledger.files, ledger.lock, ledger.fileNames);
-  ledger.history.setLedger(ledger.fileNames);
+  ledger.history.setLedger(ledger.fileNames, ledger.lock.descriptorOf(ledger.fileNames.history));
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);

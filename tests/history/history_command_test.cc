@@ -153,6 +153,10 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
     ASSERT_EQ(program.acquire(fileNamesOf(folder.base())), LedgerLock::Result::kHeld);
     EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
               "the ledger \"" + folder.base() + "\" is open in another program: nothing is undone");
+    // Nor is it read while the program may be writing it.
+    EXPECT_EQ(
+        historyError({"--verify", folder.base()}),
+        "the ledger \"" + folder.base() + "\" is open in another program: nothing is checked");
   }
   EXPECT_EQ(ledgerOnDisk(folder), changed);
 

@@ -31,6 +31,10 @@ const Scenario kScenarios[] = {
      "6\nNEW NAME\n30\nRENT\nE\nY\n40\nSALES\nR\nY\nE\n10\n", 3},
     {"changing an account and adding one past the end",
      "8\n2\nN\n25\nCAPITAL STOCK\nC\n\nY\n5\nN\n50\nCASH\nA\n\nN\n10\n", 2},
+    // The history begun by the first change, locked at the next opening,
+    // and written again by the second.
+    {"a company name, then a journal entry",
+     "6\nNEW NAME\nE\n1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\nE\n10\n", 3},
 };
 
 enum class Step { kOpen, kRead, kWrite };

@@ -80,7 +80,7 @@ TEST(LedgerLock, TheHistoryIsLockedWithTheFiles) {
   ProgramProcess second(folder.path());
   second.type(startUpKeys(folder.base()));
   second.closeInput();
-  EXPECT_EQ(second.exitStatus(), kLedgerRefusedStatus);
+  EXPECT_EQ(second.exitStatus(), 3);
   EXPECT_TRUE(
       second.output().ends_with("THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER\n"))
       << second.output();

@@ -70,7 +70,7 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
     RecordFiles files(seam);
     openLockedLedgerFiles(files, lock, names);
     LedgerHistory history(seam, kCommand);
-    history.setLedger(names);
+    history.setLedger(names, lock.descriptorOf(names.history));
     const Field whole =
         files.bindLayout(change.fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
     files.storeLeft(whole, *change.before);
