@@ -34,7 +34,7 @@ timed() {
       "$close" --retained 2 BIG NEXT >/dev/null
     fi
     end=$(date +%s%N)
-    rm -f NEXT NEXTA NEXTN
+    rm -f NEXT NEXTA NEXTN NEXT.history.txt
     ((i < 2)) || times+=($(((end - start) / 1000)))
   done
   printf '%s\n' "${times[@]}" | sort -n |
@@ -45,7 +45,7 @@ syncs() {
   if command -v strace >/dev/null; then
     strace -f -c -e trace=fsync,fdatasync "$close" --retained 2 BIG NEXT 2>&1 >/dev/null |
       awk '$NF == "fdatasync" || $NF == "fsync" { n += $4 } END { print n + 0 }'
-    rm -f NEXT NEXTA NEXTN
+    rm -f NEXT NEXTA NEXTN NEXT.history.txt
   else
     echo "-"
   fi

@@ -2,6 +2,7 @@
 // libcrypto), written as 64 lowercase hexadecimal digits.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -84,10 +84,12 @@ TEST(HistoryVerify, ACleanHistoryAPlainWriteAndACrashsCut) {
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.text.find("entry 2: "), std::string::npos) << broken.text;
 
-  // An entry taken out.
+  // An entry taken out; nothing is put back from such a history.
   folder.write("L.history.txt", whole.substr(0, 704) + whole.substr(2 * 704));
   EXPECT_NE(history({"--verify", folder.base()}).text.find("entries 1 to 1 are missing"),
             std::string::npos);
+  EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
+            "the history does not hold together (entries 1 to 1 are missing): nothing is undone");
 
   // Cut short, as a crash leaves it: named as that. The record of the entry
   // cut short was never written, so the files are as the entries before say.
@@ -103,7 +105,7 @@ TEST(HistoryVerify, ACleanHistoryAPlainWriteAndACrashsCut) {
   folder.write("LN", smallCompany());
   EXPECT_EQ(history({"--verify", folder.base()}).text,
             "change 3 (company record 1) was never written to the file: the program stopped "
-            "before it (a crash)\n");
+            "before writing it (a crash, or a write that failed)\n");
 }
 
 TEST(HistoryVerify, ALedgerWithoutAHistoryAndOneChangedBeforeItsHistory) {

@@ -1,7 +1,6 @@
 #include "new_ledger.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <set>
 #include <string_view>
 
+#include "held_signals.h"
 #include "services/fatal.h"
 #include "services/record_file.h"
 #include "shell/ledger_history.h"
@@ -27,32 +27,6 @@
 namespace brambledge {
 
 namespace {
-
-// Holds off the signals that end a run, from construction to destruction.
-class HeldSignals {
- public:
-  HeldSignals() {
-    sigemptyset(&held_);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held_, signal);
-    pthread_sigmask(SIG_BLOCK, &held_, &before_);
-  }
-  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
-  bool anyCame() const {
-    sigset_t pending;
-    sigpending(&pending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      if (sigismember(&held_, signal) && sigismember(&pending, signal)) return true;
-    }
-    return false;
-  }
-
- private:
-  sigset_t held_{};
-  sigset_t before_{};
-};
 
 // Passes every call on, but opens a file for writing only by making it:
 // where a file of that name exists the opening fails with EEXIST. Keeps the names it made.

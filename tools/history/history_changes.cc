@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "held_signals.h"
+#include "history_check.h"
 #include "history_error.h"
 #include "ledger_history_file.h"
 #include "new_ledger.h"
@@ -20,10 +22,22 @@ namespace {
 
 constexpr const char* kCommand = "brambledge-history";
 
-std::vector<HistoryEntry> changesOf(const LedgerFileNames& names, FileSeam& seam) {
+// The history's changes, from a chain that holds: entries changed, taken
+// out or put in cannot be trusted to put anything back. A crash's marks
+// are no reason to refuse.
+std::vector<HistoryEntry> trustedChanges(const LedgerFileNames& names, FileSeam& seam,
+                                         const std::string& nothing) {
   std::optional<std::string> bytes = readWholeFile(seam, names.history);
   if (!bytes) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
-  return historyChanges(HistoryBytes{std::move(*bytes)});
+  const HistoryBytes history{std::move(*bytes)};
+  for (const HistoryFinding& finding : checkHistory(history, readLedgerFiles(seam, names))) {
+    using Kind = HistoryFinding::Kind;
+    if (finding.kind == Kind::kUnreadableEntry || finding.kind == Kind::kEntryMissing ||
+        finding.kind == Kind::kChainBroken) {
+      throw HistoryError("the history does not hold together (" + finding.text + "): " + nothing);
+    }
+  }
+  return historyChanges(history);
 }
 
 const HistoryEntry& changeNumbered(const std::vector<HistoryEntry>& changes, std::int64_t number) {
@@ -49,7 +63,7 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
                        FileSeam& seam) {
   LedgerLock lock(LockMode::kExclusive, seam);
   lockLedger(lock, names, "nothing is undone");
-  const std::vector<HistoryEntry> changes = changesOf(names, seam);
+  const std::vector<HistoryEntry> changes = trustedChanges(names, seam, "nothing is undone");
   const HistoryEntry& change = changeNumbered(changes, number);
   if (!change.before) {
     throw HistoryError("change " + std::to_string(number) + " added " + placeOf(change) +
@@ -74,6 +88,9 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
     const Field whole =
         files.bindLayout(change.fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
     files.storeLeft(whole, *change.before);
+    // The entry and its record, one after the other, as a signal cannot
+    // part them.
+    const HeldSignals held;
     writeLedgerRecord(files, history, change.fileNumber, change.recordNumber, kUndoOperation);
   } catch (const ProgramStop& stop) {
     throw HistoryError("cannot undo change " + std::to_string(number) + ": " +
@@ -87,9 +104,9 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
                               const std::string& newBase, FileSeam& seam) {
   LedgerLock lock(LockMode::kShared, seam);
   lockLedger(lock, names, "nothing is written");
-  const std::vector<HistoryEntry> changes = changesOf(names, seam);
+  const std::vector<HistoryEntry> changes = trustedChanges(names, seam, "nothing is written");
   changeNumbered(changes, number);
-  const LedgerNames newNames = ledgerFileNames(newBase);
+  const LedgerNames newNames = ledgerFileNames(newBase, kDefaultSpoolPath, seam);
   if (newNames.refusal != BaseNameRefusal::kNone) {
     throw HistoryError("the ledger \"" + newBase +
                        "\" cannot be named so: " + std::string(refusalMessage(newNames.refusal)));

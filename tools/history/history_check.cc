@@ -21,6 +21,13 @@ std::string changeName(const HistoryEntry& change) {
   return "change " + std::to_string(change.number);
 }
 
+// A change whose entry was made but whose record never reached the file.
+HistoryFinding notWritten(const HistoryEntry& change) {
+  return {Kind::kNotWritten, changeName(change) + " (" + placeOf(change) +
+                                 ") was never written to the file: the program stopped before "
+                                 "writing it (a crash, or a write that failed)"};
+}
+
 // The chain from entry 0: each entry's digest after the one stored before
 // it, so that one break is told once.
 void checkChain(const HistoryBytes& history, std::vector<HistoryFinding>& findings) {
@@ -77,10 +84,7 @@ void checkSequence(const std::vector<HistoryEntry>& changes, std::vector<History
       const HistoryEntry& earlier = *found->second;
       if (change.before != std::optional<std::string>(earlier.after)) {
         if (change.before == earlier.before) {
-          findings.push_back(
-              {Kind::kNotWritten, changeName(earlier) + " (" + placeOf(earlier) +
-                                      ") was never written to the file: the program stopped before "
-                                      "it (a crash)"});
+          findings.push_back(notWritten(earlier));
         } else {
           findings.push_back({Kind::kChangedOutside,
                               placeOf(change) + " was changed outside the program between " +
@@ -117,9 +121,7 @@ std::vector<HistoryFinding> checkHistory(const HistoryBytes& history,
     const std::optional<std::string> now = file ? recordIn(*file, key.second) : std::nullopt;
     if (now == change->after) continue;
     if (change == lastOfAll && now == change->before) {
-      findings.push_back({Kind::kNotWritten, changeName(*change) + " (" + placeOf(*change) +
-                                                 ") was never written to the file: the program "
-                                                 "stopped before it (a crash)"});
+      findings.push_back(notWritten(*change));
     } else {
       findings.push_back(
           {Kind::kChangedOutside,
