@@ -62,9 +62,9 @@ TEST(ImportRules, WhatTheRulesRefuseIsNamedWithItsLine) {
        "line 3: the template names no field of \"fields\": \"%memo\""},
       {"fields description, amount\naccount1 1\n", "line 0: the fields have no date"},
       {"fields date, amount, amount-in\naccount1 1\n",
-       "line 0: the fields need either amount or amount-in and amount-out, not both"},
+       "line 0: the fields have amount and amount-in or amount-out: the one or the others"},
       {"fields date, description\naccount1 1\n",
-       "line 0: the fields need either amount or amount-in and amount-out, not both"},
+       "line 0: the fields have no amount: amount, or amount-in and amount-out"},
       {"fields date, amount\n", "line 0: no \"account1\" names the bank's account"},
   };
   for (const auto& c : cases) EXPECT_EQ(rulesErrorOf(c.text), c.error) << c.text;

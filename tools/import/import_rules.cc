@@ -252,8 +252,11 @@ class RulesReader {
     const bool signedAmount = rules_.columnOf(ColumnField::kAmount).has_value();
     const bool inOrOut =
         rules_.columnOf(ColumnField::kAmountIn) || rules_.columnOf(ColumnField::kAmountOut);
-    if (signedAmount == inOrOut) {
-      fail("the fields need either amount or amount-in and amount-out, not both");
+    if (!signedAmount && !inOrOut) {
+      fail("the fields have no amount: amount, or amount-in and amount-out");
+    }
+    if (signedAmount && inOrOut) {
+      fail("the fields have amount and amount-in or amount-out: the one or the others");
     }
     if (rules_.account1.empty()) fail("no \"account1\" names the bank's account");
     if (rules_.descriptionTemplate) checkTemplate();
