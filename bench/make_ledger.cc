@@ -10,9 +10,9 @@
 #include <string>
 
 #include "services/fatal.h"
-#include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
+#include "shell/ledger_records.h"
 
 namespace {
 
@@ -32,6 +32,8 @@ class Figures {
   std::uint64_t state_ = 1983;
 };
 
+// BIG stands for a ledger written before there were histories: its records
+// are written without one, as the program opens such a ledger.
 void writeLedger(const std::string& baseName) {
   RecordFiles files;
   openLedgerFiles(files, fileNamesOf(baseName));
@@ -41,9 +43,9 @@ void writeLedger(const std::string& baseName) {
 
   for (int sequence = 1; sequence <= kMaxAccounts; ++sequence) {
     const int number = sequence - 1;
-    files.storeLeft(account.accountNumber, std::to_string(number));
-    files.storeLeft(account.accountName, "ACCOUNT NUMBER " + std::to_string(number));
-    files.storeLeft(account.accountType, std::string(1, kTypes[number % 5]));
+    storeAccountRecord(files, account,
+                       {std::to_string(number), "ACCOUNT NUMBER " + std::to_string(number),
+                        std::string(1, kTypes[number % 5])});
     files.writeRecord(kChartFile, sequence);
   }
 
@@ -57,16 +59,14 @@ void writeLedger(const std::string& baseName) {
     char date[16];
     std::snprintf(date, sizeof date, "%02d/%02d/83", 1 + (transaction - 1) / 84,
                   1 + (transaction - 1) % 28);
-    files.storeLeft(journal.date, date);
-    files.storeLeft(journal.description, "TRANSACTION " + std::to_string(transaction));
-    files.storeLeft(journal.amount, amount);
-    files.storeLeft(journal.debitAccount, std::to_string(debit));
-    files.storeLeft(journal.creditAccount, std::to_string(credit));
+    storeJournalRecord(files, journal,
+                       {date, "TRANSACTION " + std::to_string(transaction), amount,
+                        std::to_string(debit), std::to_string(credit)});
     files.writeRecord(kJournalFile, transaction);
   }
 
-  files.storeLeft(company.companyName, "LARGEST LEDGER");
-  files.storeLeft(company.lastTransaction, numberText(kMaxLastTransaction, Precision::kSingle));
+  storeCompanyName(files, company, "LARGEST LEDGER");
+  storeLastTransaction(files, company, static_cast<float>(kMaxLastTransaction));
   files.writeRecord(kCompanyFile, 1);
   files.closeAll();
 }
