@@ -10,7 +10,7 @@
 # man/<command>.1, and a paragraph for the package's description below.
 
 set(BRAMBLEDGE_COMMANDS brambledge brambledge-pdf brambledge-export brambledge-close
-  brambledge-sample brambledge-history)
+  brambledge-sample brambledge-history brambledge-import)
 
 set(brambledge-pdf_description
   "brambledge-pdf turns the printer spool into PDF pages that look like the
@@ -24,6 +24,10 @@ its closing balances, checked by the program's own balance sheet.")
 set(brambledge-history_description
   "brambledge-history lists, verifies and undoes the changes kept in every
 ledger's history, and writes a ledger as it stood before any change.")
+set(brambledge-import_description
+  "brambledge-import takes a bank's CSV statement, read by a small rules file,
+or a plain-text journal into a ledger: in the program's own record form,
+never twice, and all or nothing.")
 set(brambledge-sample_description
   "brambledge-sample writes the sample ledger DEMO into a folder of one's own.")
 

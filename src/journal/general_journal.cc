@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "journal/journal.h"
-#include "services/field_mask.h"
+#include "journal/listing_line.h"
 #include "services/hard_copy.h"
 #include "services/numbers.h"
 #include "services/output_lines.h"
@@ -15,8 +15,6 @@ namespace brambledge {
 namespace {
 
 constexpr std::string_view kTitle = "GENERAL JOURNAL";
-constexpr std::string_view kColumnHeadings =
-    "NUMBR   DATE    TRANSACTION            AMOUNT     DEBIT   CREDIT";
 constexpr int kScreenTitleColumn = 25;
 constexpr int kScreenDateColumn = 28;
 constexpr int kPrinterTitleColumn = 33;
@@ -47,37 +45,8 @@ void printHeading(Ledger& ledger, std::string_view companyName) {
   // Too long for the rest of the line after the margin: the fit rule puts
   // it on a line of its own, and its 80th character ends that line.
   showLineAt(console, Channel::kPrinter, kPrinterMargin, std::string(kPrinterRuleLength, '-'));
-  showLineAt(console, Channel::kPrinter, kPrinterMargin, kColumnHeadings);
+  showLineAt(console, Channel::kPrinter, kPrinterMargin, kJournalColumnHeadings);
 }
-
-// A transaction's line through its masks, laid out once for the screen and
-// the paper. Both account numbers go through the one account mask, used
-// again from its start for the second.
-class TransactionLayout {
- public:
-  // Fatal: an amount text beyond the number range, "Overflow".
-  std::string_view layOut(const Books& books, std::size_t index) {
-    const JournalTransaction& transaction = books.journal[index];
-    const double amount = amountOf(books, index);
-    text_.clear();
-    for (MaskWalk* walk : {&number_, &date_, &description_, &amount_, &account_}) walk->rewind();
-    number_.appendNumber(text_, static_cast<double>(index + 1), Precision::kSingle);
-    date_.appendText(text_, transaction.date);
-    description_.appendText(text_, transaction.description);
-    amount_.appendNumber(text_, amount, Precision::kDouble);
-    account_.appendText(text_, transaction.debitAccount);
-    account_.appendText(text_, transaction.creditAccount);
-    return text_;
-  }
-
- private:
-  MaskWalk number_{FieldMask("###    ")};
-  MaskWalk date_{FieldMask("\\       \\")};
-  MaskWalk description_{FieldMask("\\                   \\")};
-  MaskWalk amount_{FieldMask("######.##     ")};
-  MaskWalk account_{FieldMask("\\       \\")};
-  std::string text_;
-};
 
 }  // namespace
 
@@ -92,12 +61,13 @@ CycleStep readGeneralJournal(Ledger& ledger) {
   if (leavesWithoutListing(answer)) return CycleStep::kShowMenu;
   const bool printing = printsUnlessNo(answer);
   if (printing) printHeading(ledger, companyName);
-  showLine(console, Channel::kScreen, kColumnHeadings);
+  showLine(console, Channel::kScreen, kJournalColumnHeadings);
 
-  TransactionLayout layout;
+  JournalListingLayout layout;
   int printedLines = 0;
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    const std::string_view line = layout.layOut(books, index);
+    const std::string_view line =
+        layout.layOut(static_cast<int>(index) + 1, books.journal[index], amountOf(books, index));
     if (printing) {
       if (++printedLines >= kFormFeedLine) {
         printedLines = 0;

@@ -37,6 +37,7 @@ class SystemFileSeam final : public FileSeam {
     if (::link(from, to) != 0) return -1;
     return ::unlink(from);
   }
+  int renameReplacing(const char* from, const char* to) override { return ::rename(from, to); }
   int unlink(const char* path) override { return ::unlink(path); }
   int flock(int fd, int operation) override { return ::flock(fd, operation); }
   int stat(const char* path, struct stat* status) override { return ::stat(path, status); }

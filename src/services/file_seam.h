@@ -41,6 +41,9 @@ class FileSeam {
   // Gives the file `from` the name `to`, in one step, only when nothing has
   // that name yet: otherwise -1 with EEXIST, and nothing changes.
   virtual int renameNoReplace(const char* from, const char* to) = 0;
+  // Gives the file `from` the name `to` in one step, replacing whatever had
+  // that name: as rename(2).
+  virtual int renameReplacing(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
 };
 

@@ -51,6 +51,10 @@ inline constexpr std::string_view kCloseOperation = "close";
 inline constexpr std::string_view kSampleOperation = "sample";
 inline constexpr std::string_view kUndoOperation = "undo";
 inline constexpr std::string_view kBeforeOperation = "before";
+// brambledge-import: each journal record appended under "import:" and the
+// SHA-256 of the row it came from; then the company record's count under
+// "import", which says that the journal holds them.
+inline constexpr std::string_view kImportOperation = "import";
 
 struct HistoryEntry {
   std::int64_t number = 0;  // 0: the start; the changes from 1

@@ -48,6 +48,9 @@ class CompanionRuns : public ::testing::Test {
       ASSERT_EQ(run({BRAMBLEDGE_SAMPLE_PROGRAM, ledger}).status, 0);
     }
     std::ofstream(folder_ / "LPT1.PRN", std::ios::binary) << threeSheetSpool();
+    std::ofstream(folder_ / "april.csv", std::ios::binary) << "1983-04-04,APRIL RENT,-850.00\n";
+    std::ofstream(folder_ / "april.csv.rules", std::ios::binary)
+        << "fields date, description, amount\naccount1 1\naccount2 52\n";
   }
   void TearDown() override { fs::remove_all(folder_); }
 
@@ -80,6 +83,7 @@ std::vector<WritingCommand> writingCommands() {
   return {
       {"close", {BRAMBLEDGE_CLOSE_PROGRAM, "--retained", "30", "DEMO", "D84"}},
       {"export", {BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"}},
+      {"import", {BRAMBLEDGE_IMPORT_PROGRAM, "DEMO", "april.csv"}},
       {"pdf", {BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"}},
       {"sample", {BRAMBLEDGE_SAMPLE_PROGRAM, "NEW"}},
   };

@@ -93,6 +93,10 @@ int FaultyFileSeam::renameNoReplace(const char* from, const char* to) {
   return failsNow(SeamCall::kRenameNoReplace) ? -1 : systemFileSeam().renameNoReplace(from, to);
 }
 
+int FaultyFileSeam::renameReplacing(const char* from, const char* to) {
+  return failsNow(SeamCall::kRenameReplacing) ? -1 : systemFileSeam().renameReplacing(from, to);
+}
+
 int FaultyFileSeam::unlink(const char* path) {
   return failsNow(SeamCall::kUnlink) ? -1 : systemFileSeam().unlink(path);
 }

@@ -33,7 +33,8 @@ enum class SeamCall {
   kStat,
   kLstat,
   kRealPath,
-  kListFolder
+  kListFolder,
+  kRenameReplacing
 };
 
 class FaultyFileSeam : public FileSeam {
@@ -75,6 +76,7 @@ class FaultyFileSeam : public FileSeam {
   int close(int fd) override;
   int renameNoReplace(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int renameReplacing(const char* from, const char* to) override;
   int flock(int fd, int operation) override;
   int stat(const char* path, struct stat* status) override;
   int lstat(const char* path, struct stat* status) override;
@@ -91,7 +93,7 @@ class FaultyFileSeam : public FileSeam {
     int callsLeft = 0;  // 0: none armed; 1: before the next call
     std::function<void()> action;
   };
-  static constexpr std::size_t kKinds = 15;
+  static constexpr std::size_t kKinds = 16;
 
   // Counts the call, running the action armed for it; true (errno set) when
   // it is the one to fail.

@@ -91,6 +91,9 @@ class MakingNewFilesSeam final : public FileSeam {
   int renameNoReplace(const char* from, const char* to) override {
     return noted(seam_.renameNoReplace(from, to));
   }
+  int renameReplacing(const char* from, const char* to) override {
+    return noted(seam_.renameReplacing(from, to));
+  }
   int unlink(const char* path) override { return seam_.unlink(path); }
 
   // Syncs every file made that was written since it was synced. False, with

@@ -40,6 +40,8 @@ int ReadOnlyFileSeam::close(int fd) { return seam_.close(fd); }
 
 int ReadOnlyFileSeam::renameNoReplace(const char*, const char*) { return refuseWriting(); }
 
+int ReadOnlyFileSeam::renameReplacing(const char*, const char*) { return refuseWriting(); }
+
 int ReadOnlyFileSeam::unlink(const char*) { return refuseWriting(); }
 
 int ReadOnlyFileSeam::flock(int fd, int operation) { return seam_.flock(fd, operation); }

@@ -10,7 +10,7 @@ namespace brambledge {
 
 // Delegates to another seam, but for the writing calls: open always opens
 // for reading only and fails with EROFS when asked to create; pwrite, write,
-// fdatasync, renameNoReplace and unlink fail with EROFS.
+// fdatasync, both renames and unlink fail with EROFS.
 class ReadOnlyFileSeam final : public FileSeam {
  public:
   explicit ReadOnlyFileSeam(FileSeam& seam) : seam_(seam) {}
@@ -24,6 +24,7 @@ class ReadOnlyFileSeam final : public FileSeam {
   int fcntl(int fd, int command, int argument) override;
   int close(int fd) override;
   int renameNoReplace(const char* from, const char* to) override;
+  int renameReplacing(const char* from, const char* to) override;
   int unlink(const char* path) override;
   int flock(int fd, int operation) override;
   int stat(const char* path, struct stat* status) override;

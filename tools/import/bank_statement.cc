@@ -1,0 +1,146 @@
+#include "bank_statement.h"
+
+#include "amount_text.h"
+#include "csv_rows.h"
+#include "source_digest.h"
+#include "source_text.h"
+
+namespace brambledge {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string_view fieldOf(const CsvRow& row, const ImportRules& rules, ColumnField field) {
+  const auto column = rules.columnOf(field);
+  if (!column || *column >= row.fields.size()) return {};
+  return row.fields[*column];
+}
+
+// The row's own text, for its digest: the fields, each ended by a byte no
+// field of a text file holds.
+std::string rowText(const CsvRow& row) {
+  std::string text;
+  for (const std::string& field : row.fields) text += field + '\x1f';
+  return text;
+}
+
+// The amount and its direction, or why there is none.
+struct Money {
+  std::string decimals;
+  bool in = true;
+  std::string refusal;
+};
+
+Money moneyOf(const CsvRow& row, const ImportRules& rules) {
+  Money money;
+  if (rules.columnOf(ColumnField::kAmount)) {
+    const std::string_view text = fieldOf(row, rules, ColumnField::kAmount);
+    const auto amount = readAmount(text, rules.decimalMark);
+    if (!amount) {
+      money.refusal = "the amount " + quoted(text) + " is not a number";
+      return money;
+    }
+    money.decimals = amount->decimals;
+    money.in = !amount->negative;
+    return money;
+  }
+  const std::string_view inText = trimmed(fieldOf(row, rules, ColumnField::kAmountIn));
+  const std::string_view outText = trimmed(fieldOf(row, rules, ColumnField::kAmountOut));
+  const auto in = readAmount(inText, rules.decimalMark);
+  const auto out = readAmount(outText, rules.decimalMark);
+  if (!inText.empty() && !in) {
+    money.refusal = "the amount in " + quoted(inText) + " is not a number";
+  } else if (!outText.empty() && !out) {
+    money.refusal = "the amount out " + quoted(outText) + " is not a number";
+  } else if (in && out) {
+    money.refusal = "the row has an amount in and an amount out";
+  } else if (!in && !out) {
+    money.refusal = "the row has no amount";
+  } else {
+    money.decimals = in ? in->decimals : out->decimals;
+    money.in = in.has_value();
+  }
+  return money;
+}
+
+// "MM/DD/YYYY" from the parts read, for the program's own date rule.
+std::optional<CalendarDate> dateOfParts(std::string_view day, std::string_view month,
+                                        std::string_view year) {
+  return readLedgerDate(std::string(month) + "/" + std::string(day) + "/" + std::string(year));
+}
+
+}  // namespace
+
+std::optional<CalendarDate> readFormattedDate(std::string_view field, std::string_view format) {
+  field = trimmed(field);
+  std::string_view day, month, year;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      if (at >= field.size() || field[at] != format[i]) return std::nullopt;
+      ++at;
+      continue;
+    }
+    const char directive = format[++i];
+    const std::size_t most = directive == 'Y' ? 4 : 2;
+    const std::size_t least = directive == 'd' || directive == 'm' ? 1 : most;
+    std::size_t length = 0;
+    while (length < most && at + length < field.size() && isDigit(field[at + length])) ++length;
+    if (length < least) return std::nullopt;
+    const std::string_view digits = field.substr(at, length);
+    (directive == 'd' ? day : directive == 'm' ? month : year) = digits;
+    at += length;
+  }
+  if (at != field.size()) return std::nullopt;
+  return dateOfParts(day, month, year);
+}
+
+std::vector<SourceRow> readBankStatement(std::string_view text, const ImportRules& rules,
+                                         const std::string& file) {
+  const std::vector<CsvRow> rows = readCsvRows(utf8OfFile(text), rules.separator);
+  std::vector<SourceRow> read;
+  SourceDigests digests;
+  for (std::size_t index = static_cast<std::size_t>(rules.skip); index < rows.size(); ++index) {
+    const CsvRow& row = rows[index];
+    SourceRow source;
+    source.file = file;
+    source.line = row.line;
+    source.source = digests.next(rowText(row));
+    if (row.fields.size() < rules.fields.size()) {
+      source.refusal = "the row has " + std::to_string(row.fields.size()) +
+                       " fields, and the rules name " + std::to_string(rules.fields.size());
+      read.push_back(std::move(source));
+      continue;
+    }
+    source.description = rules.descriptionTemplate
+                             ? applyTemplate(rules, row.fields)
+                             : std::string(fieldOf(row, rules, ColumnField::kDescription));
+    const std::string_view dateText = fieldOf(row, rules, ColumnField::kDate);
+    const auto date = readFormattedDate(dateText, rules.dateFormat);
+    const Money money = moneyOf(row, rules);
+    if (!date) {
+      source.refusal =
+          "the date " + quoted(dateText) + " is not one of the format " + quoted(rules.dateFormat);
+    } else {
+      source.date = *date;
+      source.refusal = money.refusal;
+    }
+    source.amount = money.decimals;
+    const AccountName bank{AccountName::Kind::kNumber, rules.account1};
+    AccountName other;
+    if (const auto account = rules.ruleAccount(source.description)) {
+      other = {AccountName::Kind::kNumber, *account};
+    } else if (rules.account2) {
+      other = {AccountName::Kind::kNumber, *rules.account2};
+    }
+    source.debit = money.in ? bank : other;
+    source.credit = money.in ? other : bank;
+    read.push_back(std::move(source));
+  }
+  return read;
+}
+
+}  // namespace brambledge

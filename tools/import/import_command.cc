@@ -1,0 +1,165 @@
+#include "import_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "bank_statement.h"
+#include "csv_rows.h"
+#include "export_text.h"
+#include "import_error.h"
+#include "import_history.h"
+#include "import_plan.h"
+#include "import_report.h"
+#include "import_rules.h"
+#include "journal_append.h"
+#include "plain_journal.h"
+#include "read_only_seam.h"
+#include "services/fatal.h"
+#include "shell/books.h"
+#include "shell/ledger_lock.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr std::string_view kJournalEndings[] = {".journal", ".ledger", ".hledger"};
+
+std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ImportError("cannot read " + quoted(path) + ": " + std::strerror(errno));
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw ImportError("cannot read " + quoted(path) + ": " + std::strerror(errno));
+  return bytes;
+}
+
+bool isJournalFile(const std::string& path) {
+  for (const std::string_view ending : kJournalEndings) {
+    if (path.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+class RowsReader {
+ public:
+  explicit RowsReader(const ImportOptions& options) : options_(options) {}
+
+  std::vector<SourceRow> readAll() {
+    std::vector<SourceRow> rows;
+    for (const std::string& file : options_.files) {
+      std::vector<SourceRow> read = readFile(file);
+      rows.insert(rows.end(), std::make_move_iterator(read.begin()),
+                  std::make_move_iterator(read.end()));
+    }
+    return rows;
+  }
+
+ private:
+  std::vector<SourceRow> readFile(const std::string& file) {
+    const std::string bytes = fileBytes(file);
+    try {
+      if (isJournalFile(file)) return readPlainJournal(bytes, file);
+      return readBankStatement(bytes, rulesFor(file), file);
+    } catch (const CsvError& error) {
+      throw ImportError(quoted(file) + " line " + std::to_string(error.line()) + ": " +
+                        error.what());
+    } catch (const JournalError& error) {
+      throw ImportError(quoted(file) + " line " + std::to_string(error.line()) + ": " +
+                        error.what());
+    }
+  }
+
+  const ImportRules& rulesFor(const std::string& file) {
+    const std::string path = options_.rules.value_or(file + ".rules");
+    if (const auto known = rules_.find(path); known != rules_.end()) return known->second;
+    try {
+      return rules_.emplace(path, readImportRules(fileBytes(path))).first->second;
+    } catch (const RulesError& error) {
+      throw ImportError("the rules " + quoted(path) +
+                        (error.line() > 0 ? " line " + std::to_string(error.line()) : "") + ": " +
+                        error.what());
+    }
+  }
+
+  const ImportOptions& options_;
+  std::map<std::string, ImportRules> rules_;
+};
+
+// The journal's permission bits, once the three files are there as regular
+// files and the journal has no other name: the new journal takes its name,
+// which would cut a link.
+mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names, FileSeam& seam) {
+  mode_t mode = 0;
+  for (const std::string* path : {&names.journal, &names.chart, &names.company}) {
+    struct stat status {};
+    if (seam.lstat(path->c_str(), &status) != 0) {
+      throw ImportError("no ledger " + quoted(baseName) + ": the file " + quoted(*path) +
+                        " is missing");
+    }
+    if (path == &names.journal && (S_ISLNK(status.st_mode) || status.st_nlink > 1)) {
+      throw ImportError("the journal " + quoted(*path) +
+                        " is a link: import into the ledger where its files are");
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+      throw ImportError("no ledger " + quoted(baseName) + ": " + quoted(*path) +
+                        " is not a regular file");
+    }
+    if (path == &names.journal) mode = status.st_mode & 07777;
+  }
+  return mode;
+}
+
+}  // namespace
+
+ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
+  std::vector<SourceRow> rows = RowsReader(options).readAll();
+
+  const LedgerFileNames names = fileNamesOf(options.baseName);
+  const mode_t mode = checkLedgerFiles(options.baseName, names, seam);
+  // A dry run only reads, as the readers do: shared, and read-only.
+  LedgerLock lock(options.dryRun ? LockMode::kShared : LockMode::kExclusive, seam);
+  switch (lock.acquire(names)) {
+    case LedgerLock::Result::kHeld:
+      break;
+    case LedgerLock::Result::kInUse:
+      throw ImportError("the ledger " + quoted(options.baseName) +
+                        " is open in Brambledge: import once the program has ended");
+    default:
+      throw ImportError("cannot lock the files of the ledger " + quoted(options.baseName) +
+                        (lock.osError() != 0 ? ": " + std::string(std::strerror(lock.osError()))
+                                             : std::string()));
+  }
+
+  ReadOnlyFileSeam readOnly(seam);
+  RecordFiles files(options.dryRun ? static_cast<FileSeam&>(readOnly) : seam);
+  Books books;
+  ImportPlan plan;
+  try {
+    openLockedLedgerFiles(files, lock, names);
+    const JournalRecord journal = bindJournalRecord(files);
+    const AccountRecord account = bindAccountRecord(files);
+    const CompanyRecord company = bindCompanyRecord(files);
+    readBooks(files, journal, account, company, books);
+    plan = planImport(std::move(rows), books, importedSources(names.history));
+  } catch (const ProgramStop& stop) {
+    throw ImportError("cannot read the ledger " + quoted(options.baseName) + ": " +
+                      std::string(errorMessage(stop.errorNumber())));
+  }
+
+  const bool refusedWhole =
+      plan.limitRefusal.has_value() || (plan.refused > 0 && !options.skipRefused);
+  if (!refusedWhole && !options.dryRun && plan.added > 0) {
+    appendToJournal(files, names, plan.transactionsBefore, plan.records(), mode, seam);
+  }
+  files.closeAll();
+  return {importReport(plan, options.baseName, options.dryRun, refusedWhole),
+          !refusedWhole && plan.refused == 0};
+}
+
+}  // namespace brambledge

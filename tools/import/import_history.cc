@@ -1,0 +1,54 @@
+#include "import_history.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "import_error.h"
+#include "shell/history_entry.h"
+#include "shell/ledger_layout.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr std::string_view kSourcePrefix = "import:";
+
+}  // namespace
+
+std::string importOperation(std::string_view source) {
+  return std::string(kSourcePrefix) + std::string(source);
+}
+
+ImportedSources importedSources(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return {};
+    throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
+  }
+  ImportedSources sources;
+  // An import's entries follow one another under the ledger's lock: its
+  // records, then its count. Records that no count follows were never put
+  // in the journal.
+  ImportedSources pending;
+  for (std::size_t at = 0; at + kHistoryEntryLength <= bytes.size(); at += kHistoryEntryLength) {
+    const auto entry = parseEntry(std::string_view(bytes).substr(at, kHistoryEntryLength));
+    if (!entry) continue;
+    if (entry->operation.starts_with(kSourcePrefix) && entry->fileNumber == kJournalFile) {
+      pending.try_emplace(entry->operation.substr(kSourcePrefix.size()), entry->number);
+      continue;
+    }
+    if (entry->operation == kImportOperation && entry->fileNumber == kCompanyFile) {
+      sources.merge(pending);
+    }
+    pending.clear();
+  }
+  return sources;
+}
+
+}  // namespace brambledge

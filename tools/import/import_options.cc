@@ -1,0 +1,62 @@
+#include "import_options.h"
+
+#include <algorithm>
+
+#include "shell/ledger_names.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr OptionSpec kImportOptions[] = {
+    {"rules", 'r', "RULES"}, {"dry-run", 'n'}, {"skip-refused", 's'}};
+
+}  // namespace
+
+std::span<const OptionSpec> importOptionSpecs() { return kImportOptions; }
+
+ImportOptions readImportOptions(const CommandLine& line) {
+  if (line.operands.size() < 2) {
+    throw UsageError(line.operands.empty()
+                         ? "no ledger named: give the base name typed at start-up, then the files"
+                         : "no file to import: give one or more after the ledger's base name");
+  }
+  ImportOptions options;
+  options.baseName = std::string(withoutDrive(line.operands.front()));
+  if (options.baseName.empty()) throw UsageError("the ledger's base name is empty");
+  options.files.assign(line.operands.begin() + 1, line.operands.end());
+  if (std::any_of(options.files.begin(), options.files.end(),
+                  [](const std::string& file) { return file.empty(); })) {
+    throw UsageError("a file's name is empty");
+  }
+  options.rules = line.value("rules");
+  if (options.rules && options.rules->empty()) throw UsageError("the rules file's name is empty");
+  options.dryRun = line.has("dry-run");
+  options.skipRefused = line.has("skip-refused");
+  return options;
+}
+
+std::string importHelpText() {
+  return "Usage: brambledge-import [OPTION]... BASE FILE...\n"
+         "\n"
+         "Appends the transactions of each FILE to the journal of the Brambledge ledger\n"
+         "BASE, after its last transaction, in the program's own record form. A FILE\n"
+         "ending in .journal, .ledger or .hledger is a plain-text journal (as\n"
+         "brambledge-export writes one); any other is a bank statement in CSV, read by\n"
+         "the rules in FILE.rules beside it. A row already in the journal, or taken from\n"
+         "the same source by an earlier import, is skipped. One refused row refuses the\n"
+         "whole import; nothing is written then. Not while Brambledge has BASE open.\n"
+         "\n"
+         "  -r, --rules=RULES   read every bank statement by the rules in RULES\n"
+         "  -n, --dry-run       show what would be added, skipped and refused; write\n"
+         "                      nothing\n"
+         "  -s, --skip-refused  import the rows that are not refused\n"
+         "  -h, --help          show this text\n"
+         "      --version       show the version\n"
+         "\n"
+         "Exit status: 0 when everything was imported, 1 when a row was refused or the\n"
+         "import failed, 2 for a wrong command line. The rules language is in\n"
+         "brambledge-import(1).\n";
+}
+
+}  // namespace brambledge

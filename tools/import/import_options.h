@@ -1,0 +1,34 @@
+// The command line of brambledge-import:
+//   brambledge-import [--rules RULES] [--dry-run] [--skip-refused] BASE FILE...
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "command_options.h"
+
+namespace brambledge {
+
+struct ImportOptions {
+  std::string baseName;
+  std::vector<std::string> files;
+  // The rules of every bank statement; each FILE's own FILE.rules when not
+  // given.
+  std::optional<std::string> rules;
+  bool dryRun = false;
+  bool skipRefused = false;
+};
+
+// The options beyond --help and --version.
+std::span<const OptionSpec> importOptionSpecs();
+
+// The import the command line asks for. Throws UsageError without a base
+// name or without a file, or on an empty name.
+ImportOptions readImportOptions(const CommandLine& line);
+
+// The help text, ending in a line end.
+std::string importHelpText();
+
+}  // namespace brambledge

@@ -1,0 +1,59 @@
+// What an import adds, skips and refuses, worked out from the rows read and
+// the books, before anything is written.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal_append.h"
+#include "record_form.h"
+#include "shell/books.h"
+#include "source_row.h"
+
+namespace brambledge {
+
+enum class RowOutcome {
+  kAdded,
+  kInJournal,       // the journal holds the same record
+  kImportedBefore,  // the history records an import of the same source
+  kRepeated,        // an earlier row of this import has the same source
+  kRefused,
+};
+
+struct PlannedRow {
+  SourceRow source;
+  FormedRow formed;
+  RowOutcome outcome = RowOutcome::kAdded;
+  // kAdded: the transaction number it gets; kInJournal: the transaction
+  // that holds it; kImportedBefore: the history's change that took it.
+  long long number = 0;
+};
+
+struct ImportPlan {
+  int transactionsBefore = 0;
+  std::vector<PlannedRow> rows;
+  int added = 0, skipped = 0, refused = 0;
+  // Why nothing can be added at all: the journal's limit.
+  std::optional<std::string> limitRefusal;
+
+  // The records to append, in order.
+  std::vector<AppendedRecord> records() const;
+};
+
+// The sources earlier imports took, as the ledger's history records them,
+// with the number of the change that took each.
+using ImportedSources = std::map<std::string, long long>;
+
+// Every row's outcome: refused when it cannot be put in record form; else
+// skipped when the journal holds a record with the same five fields as the
+// import would store them (each record of the journal standing for one row
+// only), when `imported` holds its source, or when an earlier row of this
+// import had the same source; else added, numbered after the journal's
+// transactions. An import that would take the journal past 999
+// transactions has a limitRefusal.
+ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
+                      const ImportedSources& imported);
+
+}  // namespace brambledge

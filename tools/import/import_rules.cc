@@ -1,0 +1,337 @@
+#include "import_rules.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "services/numbers.h"
+#include "source_text.h"
+
+namespace brambledge {
+
+namespace {
+
+struct NamedField {
+  std::string_view name;
+  ColumnField field;
+};
+
+constexpr NamedField kFieldNames[] = {{"_", ColumnField::kIgnored},
+                                      {"date", ColumnField::kDate},
+                                      {"description", ColumnField::kDescription},
+                                      {"amount", ColumnField::kAmount},
+                                      {"amount-in", ColumnField::kAmountIn},
+                                      {"amount-out", ColumnField::kAmountOut}};
+
+// The largest skip: more header rows than any statement has.
+constexpr int kMostSkipped = 1000;
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool isIndented(std::string_view line) {
+  return !line.empty() && (line.front() == ' ' || line.front() == '\t');
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The lines of the text, without their line ends, numbered from 1.
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool isTemplateNameCharacter(char c) { return (c >= 'a' && c <= 'z') || c == '-' || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+class RulesReader {
+ public:
+  ImportRules read(std::string_view text) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      line_ = static_cast<int>(i + 1);
+      const std::string_view line = lines[i];
+      const std::string_view content = withoutBlanks(line);
+      if (content.empty() || content.front() == '#' || content.front() == ';') continue;
+      if (isIndented(line)) fail("an indented line belongs under an \"if\" line");
+      const std::size_t space = content.find_first_of(" \t");
+      const std::string_view word = content.substr(0, space);
+      const std::string_view value = space == std::string_view::npos
+                                         ? std::string_view{}
+                                         : withoutBlanks(content.substr(space));
+      if (word == "if") {
+        readIf(value, lines, i);
+      } else {
+        readSetting(word, value);
+      }
+    }
+    line_ = 0;
+    checkComplete();
+    return std::move(rules_);
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& message) const { throw RulesError(line_, message); }
+
+  void once(std::string_view word) {
+    if (std::find(seen_.begin(), seen_.end(), word) != seen_.end()) {
+      fail(quoted(word) + " is given twice");
+    }
+    seen_.emplace_back(word);
+  }
+
+  void needValue(std::string_view word, std::string_view value) const {
+    if (value.empty()) fail(quoted(word) + " needs a value");
+  }
+
+  std::string accountNumber(std::string_view word, std::string_view value) const {
+    needValue(word, value);
+    if (!isAccountNumberText(value)) {
+      fail(quoted(word) + " takes an account number, not " + quoted(value));
+    }
+    return std::string(value);
+  }
+
+  void readSetting(std::string_view word, std::string_view value) {
+    if (word == "skip") {
+      once(word);
+      int count = -1;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+      if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
+          count < 0 || count > kMostSkipped) {
+        fail("\"skip\" takes a number of rows from 0 to " + std::to_string(kMostSkipped));
+      }
+      rules_.skip = count;
+    } else if (word == "separator") {
+      once(word);
+      if (value == ",") {
+        rules_.separator = ',';
+      } else if (value == ";") {
+        rules_.separator = ';';
+      } else if (value == "TAB") {
+        rules_.separator = '\t';
+      } else {
+        fail("\"separator\" is \",\", \";\" or TAB, not " + quoted(value));
+      }
+    } else if (word == "fields") {
+      once(word);
+      readFields(value);
+    } else if (word == "date-format") {
+      once(word);
+      readDateFormat(value);
+    } else if (word == "decimal-mark") {
+      once(word);
+      if (value != "." && value != ",") fail("\"decimal-mark\" is \".\" or \",\"");
+      rules_.decimalMark = value.front();
+    } else if (word == "account1") {
+      once(word);
+      rules_.account1 = accountNumber(word, value);
+    } else if (word == "account2") {
+      once(word);
+      rules_.account2 = accountNumber(word, value);
+    } else if (word == "description") {
+      once(word);
+      needValue(word, value);
+      descriptionLine_ = line_;
+      rules_.descriptionTemplate = std::string(value);
+    } else {
+      fail("unknown word " + quoted(word));
+    }
+  }
+
+  void readFields(std::string_view value) {
+    needValue("fields", value);
+    while (true) {
+      const std::size_t comma = value.find(',');
+      const std::string_view name = withoutBlanks(value.substr(0, comma));
+      const auto known = std::find_if(std::begin(kFieldNames), std::end(kFieldNames),
+                                      [&](const NamedField& field) { return field.name == name; });
+      if (known == std::end(kFieldNames)) {
+        fail("no field is named " + quoted(name) +
+             ": date, description, amount, amount-in, amount-out or _");
+      }
+      if (known->field != ColumnField::kIgnored && rules_.columnOf(known->field)) {
+        fail("the field " + quoted(name) + " is named twice");
+      }
+      rules_.fields.push_back(known->field);
+      rules_.fieldNames.emplace_back(name);
+      if (comma == std::string_view::npos) break;
+      value.remove_prefix(comma + 1);
+    }
+  }
+
+  void readDateFormat(std::string_view value) {
+    needValue("date-format", value);
+    bool day = false, month = false, year = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (value[i] != '%') continue;
+      const std::string_view directive = value.substr(i, 2);
+      ++i;
+      if (directive != "%d" && directive != "%m" && directive != "%Y" && directive != "%y") {
+        fail("a date format takes %d, %m, %Y and %y, not " + quoted(directive));
+      }
+      bool& seen = directive == "%d" ? day : directive == "%m" ? month : year;
+      if (seen) fail("the date format " + quoted(value) + " names a part twice");
+      seen = true;
+    }
+    if (!day || !month || !year)
+      fail("the date format " + quoted(value) + " needs %d, %m and a year");
+    rules_.dateFormat = std::string(value);
+  }
+
+  void readIf(std::string_view pattern, const std::vector<std::string_view>& lines,
+              std::size_t& index) {
+    if (pattern.empty()) fail("\"if\" needs a pattern");
+    RE2::Options options;
+    options.set_case_sensitive(false);
+    options.set_log_errors(false);
+    auto compiled =
+        std::make_shared<const RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+    if (!compiled->ok()) {
+      fail("the pattern " + quoted(pattern) + " is no regular expression: " + compiled->error());
+    }
+    std::size_t next = index + 1;
+    while (next < lines.size() && withoutBlanks(lines[next]).empty()) ++next;
+    const std::string_view line = next < lines.size() ? lines[next] : std::string_view{};
+    const std::string_view content = withoutBlanks(line);
+    if (!isIndented(line) || !content.starts_with("account2") ||
+        (content.size() > 8 && content[8] != ' ' && content[8] != '\t')) {
+      fail("\"if\" needs an indented \"account2 NN\" on the line after it");
+    }
+    line_ = static_cast<int>(next + 1);
+    rules_.accountRules.push_back(
+        {std::move(compiled), accountNumber("account2", withoutBlanks(content.substr(8)))});
+    index = next;
+  }
+
+  void checkTemplate() {
+    const std::string& text = *rules_.descriptionTemplate;
+    line_ = descriptionLine_;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '%') continue;
+      if (i + 1 < text.size() && text[i + 1] == '%') {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      if (end < text.size() && isDigit(text[end])) {
+        while (end < text.size() && isDigit(text[end])) ++end;
+        const std::string number = text.substr(i + 1, end - i - 1);
+        if (number.size() > 3 || std::stoi(number) == 0) {
+          fail("the template's column " + quoted(number) + " is none from 1 to 999");
+        }
+      } else {
+        while (end < text.size() && isTemplateNameCharacter(text[end])) ++end;
+        const std::string name = text.substr(i + 1, end - i - 1);
+        if (name.empty() || name == "_" ||
+            std::find(rules_.fieldNames.begin(), rules_.fieldNames.end(), name) ==
+                rules_.fieldNames.end()) {
+          fail("the template names no field of \"fields\": " + quoted("%" + name));
+        }
+      }
+      i = end - 1;
+    }
+    line_ = 0;
+  }
+
+  void checkComplete() {
+    if (rules_.fields.empty()) fail("no \"fields\" line names the columns");
+    if (!rules_.columnOf(ColumnField::kDate)) fail("the fields have no date");
+    const bool signedAmount = rules_.columnOf(ColumnField::kAmount).has_value();
+    const bool inOrOut =
+        rules_.columnOf(ColumnField::kAmountIn) || rules_.columnOf(ColumnField::kAmountOut);
+    if (!signedAmount && !inOrOut) {
+      fail("the fields have no amount: amount, or amount-in and amount-out");
+    }
+    if (signedAmount && inOrOut) {
+      fail("the fields have amount and amount-in or amount-out: the one or the others");
+    }
+    if (rules_.account1.empty()) fail("no \"account1\" names the bank's account");
+    if (rules_.descriptionTemplate) checkTemplate();
+  }
+
+  ImportRules rules_;
+  int line_ = 0;
+  int descriptionLine_ = 0;
+  std::vector<std::string> seen_;
+};
+
+// The value of %NAME or %N in a row.
+std::string_view templateValue(const ImportRules& rules, const std::vector<std::string>& row,
+                               std::string_view reference) {
+  std::size_t column = 0;
+  if (isDigit(reference.front())) {
+    std::from_chars(reference.data(), reference.data() + reference.size(), column);
+    column -= 1;
+  } else {
+    column = static_cast<std::size_t>(
+        std::find(rules.fieldNames.begin(), rules.fieldNames.end(), reference) -
+        rules.fieldNames.begin());
+  }
+  return column < row.size() ? std::string_view(row[column]) : std::string_view{};
+}
+
+}  // namespace
+
+std::optional<std::size_t> ImportRules::columnOf(ColumnField field) const {
+  const auto found = std::find(fields.begin(), fields.end(), field);
+  if (found == fields.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - fields.begin());
+}
+
+std::optional<std::string> ImportRules::ruleAccount(std::string_view description) const {
+  for (const AccountRule& rule : accountRules) {
+    if (RE2::PartialMatch(re2::StringPiece(description.data(), description.size()),
+                          *rule.pattern)) {
+      return rule.account;
+    }
+  }
+  return std::nullopt;
+}
+
+ImportRules readImportRules(std::string_view text) { return RulesReader().read(text); }
+
+std::string applyTemplate(const ImportRules& rules, const std::vector<std::string>& row) {
+  const std::string& text = *rules.descriptionTemplate;
+  std::string description;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      description += text[i];
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      description += '%';
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    const bool byColumn = isDigit(text[end]);
+    while (end < text.size() &&
+           (byColumn ? isDigit(text[end]) : isTemplateNameCharacter(text[end])))
+      ++end;
+    description += templateValue(rules, row, std::string_view(text).substr(i + 1, end - i - 1));
+    i = end - 1;
+  }
+  return description;
+}
+
+bool isAccountNumberText(std::string_view text) {
+  text = trimmed(text);
+  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.empty() || text.size() > 3) return false;
+  return std::all_of(text.begin(), text.end(), isDigit) && !scanNumber(text).overflow;
+}
+
+}  // namespace brambledge

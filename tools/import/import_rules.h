@@ -1,0 +1,86 @@
+// The rules that read a bank's CSV statement, a small line language:
+//
+//   # a comment (so is a line starting with ";"); blank lines are passed over
+//   skip 1                          header rows to pass over (0 unless given)
+//   separator ;                     "," (unless given), ";" or TAB
+//   fields date, _, description, amount-in, amount-out
+//                                   the columns, in order: date, description,
+//                                   amount (signed), amount-in, amount-out,
+//                                   and _ for a column to ignore
+//   date-format %d.%m.%Y            %d %m %Y %y and literal characters
+//                                   (%Y-%m-%d unless given)
+//   decimal-mark ,                  "." (unless given) or ","
+//   account1 1                      the bank's own account in the chart
+//   account2 50                     the other account when no "if" matches
+//   if GROCER|MARKET                a case-insensitive regular expression on
+//     account2 52                   the description, and on the next,
+//                                   indented line the account it gives; the
+//                                   first that matches wins
+//   description %description %2     the description built from the fields,
+//                                   by name or by column number (%% is "%")
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace re2 {
+class RE2;
+}
+
+namespace brambledge {
+
+enum class ColumnField { kIgnored, kDate, kDescription, kAmount, kAmountIn, kAmountOut };
+
+struct AccountRule {
+  std::shared_ptr<const re2::RE2> pattern;
+  std::string account;  // the number as written in the rules
+};
+
+struct ImportRules {
+  int skip = 0;
+  char separator = ',';
+  std::vector<ColumnField> fields;
+  std::vector<std::string> fieldNames;  // as written, one a column
+  std::string dateFormat = "%Y-%m-%d";
+  char decimalMark = '.';
+  std::string account1;
+  std::optional<std::string> account2;
+  std::vector<AccountRule> accountRules;
+  std::optional<std::string> descriptionTemplate;
+
+  // The column of a field, or none when no column has it.
+  std::optional<std::size_t> columnOf(ColumnField field) const;
+  // The account of the first rule whose pattern is found in the description.
+  std::optional<std::string> ruleAccount(std::string_view description) const;
+};
+
+// A rules text in error: the line and what is wrong there.
+class RulesError : public std::runtime_error {
+ public:
+  RulesError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Reads a rules text (UTF-8). Throws RulesError on an unknown word, a value
+// out of its range, a pattern that is no regular expression or without its
+// account2 line, a field named twice, a template naming no field, and when
+// the fields lack a date or an amount (amount, or amount-in and amount-out
+// either) or account1 is not given (line 0 for what is missing).
+ImportRules readImportRules(std::string_view text);
+
+// The description a template builds from a row's fields.
+std::string applyTemplate(const ImportRules& rules, const std::vector<std::string>& row);
+
+// True when the text is one whole number by the program's text-to-number
+// rule, with nothing but blanks around it: the account numbers the rules
+// and the journals name.
+bool isAccountNumberText(std::string_view text);
+
+}  // namespace brambledge

@@ -1,0 +1,98 @@
+#include "source_text.h"
+
+#include <optional>
+
+#include "services/cp437.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The next character of a UTF-8 text, moving `at` past it; none when the
+// bytes there are not UTF-8 (overlong forms and surrogates included).
+std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  int length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - at < static_cast<std::size_t>(length)) return std::nullopt;
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(at + i);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  at += length;
+  return value;
+}
+
+bool isUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (!nextCharacter(text, at)) return false;
+  }
+  return true;
+}
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+}  // namespace
+
+std::string utf8OfFile(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (isUtf8(bytes)) return std::string(bytes);
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char c : bytes) text += utf8(static_cast<unsigned char>(c));
+  return text;
+}
+
+PcText pcTextOf(std::string_view utf8) {
+  PcText text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto c = nextCharacter(utf8, at);
+    if (!c) {  // not UTF-8 after all: the byte alone, without a form
+      ++at;
+      text.bytes += '?';
+      ++text.questionMarks;
+      continue;
+    }
+    if (isControl(*c)) {
+      text.bytes += ' ';
+      continue;
+    }
+    const int byte = unicodeToCp437(*c);
+    if (byte < 0) {
+      text.bytes += '?';
+      ++text.questionMarks;
+    } else {
+      text.bytes += static_cast<char>(byte);
+    }
+  }
+  return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace brambledge
