@@ -24,6 +24,7 @@
 #include "services/stop_signals.h"
 #include "services/terminal_back_end.h"
 #include "services/unexpected_error.h"
+#include "shell/ledger_identity.h"
 
 namespace {
 
@@ -93,7 +94,14 @@ int main(int argc, char** argv) {
   }
   // The runs guard themselves; this catches what their setting up throws.
   try {
-    brambledge::SpoolPrinterPort printer;
+    // A spool that leads to a file of the books (a link made to one, or
+    // made after the ledger was opened) is never printed to.
+    brambledge::SpoolPrinterPort printer(
+        brambledge::kDefaultSpoolPath, brambledge::systemFileSeam(),
+        [](const brambledge::DiskIdentity& spool) {
+          return brambledge::spoolIsALedgerFile(brambledge::kDefaultSpoolPath, spool,
+                                                brambledge::systemFileSeam());
+        });
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return runOnTerminal(printer);
     return runOnPipe(printer);
   } catch (...) {

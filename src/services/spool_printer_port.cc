@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <utility>
 
+#include "services/fatal.h"
+#include "services/keys.h"
 #include "services/os_errors.h"
 
 namespace brambledge {
 
-SpoolPrinterPort::SpoolPrinterPort(std::string path, FileSeam& seam)
-    : path_(std::move(path)), seam_(seam) {}
+SpoolPrinterPort::SpoolPrinterPort(std::string path, FileSeam& seam, SpoolRefusal refuses)
+    : path_(std::move(path)), seam_(seam), refuses_(std::move(refuses)) {}
 
 SpoolPrinterPort::~SpoolPrinterPort() {
   if (fd_ < 0) return;
@@ -23,13 +25,15 @@ SpoolPrinterPort::~SpoolPrinterPort() {
 }
 
 int SpoolPrinterPort::open() {
-  // Without O_NONBLOCK, opening a named pipe would wait for a reader.
-  const int fd =
-      seam_.open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  // Without O_NONBLOCK, opening a named pipe would wait for a reader. A
+  // missing spool is made new, never through a link that leads nowhere.
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  int fd = seam_.open(path_.c_str(), kFlags, 0);
+  if (fd < 0 && errno == ENOENT) fd = seam_.open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
   if (fd < 0) return errorNumberForOsError(errno, FileOperation::kSpoolOpen);
   struct stat status;
   if (seam_.fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      seam_.fcntl(fd, F_SETFL, O_APPEND) != 0) {
+      (refuses_ && refuses_(diskIdentity(status))) || seam_.fcntl(fd, F_SETFL, O_APPEND) != 0) {
     const int osError = errno;
     seam_.close(fd);
     return errorNumberForOsError(osError, FileOperation::kSpoolOpen);
@@ -45,8 +49,11 @@ int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
   }
   if (!printing_) {
     // A reader of the spool (brambledge-pdf) holds it briefly; a file
-    // system without locks is printed to unlocked.
+    // system without locks is printed to unlocked. A holder that never lets
+    // go must not keep a break from ending the run: the signal that asks
+    // for it interrupts the wait.
     while (seam_.flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      if (breakRequested()) throw ProgramStop::breakRequest();
     }
     printing_ = true;
   }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,16 @@ namespace brambledge {
 
 inline constexpr const char* kDefaultSpoolPath = "LPT1.PRN";
 
+// True when the file opened as the spool, known by its disk identity, must
+// not be printed to (a file of the books reached through a link).
+using SpoolRefusal = std::function<bool(const DiskIdentity&)>;
+
 class SpoolPrinterPort : public PrinterPort {
  public:
-  // The spool's system calls go through `seam`.
-  explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath,
-                            FileSeam& seam = systemFileSeam());
+  // The spool's system calls go through `seam`; a file that `refuses` is
+  // never written to.
+  explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath, FileSeam& seam = systemFileSeam(),
+                            SpoolRefusal refuses = {});
   // Writes what is still kept, unless a write failed, and closes the file.
   ~SpoolPrinterPort() override;
 
@@ -42,9 +48,11 @@ class SpoolPrinterPort : public PrinterPort {
   // Opens the spool file on the first call, takes its lock at the first call
   // after a flush, and keeps the bytes; writes them at once when kLongestRun
   // bytes are kept (a line long with control characters). Returns 0,
-  // "Device Unavailable" when the file cannot be opened or is not a regular
-  // file (a directory, a device, a pipe), or a failed write's error as
-  // lineEnded gives it.
+  // "Device Unavailable" when the file cannot be opened, is not a regular
+  // file (a directory, a device, a pipe), is a link that leads nowhere
+  // (never created through) or is refused, or a failed write's error as
+  // lineEnded gives it. A break asked for while it waits for the lock
+  // stops the program there (ProgramStop), with nothing of the report sent.
   int send(std::string_view bytes) override {
     // Most sends are a few bytes of a line that fit beside the kept ones.
     if (!printing_ || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {
@@ -74,6 +82,7 @@ class SpoolPrinterPort : public PrinterPort {
 
   std::string path_;
   FileSeam& seam_;
+  SpoolRefusal refuses_;
   int fd_ = -1;
   // The spool is open and its lock held: bytes are being printed.
   bool printing_ = false;

@@ -77,6 +77,35 @@ bool sharesAFile(const LedgerFileNames& other, const std::vector<DiskIdentity>& 
 
 }  // namespace
 
+bool spoolIsALedgerFile(const std::string& spoolPath, const DiskIdentity& spool, FileSeam& seam) {
+  std::vector<std::string> folders = {folderOf(spoolPath)};
+  struct stat status {};
+  if (seam.lstat(spoolPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    std::string target;
+    if (seam.realPath(spoolPath.c_str(), target) != 0) return true;
+    if (folderOf(target) != folders.front()) folders.push_back(folderOf(target));
+  }
+  // No ledger may name a file as the spool is named (the name rules refuse
+  // it), so a stray file such as LPT1.PR beside the spool makes no ledger
+  // of which the spool would be the company file.
+  const std::string spoolName = "/" + spoolPath.substr(spoolPath.find_last_of('/') + 1);
+  std::vector<LedgerFileNames> ledgers;
+  for (const std::string& folder : folders) {
+    if (!ledgersIn(folder, seam, ledgers)) return true;
+    for (const LedgerFileNames& ledger : ledgers) {
+      for (const std::string& file : ledgerFiles(ledger)) {
+        if (file.ends_with(spoolName)) continue;
+        if (seam.stat(file.c_str(), &status) == 0) {
+          if (diskIdentity(status) == spool) return true;
+        } else if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 BaseNameRefusal identityRefusal(const LedgerFileNames& names, const std::vector<DiskIdentity>& held,
                                 std::string_view spoolPath, FileSeam& seam) {
   if (isHeld(held, identityOf(seam, std::string(spoolPath)))) return BaseNameRefusal::kPrinterSpool;

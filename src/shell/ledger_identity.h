@@ -30,4 +30,12 @@ namespace brambledge {
 BaseNameRefusal identityRefusal(const LedgerFileNames& names, const std::vector<DiskIdentity>& held,
                                 std::string_view spoolPath, FileSeam& seam);
 
+// True when the file known by `spool`, opened as the printer's spool
+// `spoolPath`, is a file of an existing ledger whose journal is in the
+// spool's folder or, when spoolPath is a link, in the folder of the file it
+// leads to: the program's own ledger or another one, reached through a
+// symbolic or a hard link. True as well when one of those folders or files
+// cannot be looked at: the spool cannot then be told apart from the books.
+bool spoolIsALedgerFile(const std::string& spoolPath, const DiskIdentity& spool, FileSeam& seam);
+
 }  // namespace brambledge

@@ -71,11 +71,14 @@ bool isRegular(FileSeam& seam, const std::string& path) {
 }
 
 // Something that is not a regular file, or a link that leads nowhere: a
-// file would be made through it.
+// file would be made through it. The name itself is looked at first, so a
+// file another program makes under it meanwhile is seen as that file, never
+// as a link leading nowhere.
 bool isNonRegular(FileSeam& seam, const std::string& path) {
   struct stat status {};
-  if (seam.stat(path.c_str(), &status) == 0) return !S_ISREG(status.st_mode);
-  return seam.lstat(path.c_str(), &status) == 0;
+  if (seam.lstat(path.c_str(), &status) != 0) return false;
+  if (!S_ISLNK(status.st_mode)) return !S_ISREG(status.st_mode);
+  return seam.stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
 }
 
 bool sameDiskFile(FileSeam& seam, const std::string& a, const std::string& b) {

@@ -1,7 +1,8 @@
 // Folders set up to make one file two: links that lead nowhere, links and
 // hard links to another ledger's file. Each is given to the program, piped,
 // and to every companion command that writes a ledger; each refuses with
-// its message and leaves every byte of the folder as it was.
+// its message and leaves every byte of the folder as it was. The printer's
+// spool made such a link is never printed to.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,6 +114,64 @@ TEST(FolderSetups, EveryWriterRefusesAndLeavesTheFolderAsItWas) {
     EXPECT_NE(sample.err.find(setup.sampleSays), std::string::npos) << sample.err;
     EXPECT_EQ(folderBytes(folder), before) << "brambledge-sample";
   }
+}
+
+// The spool made a link to a file of the books: the program has DEMO open
+// and prints the code of accounts. The file is never printed to; the
+// report stops with the printer's fatal error.
+TEST(FolderSetups, ASpoolLeadingToAFileOfTheBooksIsNeverPrintedTo) {
+  const struct {
+    const char* label;
+    void (*prepare)(const LedgerFolder&);
+  } setups[] = {
+      {"a link to another ledger's chart",
+       [](const LedgerFolder& folder) { link(folder, "OTHERA", "LPT1.PRN"); }},
+      {"a hard link to another ledger's company file",
+       [](const LedgerFolder& folder) {
+         std::filesystem::create_hard_link(folder.file("OTHERN"), folder.file("LPT1.PRN"));
+       }},
+      {"a link to another ledger's journal in a folder below",
+       [](const LedgerFolder& folder) {
+         std::filesystem::create_directory(folder.file("OLD"));
+         for (const char* name : {"OTHER", "OTHERA", "OTHERN"}) {
+           std::filesystem::rename(folder.file(name), folder.file(std::string("OLD/") + name));
+         }
+         link(folder, "OLD/OTHER", "LPT1.PRN");
+       }},
+      {"a link that leads nowhere",
+       [](const LedgerFolder& folder) { link(folder, "NOWHERE", "LPT1.PRN"); }},
+  };
+  for (const auto& setup : setups) {
+    SCOPED_TRACE(setup.label);
+    LedgerFolder folder;
+    writeDemo(folder);
+    for (const char* name : {"DEMO", "DEMOA", "DEMON"}) {
+      std::filesystem::copy_file(folder.file(name), folder.file(std::string("OTHER") + (name + 4)));
+    }
+    setup.prepare(folder);
+    const auto before = folderBytes(folder);
+
+    ProgramProcess program(folder.path());
+    program.type(startUpKeys("DEMO") + "7\nY\n\n10\n");
+    program.closeInput();
+    EXPECT_EQ(program.exitStatus(), kFatalStopStatus) << program.output();
+    const std::string said = "brambledge: Device Unavailable at address ";
+    EXPECT_EQ(lastLine(program.output()).substr(0, said.size()), said) << program.output();
+    EXPECT_EQ(folderBytes(folder), before);
+  }
+}
+
+// A stray file named as a ledger whose company file would be the spool
+// (LPT1.PR) makes no ledger of it: no ledger can be named so.
+TEST(FolderSetups, AStrayFileBesideTheSpoolDoesNotStopThePrinting) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  folder.write("LPT1.PR", "");
+  ProgramProcess program(folder.path());
+  program.type(startUpKeys("DEMO") + "7\nY\n\n10\n");
+  program.closeInput();
+  EXPECT_EQ(program.exitStatus(), 0) << program.output();
+  EXPECT_NE(folder.read("LPT1.PRN").find("BRAMBLE HILL NURSERY"), std::string::npos);
 }
 
 }  // namespace

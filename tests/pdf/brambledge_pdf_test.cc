@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -255,6 +256,49 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
                               ", a file of the ledger DEMO (name another with -o)\n");
     EXPECT_TRUE(readFile(folder_ / name) == record) << name << " was written over";
   }
+}
+
+// --take empties what it read: a ledger's file named as the spool, or
+// reached through the spool's link, would lose the books.
+TEST_F(BrambledgePdf, NeverEmptiesAFileOfALedger) {
+  const std::string record(128, 'x');
+  for (const char* name : {"DEMO", "DEMOA", "DEMON"}) writeSpool(name, record);
+  fs::create_directory(folder_ / "sub");
+  fs::create_symlink("../DEMOA", folder_ / "sub" / "LPT1.PRN");
+  struct Case {
+    const char* arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--take DEMO", "DEMO is a file of the ledger DEMO, not a spool: --take would empty it"},
+      {"--take -o out.pdf DEMOA",
+       "DEMOA is a file of the ledger DEMO, not a spool: --take would empty it"},
+      {"--take DEMON", "DEMON is a file of the ledger DEMO, not a spool: --take would empty it"},
+      {"--take sub/LPT1.PRN", "sub/LPT1.PRN, which is " + (folder_ / "DEMOA").string() +
+                                  ", is a file of the ledger " + (folder_ / "DEMO").string() +
+                                  ", not a spool: --take would empty it"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = run(c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.err, std::string("brambledge-pdf: ") + c.message + "\n") << c.arguments;
+    for (const char* name : {"DEMO", "DEMOA", "DEMON"}) {
+      EXPECT_TRUE(readFile(folder_ / name) == record) << c.arguments << ": " << name << " emptied";
+    }
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"DEMO", "DEMOA", "DEMON", "sub"}))
+      << "a PDF was written";
+
+  // A stray file beside the spool, named as a ledger whose company file the
+  // spool would be, makes no ledger of it: no ledger can be named so.
+  writeSpool("LPT1.PR", "");
+  writeSpool("LPT1.PRN", "REPORT\r\n");
+  const CommandResult taken = run("--take");
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(readFile(folder_ / "LPT1.PRN"), "");
 }
 
 TEST_F(BrambledgePdf, HelpAndVersionGoToStandardOutput) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/fatal.h"
+#include "support/break_request.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -77,6 +78,7 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
   ASSERT_EQ(::mkdir(folder.file("FOLDER").c_str(), 0755), 0);
   // Opening a named pipe must neither wait for a reader nor feed one.
   ASSERT_EQ(::mkfifo(folder.file("PIPE").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("NOWHERE", folder.file("DANGLING").c_str()), 0);
   const struct {
     const char* label;
     std::string path;
@@ -85,11 +87,34 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
       {"a missing folder", folder.file("MISSING/LPT1.PRN")},
       {"a named pipe", folder.file("PIPE")},
       {"a device", "/dev/null"},
+      {"a link that leads nowhere", folder.file("DANGLING")},
   };
   for (const auto& spool : cases) {
     SpoolPrinterPort port(spool.path);
     EXPECT_EQ(port.send("X"), kDeviceUnavailable) << spool.label;
   }
+  EXPECT_FALSE(folder.exists("NOWHERE")) << "a spool was made through a link";
+}
+
+// Another program holding the spool's lock for good must not keep a break
+// from ending the run: the signal interrupts the wait, and the run stops.
+TEST(SpoolPrinterPort, ABreakEndsTheWaitForTheLock) {
+  LedgerFolder folder;
+  FaultyFileSeam seam;
+  seam.beforeNthCall(SeamCall::kFlock, 1, [] { requestBreak(); });
+  seam.failNthCall(SeamCall::kFlock, 1, EINTR);
+  {
+    SpoolPrinterPort port(folder.file("LPT1.PRN"), seam);
+    try {
+      port.send("REPORT\r\n");
+      ADD_FAILURE() << "the port went on printing after the break";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.kind(), ProgramStop::Kind::kBreak);
+    }
+  }
+  testing::clearBreakRequest();
+  EXPECT_EQ(seam.callCount(SeamCall::kFlock), 1);
+  EXPECT_EQ(folder.read("LPT1.PRN"), "");
 }
 
 TEST(SpoolPrinterPort, AWriteCutShortKeepsWhatFittedAndLosesTheRest) {

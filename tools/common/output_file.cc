@@ -36,13 +36,23 @@ std::vector<fs::path> foldersToLookIn(const std::string& output) {
   return folders;
 }
 
-std::optional<KeptFile> keptFileIn(const fs::path& folder, const struct stat& outputFile) {
+// No ledger may name a file as the spool is named (the name rules refuse
+// it), so a stray file such as LPT1.PR beside a spool makes no ledger of
+// which the spool would be the company file.
+bool isNamedAsTheSpool(const std::string& path) {
+  return fs::path(path).filename() == kDefaultSpoolPath;
+}
+
+std::optional<KeptFile> keptFileIn(const fs::path& folder, const struct stat& outputFile,
+                                   bool withSpool) {
   const std::string spool = (folder / kDefaultSpoolPath).string();
-  if (sameDiskFile(outputFile, spool)) return KeptFile{KeptFile::Kind::kPrinterSpool, spool, ""};
+  if (withSpool && sameDiskFile(outputFile, spool)) {
+    return KeptFile{KeptFile::Kind::kPrinterSpool, spool, ""};
+  }
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::string path = entry.path().string();
-    if (!sameDiskFile(outputFile, path)) continue;
+    if (isNamedAsTheSpool(path) || !sameDiskFile(outputFile, path)) continue;
     if (const auto ledger = ledgerWithFile(path)) {
       return KeptFile{KeptFile::Kind::kLedgerFile, path, *ledger};
     }
@@ -97,33 +107,42 @@ int modeUnderUmask() {
   return 0666 & ~mask;
 }
 
-// The kept file found at the output, as keptFileAt says, but for throughLink.
-std::optional<KeptFile> keptFileFoundAt(const std::string& output) {
+// The kept file found at the output, as keptFileAt says, but for
+// throughLink; with withSpool false, only a ledger's file is looked for.
+std::optional<KeptFile> keptFileFoundAt(const std::string& output, bool withSpool) {
   struct stat outputFile {};
   if (::stat(output.c_str(), &outputFile) != 0) return std::nullopt;
-  if (sameDiskFile(outputFile, kDefaultSpoolPath)) {
+  if (withSpool && sameDiskFile(outputFile, kDefaultSpoolPath)) {
     return KeptFile{KeptFile::Kind::kPrinterSpool, kDefaultSpoolPath, ""};
   }
   // Named as a ledger's file: the ledger in the user's own words.
-  if (const auto ledger = ledgerWithFile(output)) {
+  if (const auto ledger = isNamedAsTheSpool(output) ? std::nullopt : ledgerWithFile(output)) {
     return KeptFile{KeptFile::Kind::kLedgerFile, output, *ledger};
   }
   for (const fs::path& folder : foldersToLookIn(output)) {
-    if (auto kept = keptFileIn(folder, outputFile)) return kept;
+    auto kept = keptFileIn(folder, outputFile, withSpool);
+    if (kept) return kept;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<KeptFile> keptFileAt(const std::string& output) {
-  std::optional<KeptFile> kept = keptFileFoundAt(output);
+std::optional<KeptFile> withLinkNoted(std::optional<KeptFile> kept, const std::string& output) {
   if (kept) {
     std::error_code error;
     kept->throughLink = fs::is_symlink(fs::symlink_status(output, error)) ||
                         fs::path(kept->path).filename() != fs::path(output).filename();
   }
   return kept;
+}
+
+}  // namespace
+
+std::optional<KeptFile> keptFileAt(const std::string& output) {
+  return withLinkNoted(keptFileFoundAt(output, true), output);
+}
+
+std::optional<KeptFile> ledgerFileAt(const std::string& path) {
+  return withLinkNoted(keptFileFoundAt(path, false), path);
 }
 
 int replaceFileWith(const std::string& output, std::string_view bytes) {

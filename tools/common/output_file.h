@@ -27,6 +27,11 @@ struct KeptFile {
 // folder, as backup tools keep them, is not looked for.
 std::optional<KeptFile> keptFileAt(const std::string& output);
 
+// The file of an existing ledger that `path` leads to, found as keptFileAt
+// finds one, whether or not the file is also reached as LPT1.PRN (a spool
+// that is a link to a ledger's file is still that file).
+std::optional<KeptFile> ledgerFileAt(const std::string& path);
+
 // Writes `bytes` as the file `output`: into a new file beside it (output's
 // name, a "~" and six letters), synced, then renamed over output and the
 // folder synced. A link at output is replaced by the file, never written

@@ -102,6 +102,17 @@ void refuseKeptOutput(const PdfOptions& options, const LockedSpool& spool) {
                  kept->ledger + " (name another with -o)");
 }
 
+// Emptying a ledger's file would lose the books: --take empties only a
+// spool, and a spool that is a ledger's file, by its name or through a
+// link, is refused before anything is written.
+void refuseTakingALedgerFile(const PdfOptions& options, const LockedSpool& spool) {
+  const auto kept = ledgerFileAt(options.spool.string());
+  if (!kept || !spool.isFile(kept->path)) return;
+  const std::string which = kept->throughLink ? ", which is " + kept->path + "," : "";
+  throw PdfError(options.spool.string() + which + " is a file of the ledger " + kept->ledger +
+                 ", not a spool: --take would empty it");
+}
+
 std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
                                         const std::vector<PageRange>& ranges) {
   if (ranges.empty()) return sheets;
@@ -124,6 +135,7 @@ std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
 
 std::string convertSpoolToPdf(const PdfOptions& options) {
   const LockedSpool spool(options.spool, options.take);
+  if (options.take) refuseTakingALedgerFile(options, spool);
   const std::string bytes = spool.readAll();
   if (bytes.empty()) {
     throw PdfError(options.spool.string() +
