@@ -1,15 +1,16 @@
 #include "services/terminal_back_end.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <stdexcept>
@@ -40,11 +41,13 @@ constexpr int kOwnShiftPageDown = KEY_MAX + 5;
 constexpr int kCapsLockKey = KEY_F(12);
 
 // The glyph a byte is shown as: its code page 437 glyph, or '?' when the
-// terminal cannot show it in one column.
-wchar_t shownGlyph(std::uint8_t byte, bool utf8Terminal) {
+// locale's character set lacks it or it would not take one column. (wcwidth
+// answers for the locale: in ISO-8859-1 it knows é and £ but no line
+// drawing, in the C locale nothing beyond ASCII.)
+wchar_t shownGlyph(std::uint8_t byte) {
   const char32_t glyph = cp437ToUnicode(byte);
   if (glyph < 0x80) return static_cast<wchar_t>(glyph);
-  if (!utf8Terminal || ::wcwidth(static_cast<wchar_t>(glyph)) != 1) return L'?';
+  if (::wcwidth(static_cast<wchar_t>(glyph)) != 1) return L'?';
   return static_cast<wchar_t>(glyph);
 }
 
@@ -140,7 +143,6 @@ void writeAll(int fd, std::string_view bytes) {
 TerminalBackEnd::TerminalBackEnd() {
   // Only the character type: number texts must not follow the locale.
   std::setlocale(LC_CTYPE, "");
-  utf8Terminal_ = std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
   decoder_ = KeyDecoder(localeUpperHalf());
 
   if (const std::optional<std::string> reason = unusableTerminal()) {
@@ -264,7 +266,7 @@ void TerminalBackEnd::paintRow(int row, std::string_view cells, bool marker) {
   for (int column = 1; column <= kScreenColumns; ++column) {
     const auto byte = static_cast<std::uint8_t>(cells[column - 1]);
     if (!repaint && shownRow[column - 1] == byte) continue;
-    const wchar_t glyph[2] = {shownGlyph(byte, utf8Terminal_), L'\0'};
+    const wchar_t glyph[2] = {shownGlyph(byte), L'\0'};
     cchar_t cell;
     ::setcchar(&cell, glyph, marker ? A_REVERSE : A_NORMAL, colourPair_, nullptr);
     // Unlike adding a character, this never moves the cursor, wraps or
@@ -419,13 +421,20 @@ void TerminalBackEnd::leave(const Screen& screen) {
     std::size_t kept = 0;  // the length without trailing blanks
     for (int column = 1; column <= kScreenColumns; ++column) {
       const std::uint8_t byte = screen.cell(row, column);
-      const wchar_t glyph = shownGlyph(byte, utf8Terminal_);
+      const wchar_t glyph = shownGlyph(byte);
       if (glyph < 0x80) {
         line[length++] = static_cast<char>(glyph);
       } else {
-        const std::string_view encoded = cp437GlyphUtf8(byte);
-        encoded.copy(line + length, encoded.size());
-        length += encoded.size();
+        // In the locale's own encoding, as the library sent it to the screen.
+        char encoded[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t size = std::wcrtomb(encoded, glyph, &state);
+        if (size == static_cast<std::size_t>(-1) || size > 3) {
+          line[length++] = '?';
+        } else {
+          std::memcpy(line + length, encoded, size);
+          length += size;
+        }
       }
       if (glyph != L' ') kept = length;
     }

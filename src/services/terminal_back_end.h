@@ -5,7 +5,7 @@
 // Painting sends only what changed since the last paint, and a scroll of the
 // model scrolls the terminal, so a long report costs about one line of output
 // per new line. Every byte is shown as its code page 437 glyph (a '?' for
-// glyphs the terminal's character set lacks), never sent raw.
+// glyphs the locale's character set lacks), never sent raw.
 //
 // Keys: printable characters (decoded by KeyDecoder from UTF-8 whatever the
 // locale, or from the locale's single-byte set: a character outside ASCII
@@ -98,8 +98,7 @@ class TerminalBackEnd : public ConsoleBackEnd {
   std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> shown_{};
   std::uint64_t shownScrollCount_ = 0;
   bool repaintAll_ = true;  // the terminal was cleared: nothing of the model is shown
-  bool utf8Terminal_ = false;
-  short colourPair_ = 0;  // light grey on black, or 0: the terminal's own colours
+  short colourPair_ = 0;    // light grey on black, or 0: the terminal's own colours
   bool restored_ = false;
   void* terminal_ = nullptr;  // the terminal library's SCREEN
   int ctrlEndCode_ = 0;       // key codes the library gives these keys; 0 when none

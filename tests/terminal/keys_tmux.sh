@@ -61,25 +61,30 @@ cd "$folder" || exit 1
 "$sample_tool" >/dev/null || fail "the sample ledger was not written"
 start_shell "$folder" tmux-256color
 
-# 1. The locale table. Each row: the locale, then how the saved description
-#    shows on the screen in it. The description is pasted C, é, an OSC
-#    string, DEF, € (no PC form), a control sequence of 16 parameters, GH,
-#    £, and then é and Z are typed one key at a time.
+# 1. The locale table. Each row: the locale, how the saved description
+#    shows on the screen in it, and the bytes beyond ASCII the program sends
+#    for it (empty: none). The description is pasted C, é, an OSC string,
+#    DEF, € (no PC form), a control sequence of 16 parameters, GH, £, and
+#    then é and Z are typed one key at a time. The pane is a UTF-8 terminal,
+#    which drops the ISO-8859-1 bytes é and £ that the program sends in that
+#    locale, so there the recording shows them.
 csi16=$'\e[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16~'
 burst=$'Cé\e]0;TITLE\aDEF€'"${csi16}GH£"
 # C, é, DEF, GH, £, é, Z as code page 437 bytes, then the field's blanks.
 saved="43824445464748 9c825a$(printf ' 20%.0s' {1..10})"
 saved=${saved// /}
 rows=(
-  "LC_ALL=C|C?DEFGH??Z"
-  "LANG=|C?DEFGH??Z"
-  "LC_ALL=C.UTF-8|CéDEFGH£éZ"
-  "LOCPATH=$locales LC_ALL=en_US.ISO-8859-1|C?DEFGH??Z"
+  "LC_ALL=C|C?DEFGH??Z|"
+  "LANG=|C?DEFGH??Z|"
+  "LC_ALL=C.UTF-8|CéDEFGH£éZ|"
+  "LOCPATH=$locales LC_ALL=en_US.ISO-8859-1|CDEFGHZ|e9 a3"
 )
 for row in "${rows[@]}"; do
-  environment=${row%%|*}
-  shown=${row#*|}
+  IFS='|' read -r environment shown sent <<<"$row"
   journal_size=$(stat -c %s DEMO)
+  recording=$work/recording-locale
+  : >"$recording"
+  tmux -L "$socket" pipe-pane -t test "cat >> '$recording'"
   start_at_menu "$environment"
   keys 1 Enter
   expect_row "$environment: journal entry" "ENTER TRANSACTION DATE (EXIT=E)"
@@ -99,6 +104,10 @@ for row in "${rows[@]}"; do
   [[ $(stat -c %s DEMO) == $((journal_size + 128)) ]] || fail "$environment: nothing was saved"
   description=$(tail -c 120 DEMO | head -c 20 | od -An -tx1 | tr -d ' \n')
   [[ $description == "$saved" ]] || fail "$environment: saved $description for the description"
+  tmux -L "$socket" pipe-pane -t test
+  for byte in $sent; do
+    od -An -tx1 -v "$recording" | grep -qw "$byte" || fail "$environment: byte $byte was never sent"
+  done
 done
 expect_terminal_restored "the locale table"
 
