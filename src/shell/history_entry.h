@@ -55,6 +55,7 @@ inline constexpr std::string_view kBeforeOperation = "before";
 // SHA-256 of the row it came from; then the company record's count under
 // "import", which says that the journal holds them.
 inline constexpr std::string_view kImportOperation = "import";
+inline constexpr std::string_view kImportRecordPrefix = "import:";
 
 struct HistoryEntry {
   std::int64_t number = 0;  // 0: the start; the changes from 1

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history_error.h"
+#include "history_list.h"
 #include "history_options.h"
 #include "robustness/ledger_fixture.h"
 #include "shell/ledger_lock.h"
@@ -138,6 +139,19 @@ TEST(HistoryList, LinesInTheLedgersTermsAndTheFilters) {
   EXPECT_EQ(history({"-a", "1", folder.base()}).text, all.substr(all.find("\n4  ") + 1));
   EXPECT_EQ(history({"--since", "9999-01-01", folder.base()}).text, "");
   EXPECT_EQ(history({"--since", "2000-01-01", folder.base()}).text, all);
+}
+
+TEST(HistoryList, AnImportsRecordUnderTheWordImportWithoutItsSource) {
+  HistoryEntry change;
+  change.number = 85;
+  change.time = "2026-12-26T06:10:00Z";
+  change.operation = std::string(kImportRecordPrefix) + std::string(64, 'a');
+  change.fileNumber = kJournalFile;
+  change.recordNumber = 63;
+  change.after = journalRecord("04/01/83", "COUNTER SALES", "1302.40", "1", "40");
+  EXPECT_EQ(changeLine(change),
+            "85  2026-12-26 06:10  import  transaction 63 (new)  DATE 04/01/83  "
+            "DESCRIPTION \"COUNTER SALES\"  AMOUNT 1302.40  DEBIT 1  CREDIT 40");
 }
 
 TEST(HistoryUndo, ARoundTripAndItsRefusals) {

@@ -97,7 +97,11 @@ std::string changeLine(const HistoryEntry& change) {
   // 2026-12-26T10:14:03Z as 2026-12-26 10:14
   std::string time = change.time.substr(0, 16);
   std::replace(time.begin(), time.end(), 'T', ' ');
-  std::string operation = change.operation;
+  // An import's record carries its row's source after the word; the list
+  // shows the word only.
+  std::string operation = change.operation.starts_with(kImportRecordPrefix)
+                              ? std::string(kImportOperation)
+                              : change.operation;
   std::replace(operation.begin(), operation.end(), '-', ' ');
   return std::to_string(change.number) + "  " + time + "  " + operation + "  " + placeOf(change) +
          "  " + differences(change);

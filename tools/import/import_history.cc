@@ -11,14 +11,8 @@
 
 namespace brambledge {
 
-namespace {
-
-constexpr std::string_view kSourcePrefix = "import:";
-
-}  // namespace
-
 std::string importOperation(std::string_view source) {
-  return std::string(kSourcePrefix) + std::string(source);
+  return std::string(kImportRecordPrefix) + std::string(source);
 }
 
 ImportedSources importedSources(const std::string& path) {
@@ -39,8 +33,8 @@ ImportedSources importedSources(const std::string& path) {
   for (std::size_t at = 0; at + kHistoryEntryLength <= bytes.size(); at += kHistoryEntryLength) {
     const auto entry = parseEntry(std::string_view(bytes).substr(at, kHistoryEntryLength));
     if (!entry) continue;
-    if (entry->operation.starts_with(kSourcePrefix) && entry->fileNumber == kJournalFile) {
-      pending.try_emplace(entry->operation.substr(kSourcePrefix.size()), entry->number);
+    if (entry->operation.starts_with(kImportRecordPrefix) && entry->fileNumber == kJournalFile) {
+      pending.try_emplace(entry->operation.substr(kImportRecordPrefix.size()), entry->number);
       continue;
     }
     if (entry->operation == kImportOperation && entry->fileNumber == kCompanyFile) {
