@@ -75,13 +75,27 @@ LedgerLock::Result LedgerLock::acquire(const LedgerFileNames& names, Missing mis
 
 LedgerLock::Result LedgerLock::holdHistory(const std::string& path) {
   if (!history_.empty() || !held()) return Result::kHeld;
+  const auto refuse = [&](Result result, int osError) {
+    failedFile_ = path;
+    osError_ = osError;
+    return result;
+  };
+  // A history is a file of its own: through a link or a second name it
+  // could be another ledger's, whose entries would be read and added to.
+  struct stat name {};
+  const bool named = seam_.lstat(path.c_str(), &name) == 0;
+  if (named && (S_ISLNK(name.st_mode) || name.st_nlink != 1)) {
+    return refuse(Result::kOneFileTwice, 0);
+  }
   // Taken beside the files, so that a history that is one of them is found.
   const Result result = take(path, false, files_);
   if (result == Result::kMissing) return Result::kHeld;
-  if (result != Result::kHeld) {
-    failedFile_ = path;
-    osError_ = errno;
-    return result;
+  if (result != Result::kHeld) return refuse(result, errno);
+  if (!named || files_.back().identity != diskIdentity(name)) {
+    // The name was given to another file between the look and the opening.
+    seam_.close(files_.back().descriptor);
+    files_.pop_back();
+    return refuse(Result::kOneFileTwice, 0);
   }
   history_.push_back(std::move(files_.back()));
   files_.pop_back();

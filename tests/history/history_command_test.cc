@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -190,6 +191,26 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
             std::string::npos)
       << list;
   EXPECT_EQ(history({"--verify", folder.base()}).status, 0);
+}
+
+// Through a link or a second name the history could be another ledger's:
+// its entries would be read, and the undo's added to it.
+TEST(HistoryUndo, AHistoryThatIsALinkOrHasASecondNameIsRefused) {
+  LedgerFolder folder;
+  writeChangedLedger(folder);
+  const std::string history = folder.base() + ".history.txt";
+  const std::string elsewhere = folder.file("elsewhere.txt");
+  ASSERT_EQ(std::rename(history.c_str(), elsewhere.c_str()), 0);
+  const LedgerFiles changed = ledgerOnDisk(folder);
+  const std::string entries = folder.read("elsewhere.txt");
+  for (const auto link : {::symlink, ::link}) {
+    ASSERT_EQ(link(elsewhere.c_str(), history.c_str()), 0);
+    EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
+              "\"" + history + "\" is not a file of the ledger of its own: nothing is undone");
+    EXPECT_EQ(ledgerOnDisk(folder), changed);
+    EXPECT_EQ(folder.read("elsewhere.txt"), entries);
+    ASSERT_EQ(std::remove(history.c_str()), 0);
+  }
 }
 
 TEST(HistoryBefore, TheLedgerAsItStoodBeforeAChange) {
