@@ -78,6 +78,14 @@ struct HistoryEntry {
   bool isStart() const { return operation == kStartOperation; }
 };
 
+// Whether an import's record entry continues the import of `earlier`, its
+// record entry before it: an import appends its records one after another,
+// and one killed before its journal took them is followed by the next
+// import's records from the same place.
+inline bool continuesImport(const HistoryEntry& earlier, const HistoryEntry& entry) {
+  return entry.recordNumber == earlier.recordNumber + 1;
+}
+
 // The entry's kHistoryEntryLength bytes, with its digest chained over
 // previousDigest, which is also stored in entry.digest. Fatal "Internal
 // error": a command or an operation so long that the words do not fit.

@@ -132,6 +132,13 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAs
   EXPECT_EQ(trial.folder.read(Trial::kHistory).size(),
             trial.before.at(Trial::kHistory).size() + 3 * kHistoryEntryLength);
 
+  // The next import, of a statement that shares the first row, appends
+  // from the same place; the failed import's rows stay unknown after it.
+  trial.folder.write("first.csv", rentStatement(1));
+  ImportOptions first = options;
+  first.files = {trial.folder.file("first.csv")};
+  first.rules = trial.folder.file("rent.csv.rules");
+  EXPECT_TRUE(importFiles(first, systemFileSeam()).complete);
   const ImportOutcome outcome = importFiles(options, systemFileSeam());
   EXPECT_TRUE(outcome.complete);
   EXPECT_EQ(trial.folder.read("DEMO"), trial.importedJournal) << outcome.report;

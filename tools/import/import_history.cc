@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "import_error.h"
 #include "shell/history_entry.h"
@@ -30,13 +31,17 @@ ImportedSources importedSources(const std::string& path) {
   // records, then its count. Records that no count follows were never put
   // in the journal.
   ImportedSources pending;
+  std::optional<HistoryEntry> lastPending;
   for (std::size_t at = 0; at + kHistoryEntryLength <= bytes.size(); at += kHistoryEntryLength) {
     const auto entry = parseEntry(std::string_view(bytes).substr(at, kHistoryEntryLength));
     if (!entry) continue;
     if (entry->operation.starts_with(kImportRecordPrefix) && entry->fileNumber == kJournalFile) {
+      if (lastPending && !continuesImport(*lastPending, *entry)) pending.clear();
       pending.try_emplace(entry->operation.substr(kImportRecordPrefix.size()), entry->number);
+      lastPending = entry;
       continue;
     }
+    lastPending.reset();
     if (entry->operation == kImportOperation && entry->fileNumber == kCompanyFile) {
       sources.merge(pending);
     }
