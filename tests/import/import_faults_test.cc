@@ -132,6 +132,15 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAs
   EXPECT_EQ(trial.folder.read(Trial::kHistory).size(),
             trial.before.at(Trial::kHistory).size() + 3 * kHistoryEntryLength);
 
+  // The history tells the crash's marks, not a change outside the program.
+  const std::string demo = trial.folder.base("DEMO");
+  const CommandResult verified = runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", demo});
+  EXPECT_EQ(verified.status, 1);
+  EXPECT_EQ(verified.out.find("outside"), std::string::npos) << verified.out;
+  EXPECT_NE(verified.out.find("change 87 (journal record 65) was never written to the file"),
+            std::string::npos)
+      << verified.out;
+
   // The next import, of a statement that shares the first row, appends
   // from the same place; the failed import's rows stay unknown after it.
   trial.folder.write("first.csv", rentStatement(1));
@@ -142,6 +151,8 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAs
   const ImportOutcome outcome = importFiles(options, systemFileSeam());
   EXPECT_TRUE(outcome.complete);
   EXPECT_EQ(trial.folder.read("DEMO"), trial.importedJournal) << outcome.report;
+  EXPECT_EQ(runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", demo}).out.find("outside"),
+            std::string::npos);
 }
 
 TEST(ImportFaults, KilledAtAnyMomentTheLedgerIsAsItWasOrWholyImported) {

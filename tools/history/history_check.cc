@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "services/sha256.h"
@@ -96,6 +97,30 @@ void checkSequence(const std::vector<HistoryEntry>& changes, std::vector<History
   }
 }
 
+// brambledge-import writes its records' entries, then puts the records in
+// the journal in one step and records the count after them: records whose
+// entries no count follows never reached the journal.
+std::set<std::int64_t> unfinishedImports(const std::vector<HistoryEntry>& changes) {
+  std::set<std::int64_t> unfinished;
+  std::vector<const HistoryEntry*> run;
+  const auto endRun = [&](bool finished) {
+    if (!finished) {
+      for (const HistoryEntry* change : run) unfinished.insert(change->number);
+    }
+    run.clear();
+  };
+  for (const HistoryEntry& change : changes) {
+    if (change.operation.starts_with(kImportRecordPrefix)) {
+      if (!run.empty() && !continuesImport(*run.back(), change)) endRun(false);
+      run.push_back(&change);
+      continue;
+    }
+    endRun(change.operation == kImportOperation);
+  }
+  endRun(false);
+  return unfinished;
+}
+
 bool sameAsStarted(const std::optional<std::string>& file,
                    const std::optional<std::string>& digest) {
   if (!digest) return !file || file->empty();
@@ -116,11 +141,12 @@ std::vector<HistoryFinding> checkHistory(const HistoryBytes& history,
 
   // The records as the files hold them now.
   const HistoryEntry* const lastOfAll = changes.empty() ? nullptr : &changes.back();
+  const std::set<std::int64_t> unfinished = unfinishedImports(changes);
   for (const auto& [key, change] : lastChange) {
     const std::optional<std::string>& file = files[static_cast<std::size_t>(key.first - 1)];
     const std::optional<std::string> now = file ? recordIn(*file, key.second) : std::nullopt;
     if (now == change->after) continue;
-    if (change == lastOfAll && now == change->before) {
+    if ((change == lastOfAll || unfinished.contains(change->number)) && now == change->before) {
       findings.push_back(notWritten(*change));
     } else {
       findings.push_back(
