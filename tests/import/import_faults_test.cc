@@ -153,6 +153,12 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAs
   EXPECT_EQ(trial.folder.read("DEMO"), trial.importedJournal) << outcome.report;
   EXPECT_EQ(runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", demo}).out.find("outside"),
             std::string::npos);
+  // Before a change of the failed import, the journal was as it was.
+  ASSERT_EQ(
+      runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--before", "87", demo, trial.folder.base("OLD")})
+          .status,
+      0);
+  EXPECT_EQ(trial.folder.read("OLD"), trial.before.at("DEMO"));
 }
 
 TEST(ImportFaults, KilledAtAnyMomentTheLedgerIsAsItWasOrWholyImported) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -85,7 +86,11 @@ void rollBack(LedgerFileBytes& files, const HistoryEntry& change) {
     if (file.size() < start + kRecordLength) file.resize(start + kRecordLength, '\0');
     file.replace(start, kRecordLength, *change.before);
   }
-  if (change.lengthBefore < start + kRecordLength) file.resize(change.lengthBefore, '\0');
+  // An append is taken back; one that never reached the file (an import
+  // killed before its journal took its records) leaves nothing to take.
+  if (change.lengthBefore < start + kRecordLength) {
+    file.resize(std::min<std::size_t>(file.size(), change.lengthBefore));
+  }
 }
 
 std::string fileWord(int fileNumber) { return std::string(historyFileWord(fileNumber)); }
