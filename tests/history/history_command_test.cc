@@ -175,6 +175,14 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
         historyError({"--verify", folder.base()}),
         "the ledger \"" + folder.base() + "\" is open in another program: nothing is checked");
   }
+  // A journal cut short outside the program: record 2 is not put back
+  // past its end.
+  folder.write("L", changed.at("L").substr(0, kRecordLength));
+  EXPECT_EQ(historyError({"--undo", "2", folder.base()}),
+            "record 2 of the journal file is no longer in the file: it was cut short outside the "
+            "program; nothing is undone");
+  EXPECT_EQ(folder.read("L").size(), std::size_t{kRecordLength});
+  folder.write("L", changed.at("L"));
   EXPECT_EQ(ledgerOnDisk(folder), changed);
 
   // Undoing the company name, then the two corrections newest first, gives

@@ -85,6 +85,12 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
     openLockedLedgerFiles(files, lock, names);
     LedgerHistory history(seam, kCommand);
     history.setLedger(names, lock.descriptorOf(names.history));
+    // Put back past the file's end, the records between would be zero bytes.
+    if (!files.storedRecord(change.fileNumber, change.recordNumber)) {
+      throw HistoryError(placeOf(change) +
+                         " is no longer in the file: it was cut short outside the program; "
+                         "nothing is undone");
+    }
     const Field whole =
         files.bindLayout(change.fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
     files.storeLeft(whole, *change.before);
