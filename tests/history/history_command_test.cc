@@ -257,6 +257,9 @@ TEST(HistoryCommand, ExitStatuses) {
   EXPECT_EQ(status("--verify"), 0);
   EXPECT_EQ(status("--undo 1"), 1);
   EXPECT_EQ(status("--undo 1 --verify"), 2);
+  EXPECT_EQ(status("--since 2026-13-01"), 2);
+  EXPECT_EQ(status("--since 2026-02-30"), 2);
+  EXPECT_EQ(status("--since 2024-02-29"), 0);
   folder.write("L.history.txt", folder.read("L.history.txt").substr(0, 704 * 3 + 5));
   EXPECT_EQ(status("--verify"), 1);
 }

@@ -1,6 +1,7 @@
 #include "history_options.h"
 
 #include <charconv>
+#include <chrono>
 #include <regex>
 
 #include "shell/ledger_names.h"
@@ -13,6 +14,17 @@ constexpr OptionSpec kHistoryOptions[] = {
     {"transaction", 't', "N"}, {"account", 'a', "SEQ"}, {"since", 's', "YYYY-MM-DD"}, {"verify"},
     {"undo", 'u', "N"},        {"force", 'f'},          {"before", 'b', "N"},
 };
+
+// YYYY-MM-DD, its digits checked: a day of the calendar.
+bool isDay(const std::string& text) {
+  const auto part = [&](std::size_t at, std::size_t length) {
+    return std::stoi(text.substr(at, length));
+  };
+  return std::chrono::year_month_day{std::chrono::year{part(0, 4)},
+                                     std::chrono::month{static_cast<unsigned>(part(5, 2))},
+                                     std::chrono::day{static_cast<unsigned>(part(8, 2))}}
+      .ok();
+}
 
 std::int64_t wholeNumber(const std::string& option, const std::string& text) {
   std::int64_t value = 0;
@@ -68,7 +80,7 @@ HistoryOptions readHistoryOptions(const CommandLine& line) {
     options.filter.account = recordNumber("account", *account);
   }
   if (const auto since = line.value("since")) {
-    if (!std::regex_match(*since, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"))) {
+    if (!std::regex_match(*since, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}")) || !isDay(*since)) {
       throw UsageError("--since takes a day as YYYY-MM-DD: \"" + *since + "\" given");
     }
     options.filter.since = *since;
