@@ -108,16 +108,28 @@ TEST_F(CompanionRuns, UnderAFileSizeLimitEachCommandFailsAndLeavesTheFolderAsItW
   }
 }
 
-TEST_F(CompanionRuns, InAFolderTheUserCannotWriteTheOutputsNameTheReason) {
+TEST_F(CompanionRuns, InAFolderTheUserCannotWriteEachCommandNamesTheReason) {
   const Restriction readOnly{.fileSizeLimit = std::nullopt, .cannotWriteFolder = true};
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } runs[] = {
+      {{BRAMBLEDGE_CLOSE_PROGRAM, "-r", "30", "DEMO", "NEXT"},
+       "brambledge-close: cannot write the new ledger \"NEXT\": Permission denied\n"},
+      {{BRAMBLEDGE_SAMPLE_PROGRAM, "NEXT"},
+       "brambledge-sample: cannot write the new ledger \"NEXT\": Permission denied\n"},
+      {{BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"},
+       "brambledge-export: cannot write \"books.ledger\": Permission denied\n"},
+      {{BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"},
+       "brambledge-pdf: cannot write books.pdf: Permission denied\n"},
+  };
   const auto before = folderNow();
-  RestrictedRun result = run({BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"}, readOnly);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "brambledge-export: cannot write \"books.ledger\": Permission denied\n");
-  result = run({BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"}, readOnly);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "brambledge-pdf: cannot write books.pdf: Permission denied\n");
-  EXPECT_EQ(folderNow(), before);
+  for (const auto& expected : runs) {
+    const RestrictedRun result = run(expected.arguments, readOnly);
+    EXPECT_EQ(result.status, 1) << expected.arguments[0];
+    EXPECT_EQ(result.err, expected.err);
+    EXPECT_EQ(folderNow(), before) << expected.arguments[0] << " left something";
+  }
 }
 
 TEST_F(CompanionRuns, AnOutputThatLeadsToTheBooksOrTheSpoolIsRefused) {
