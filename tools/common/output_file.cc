@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "services/file_seam.h"
 #include "services/spool_printer_port.h"
 #include "shell/ledger_names.h"
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 bool sameDiskFile(const struct stat& a, const std::string& path) {
   struct stat b {};
-  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return ::stat(path.c_str(), &b) == 0 && diskIdentity(a) == diskIdentity(b);
 }
 
 // The output's folder and that of the file it leads to, each once.
