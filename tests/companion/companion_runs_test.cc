@@ -3,7 +3,6 @@
 // output that leads through a link to the books, and brambledge-pdf --take
 // racing the program while it prints.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -18,6 +17,7 @@
 
 #include "companion/restricted_run.h"
 #include "ending_signals.h"
+#include "support/program_driver.h"
 
 namespace brambledge::testing {
 namespace {
@@ -41,9 +41,6 @@ std::string threeSheetSpool() {
 class CompanionRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brambledge-companion-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     for (const char* ledger : {"DEMO", "OTHER"}) {
       ASSERT_EQ(run({BRAMBLEDGE_SAMPLE_PROGRAM, ledger}).status, 0);
     }
@@ -52,8 +49,6 @@ class CompanionRuns : public ::testing::Test {
     std::ofstream(folder_ / "april.csv.rules", std::ios::binary)
         << "fields date, description, amount\naccount1 1\naccount2 52\n";
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
   RestrictedRun run(const std::vector<std::string>& arguments, const Restriction& restriction = {},
                     const std::function<void(pid_t)>& started = {}) {
     return runRestricted(arguments, folder_.string(), restriction, started);
@@ -70,7 +65,8 @@ class CompanionRuns : public ::testing::Test {
     return files;
   }
 
-  fs::path folder_;
+  LedgerFolder ledgers_;
+  const fs::path folder_ = ledgers_.path();
 };
 
 // Each command that writes a file, with what it writes.
@@ -296,8 +292,8 @@ TEST_F(CompanionRuns, PdfTakeRacingTheProgramWhileItPrintsLosesNoReport) {
 
 TEST(EndingSignals, EachEndingSignalRemovesTheTemporaryFilesAndExitsWith128PlusItsNumber) {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    std::string folder = (fs::temp_directory_path() / "brambledge-ending-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const LedgerFolder ledgers;
+    const std::string& folder = ledgers.path();
     const pid_t child = ::fork();
     if (child == 0) {
       installEndingSignals();
@@ -318,7 +314,6 @@ TEST(EndingSignals, EachEndingSignalRemovesTheTemporaryFilesAndExitsWith128PlusI
       left.push_back(entry.path().filename().string().substr(0, 6));
     }
     EXPECT_EQ(left, std::vector<std::string>{"named~"}) << "signal " << signalNumber;
-    fs::remove_all(folder);
   }
 }
 
