@@ -10,6 +10,7 @@
 
 #include "ending_signals.h"
 #include "services/file_seam.h"
+#include "services/path_parts.h"
 #include "services/spool_printer_port.h"
 #include "shell/ledger_names.h"
 
@@ -82,8 +83,7 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 int syncFolderOf(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
