@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
@@ -54,17 +53,6 @@ class CompanionRuns : public ::testing::Test {
     return runRestricted(arguments, folder_.string(), restriction, started);
   }
 
-  // Every name in the folder with its bytes, or with where it links to.
-  std::map<std::string, std::string> folderNow() const {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-      files[entry.path().filename().string()] =
-          entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
-                             : readFile(entry.path());
-    }
-    return files;
-  }
-
   LedgerFolder ledgers_;
   const fs::path folder_ = ledgers_.path();
 };
@@ -89,12 +77,12 @@ TEST_F(CompanionRuns, UnderAFileSizeLimitEachCommandFailsAndLeavesTheFolderAsItW
   // Below every file these commands write: DEMO's journal is 7936 bytes.
   const Restriction limited{.fileSizeLimit = 2048, .cannotWriteFolder = false};
   for (const WritingCommand& command : writingCommands()) {
-    const auto before = folderNow();
+    const auto before = ledgers_.allEntries();
     const RestrictedRun result = run(command.arguments, limited);
     EXPECT_EQ(result.signal, 0) << command.label << " died of a signal";
     EXPECT_EQ(result.status, 1) << command.label << ": " << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(folderNow(), before) << command.label << " left something";
+    EXPECT_EQ(ledgers_.allEntries(), before) << command.label << " left something";
   }
   // The outputs name the system's reason.
   for (const WritingCommand& command : writingCommands()) {
@@ -119,12 +107,12 @@ TEST_F(CompanionRuns, InAFolderTheUserCannotWriteEachCommandNamesTheReason) {
       {{BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"},
        "brambledge-pdf: cannot write books.pdf: Permission denied\n"},
   };
-  const auto before = folderNow();
+  const auto before = ledgers_.allEntries();
   for (const auto& expected : runs) {
     const RestrictedRun result = run(expected.arguments, readOnly);
     EXPECT_EQ(result.status, 1) << expected.arguments[0];
     EXPECT_EQ(result.err, expected.err);
-    EXPECT_EQ(folderNow(), before) << expected.arguments[0] << " left something";
+    EXPECT_EQ(ledgers_.allEntries(), before) << expected.arguments[0] << " left something";
   }
 }
 
@@ -148,14 +136,14 @@ TEST_F(CompanionRuns, AnOutputThatLeadsToTheBooksOrTheSpoolIsRefused) {
     } else {
       fs::create_symlink(link.target, folder_ / "out");
     }
-    const auto before = folderNow();
+    const auto before = ledgers_.allEntries();
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "out"},
           std::vector<std::string>{BRAMBLEDGE_PDF_PROGRAM, "-o", "out"}}) {
       const RestrictedRun result = run(command);
       EXPECT_EQ(result.status, 1) << link.label << ": " << command[0];
       EXPECT_NE(result.err.find(link.named), std::string::npos) << link.label << ": " << result.err;
-      EXPECT_EQ(folderNow(), before) << link.label << ": " << command[0];
+      EXPECT_EQ(ledgers_.allEntries(), before) << link.label << ": " << command[0];
     }
   }
 }
