@@ -80,16 +80,12 @@ bool spoolIsALedgerFile(const std::string& spoolPath, const DiskIdentity& spool,
     if (seam.realPath(spoolPath.c_str(), target) != 0) return true;
     if (folderOf(target) != folders.front()) folders.push_back(folderOf(target));
   }
-  // No ledger may name a file as the spool is named (the name rules refuse
-  // it), so a stray file such as LPT1.PR beside the spool makes no ledger
-  // of which the spool would be the company file.
-  const std::string spoolName = "/" + std::string(fileNameOf(spoolPath));
   std::vector<LedgerFileNames> ledgers;
   for (const std::string& folder : folders) {
     if (!ledgersIn(folder, seam, ledgers)) return true;
     for (const LedgerFileNames& ledger : ledgers) {
       for (const std::string& file : ledgerFiles(ledger)) {
-        if (file.ends_with(spoolName)) continue;
+        if (isNamedAsTheSpool(file, spoolPath)) continue;
         if (seam.stat(file.c_str(), &status) == 0) {
           if (diskIdentity(status) == spool) return true;
         } else if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {

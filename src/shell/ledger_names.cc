@@ -173,6 +173,10 @@ std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam)
   return ledgerWithChartOrCompanyFile(seam, path);
 }
 
+bool isNamedAsTheSpool(std::string_view path, std::string_view spoolPath) {
+  return fileNameOf(path) == fileNameOf(spoolPath);
+}
+
 bool ledgersIn(const std::string& folder, FileSeam& seam, std::vector<LedgerFileNames>& ledgers) {
   std::vector<std::string> names;
   if (seam.listFolder(folder.c_str(), names) != 0) return false;

@@ -38,13 +38,6 @@ std::vector<fs::path> foldersToLookIn(const std::string& output) {
   return folders;
 }
 
-// No ledger may name a file as the spool is named (the name rules refuse
-// it), so a stray file such as LPT1.PR beside a spool makes no ledger of
-// which the spool would be the company file.
-bool isNamedAsTheSpool(const std::string& path) {
-  return fs::path(path).filename() == kDefaultSpoolPath;
-}
-
 std::optional<KeptFile> keptFileIn(const fs::path& folder, const struct stat& outputFile,
                                    bool withSpool) {
   const std::string spool = (folder / kDefaultSpoolPath).string();
