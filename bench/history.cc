@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "services/forwarding_file_seam.h"
 #include "services/numbers.h"
 #include "services/record_file.h"
 #include "shell/history_entry.h"
@@ -32,37 +33,10 @@ namespace {
 using namespace brambledge;
 
 // The system's calls, but fdatasync does nothing.
-class UnsyncedSeam final : public FileSeam {
+class UnsyncedSeam final : public ForwardingFileSeam {
  public:
-  int open(const char* path, int flags, mode_t mode) override {
-    return os_.open(path, flags, mode);
-  }
-  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
-    return os_.pread(fd, buffer, count, offset);
-  }
-  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    return os_.pwrite(fd, buffer, count, offset);
-  }
+  UnsyncedSeam() : ForwardingFileSeam(systemFileSeam()) {}
   int fdatasync(int) override { return 0; }
-  int fstat(int fd, struct stat* status) override { return os_.fstat(fd, status); }
-  int fcntl(int fd, int command, int argument) override { return os_.fcntl(fd, command, argument); }
-  int close(int fd) override { return os_.close(fd); }
-  int flock(int fd, int operation) override { return os_.flock(fd, operation); }
-  int stat(const char* path, struct stat* status) override { return os_.stat(path, status); }
-  int lstat(const char* path, struct stat* status) override { return os_.lstat(path, status); }
-  int realPath(const char* path, std::string& resolved) override {
-    return os_.realPath(path, resolved);
-  }
-  int listFolder(const char* path, std::vector<std::string>& names) override {
-    return os_.listFolder(path, names);
-  }
-  int renameNoReplace(const char* from, const char* to) override {
-    return os_.renameNoReplace(from, to);
-  }
-  int unlink(const char* path) override { return os_.unlink(path); }
-
- private:
-  FileSeam& os_ = systemFileSeam();
 };
 
 struct OpenLedger {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "services/path_parts.h"
+
 namespace brambledge {
 namespace {
 
@@ -39,11 +41,7 @@ constexpr std::array<NumberedMessage, 21> kMessages{{
 
 constexpr std::string_view kUnprintableError = "Unprintable error";
 
-std::string_view baseName(const char* path) {
-  const std::string_view name = path == nullptr ? "" : path;
-  const std::size_t slash = name.find_last_of('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
+std::string_view baseName(const char* path) { return fileNameOf(path == nullptr ? "" : path); }
 
 // FNV-1a over the name, its 32 bits folded to 16. Only the base name counts,
 // so the location does not depend on where the source tree was built.

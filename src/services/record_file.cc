@@ -13,6 +13,7 @@
 #include "services/control_characters.h"
 #include "services/fatal.h"
 #include "services/os_errors.h"
+#include "services/path_parts.h"
 
 namespace brambledge {
 namespace {
@@ -99,10 +100,7 @@ void checkRecordNumber(int r, CallSite where) {
 }  // namespace
 
 void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
+  const std::string folder = folderOf(path);
   const int descriptor = retryInterrupted(
       [&] { return seam.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);

@@ -9,16 +9,11 @@
 
 #include "services/fatal.h"
 #include "services/os_errors.h"
+#include "services/path_parts.h"
 
 namespace brambledge {
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The identity of the file `path` leads to; none when it leads to no file.
 // A file that cannot be looked at cannot be told apart from a held one: the
@@ -85,16 +80,12 @@ bool spoolIsALedgerFile(const std::string& spoolPath, const DiskIdentity& spool,
     if (seam.realPath(spoolPath.c_str(), target) != 0) return true;
     if (folderOf(target) != folders.front()) folders.push_back(folderOf(target));
   }
-  // No ledger may name a file as the spool is named (the name rules refuse
-  // it), so a stray file such as LPT1.PR beside the spool makes no ledger
-  // of which the spool would be the company file.
-  const std::string spoolName = "/" + spoolPath.substr(spoolPath.find_last_of('/') + 1);
   std::vector<LedgerFileNames> ledgers;
   for (const std::string& folder : folders) {
     if (!ledgersIn(folder, seam, ledgers)) return true;
     for (const LedgerFileNames& ledger : ledgers) {
       for (const std::string& file : ledgerFiles(ledger)) {
-        if (file.ends_with(spoolName)) continue;
+        if (isNamedAsTheSpool(file, spoolPath)) continue;
         if (seam.stat(file.c_str(), &status) == 0) {
           if (diskIdentity(status) == spool) return true;
         } else if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {

@@ -9,6 +9,7 @@
 
 #include "services/control_characters.h"
 #include "services/fatal.h"
+#include "services/path_parts.h"
 
 namespace brambledge {
 
@@ -25,12 +26,6 @@ constexpr std::array<std::string_view, 11> kDeviceNames = {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isDriveLetter(char c) { return upper(c) >= 'A' && upper(c) <= 'Y'; }
-
-// What follows the last "/" of a path.
-std::string_view fileNamePart(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // A file name whose part before the dot is a device's, in any case.
 bool namesDevice(std::string_view fileName) {
@@ -52,10 +47,10 @@ bool isBadFileName(std::string_view fileName) {
 BaseNameRefusal textRefusal(std::string_view path) {
   const std::size_t colon = path.find(':');
   if (colon != std::string_view::npos) {
-    return namesDevice(fileNamePart(path.substr(0, colon))) ? BaseNameRefusal::kDevice
-                                                            : BaseNameRefusal::kBadFileName;
+    return namesDevice(fileNameOf(path.substr(0, colon))) ? BaseNameRefusal::kDevice
+                                                          : BaseNameRefusal::kBadFileName;
   }
-  const std::string_view fileName = fileNamePart(path);
+  const std::string_view fileName = fileNameOf(path);
   if (isBadFileName(fileName)) return BaseNameRefusal::kBadFileName;
   if (namesDevice(fileName)) return BaseNameRefusal::kDevice;
   // The history's name is the longest of the ledger's.
@@ -176,6 +171,10 @@ std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam)
     if (ledgerExists(seam, base)) return std::string(base);
   }
   return ledgerWithChartOrCompanyFile(seam, path);
+}
+
+bool isNamedAsTheSpool(std::string_view path, std::string_view spoolPath) {
+  return fileNameOf(path) == fileNameOf(spoolPath);
 }
 
 bool ledgersIn(const std::string& folder, FileSeam& seam, std::vector<LedgerFileNames>& ledgers) {

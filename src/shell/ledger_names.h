@@ -84,6 +84,12 @@ std::string_view withoutDrive(std::string_view baseName);
 // write (an export, a PDF) may never replace a file of a ledger.
 std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam = systemFileSeam());
 
+// True when `path` names a file as the spool `spoolPath` is named. No ledger
+// may name a file so (the name rules refuse it), so a stray file such as
+// LPT1.PR beside a spool makes no ledger of which the spool would be the
+// company file: a scan for ledgers' files passes such a file over.
+bool isNamedAsTheSpool(std::string_view path, std::string_view spoolPath = kDefaultSpoolPath);
+
 // Every existing ledger whose journal is in `folder`, by its file names
 // (the folder's path, "/", the file name): true and the ledgers in
 // `ledgers`, or false and errno when the folder cannot be read.

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "services/path_parts.h"
+
 namespace brambledge {
 
 namespace {
@@ -12,13 +14,6 @@ bool isThere(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // The temporary base name's part before the letters: the journal's name,
 // cut, and "~".
@@ -48,7 +43,7 @@ UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names) {
   if (isThere(names.journal)) return found;
 
   const std::string prefix = temporaryPrefix(names);
-  const std::string filePrefix = fileNameOf(prefix);
+  const std::string filePrefix(fileNameOf(prefix));
   const std::string pathPrefix = prefix.substr(0, prefix.size() - filePrefix.size());
   std::map<std::string, TemporaryLedger> byLetters;
   std::error_code error;

@@ -71,25 +71,13 @@ std::string lastLine(const std::string& output) {
   return output.substr(start == std::string::npos ? 0 : start + 1, end + 1 - start - 1);
 }
 
-// Every name in the folder and below it, with the bytes it leads to, and
-// where each link leads.
-std::map<std::string, std::string> folderBytes(const LedgerFolder& folder) {
-  std::map<std::string, std::string> bytes;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
-    const std::string name = std::filesystem::relative(entry.path(), folder.path()).string();
-    if (entry.is_symlink()) bytes[name + " ->"] = std::filesystem::read_symlink(entry).string();
-    if (!entry.is_directory()) bytes[name] = folder.read(name);
-  }
-  return bytes;
-}
-
 TEST(FolderSetups, EveryWriterRefusesAndLeavesTheFolderAsItWas) {
   for (const FolderSetup& setup : kSetups) {
     SCOPED_TRACE(setup.label);
     LedgerFolder folder;
     writeDemo(folder);
     setup.prepare(folder);
-    const auto before = folderBytes(folder);
+    const auto before = folder.allEntries();
 
     ProgramProcess program(folder.path());
     program.type(startUpKeys("X") + "1\n01/02/83\nSALE\n1\n10\n20\nY\nE\n10\n");
@@ -101,18 +89,18 @@ TEST(FolderSetups, EveryWriterRefusesAndLeavesTheFolderAsItWas) {
         << program.output();
     const std::string said = "brambledge: " + setup.programSays;
     EXPECT_EQ(lastLine(program.output()).substr(0, said.size()), said) << program.output();
-    EXPECT_EQ(folderBytes(folder), before) << "the program";
+    EXPECT_EQ(folder.allEntries(), before) << "the program";
 
     const CommandResult close = runCommand(
         {BRAMBLEDGE_CLOSE_PROGRAM, folder.base("DEMO"), folder.base("X"), "--retained", "30"});
     EXPECT_EQ(close.status, 1) << close.out;
     EXPECT_NE(close.err.find(setup.closeSays), std::string::npos) << close.err;
-    EXPECT_EQ(folderBytes(folder), before) << "brambledge-close";
+    EXPECT_EQ(folder.allEntries(), before) << "brambledge-close";
 
     const CommandResult sample = runCommand({BRAMBLEDGE_SAMPLE_PROGRAM, folder.base("X")});
     EXPECT_EQ(sample.status, 1) << sample.out;
     EXPECT_NE(sample.err.find(setup.sampleSays), std::string::npos) << sample.err;
-    EXPECT_EQ(folderBytes(folder), before) << "brambledge-sample";
+    EXPECT_EQ(folder.allEntries(), before) << "brambledge-sample";
   }
 }
 
@@ -149,7 +137,7 @@ TEST(FolderSetups, ASpoolLeadingToAFileOfTheBooksIsNeverPrintedTo) {
       std::filesystem::copy_file(folder.file(name), folder.file(std::string("OTHER") + (name + 4)));
     }
     setup.prepare(folder);
-    const auto before = folderBytes(folder);
+    const auto before = folder.allEntries();
 
     ProgramProcess program(folder.path());
     program.type(startUpKeys("DEMO") + "7\nY\n\n10\n");
@@ -157,7 +145,7 @@ TEST(FolderSetups, ASpoolLeadingToAFileOfTheBooksIsNeverPrintedTo) {
     EXPECT_EQ(program.exitStatus(), kFatalStopStatus) << program.output();
     const std::string said = "brambledge: Device Unavailable at address ";
     EXPECT_EQ(lastLine(program.output()).substr(0, said.size()), said) << program.output();
-    EXPECT_EQ(folderBytes(folder), before);
+    EXPECT_EQ(folder.allEntries(), before);
   }
 }
 

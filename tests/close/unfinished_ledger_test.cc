@@ -85,7 +85,6 @@ void closeKilledAt(const LedgerFolder& folder, SeamCall call, int nth) {
 }
 
 TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByTheNextClose) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   const auto whole = wholeClose();
   const struct {
     const char* label;
@@ -152,7 +151,6 @@ void writeTemporaryFiles(const LedgerFolder& folder) {
 }
 
 TEST(UnfinishedLedger, HalfMadeLedgersAreRefusedOrMendedAndNeverOpenedAsNew) {
-  if (programBinary().empty()) GTEST_SKIP() << "BRAMBLEDGE_BINARY names no binary";
   const FolderSetup setups[] = {
       {"a chart and a company file, no journal",
        [](const LedgerFolder& folder) {

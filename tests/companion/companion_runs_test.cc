@@ -3,7 +3,6 @@
 // output that leads through a link to the books, and brambledge-pdf --take
 // racing the program while it prints.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -12,12 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
 #include "companion/restricted_run.h"
 #include "ending_signals.h"
+#include "support/program_driver.h"
 
 namespace brambledge::testing {
 namespace {
@@ -41,9 +40,6 @@ std::string threeSheetSpool() {
 class CompanionRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brambledge-companion-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     for (const char* ledger : {"DEMO", "OTHER"}) {
       ASSERT_EQ(run({BRAMBLEDGE_SAMPLE_PROGRAM, ledger}).status, 0);
     }
@@ -52,25 +48,13 @@ class CompanionRuns : public ::testing::Test {
     std::ofstream(folder_ / "april.csv.rules", std::ios::binary)
         << "fields date, description, amount\naccount1 1\naccount2 52\n";
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
   RestrictedRun run(const std::vector<std::string>& arguments, const Restriction& restriction = {},
                     const std::function<void(pid_t)>& started = {}) {
     return runRestricted(arguments, folder_.string(), restriction, started);
   }
 
-  // Every name in the folder with its bytes, or with where it links to.
-  std::map<std::string, std::string> folderNow() const {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-      files[entry.path().filename().string()] =
-          entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
-                             : readFile(entry.path());
-    }
-    return files;
-  }
-
-  fs::path folder_;
+  LedgerFolder ledgers_;
+  const fs::path folder_ = ledgers_.path();
 };
 
 // Each command that writes a file, with what it writes.
@@ -93,12 +77,12 @@ TEST_F(CompanionRuns, UnderAFileSizeLimitEachCommandFailsAndLeavesTheFolderAsItW
   // Below every file these commands write: DEMO's journal is 7936 bytes.
   const Restriction limited{.fileSizeLimit = 2048, .cannotWriteFolder = false};
   for (const WritingCommand& command : writingCommands()) {
-    const auto before = folderNow();
+    const auto before = ledgers_.allEntries();
     const RestrictedRun result = run(command.arguments, limited);
     EXPECT_EQ(result.signal, 0) << command.label << " died of a signal";
     EXPECT_EQ(result.status, 1) << command.label << ": " << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(folderNow(), before) << command.label << " left something";
+    EXPECT_EQ(ledgers_.allEntries(), before) << command.label << " left something";
   }
   // The outputs name the system's reason.
   for (const WritingCommand& command : writingCommands()) {
@@ -108,16 +92,28 @@ TEST_F(CompanionRuns, UnderAFileSizeLimitEachCommandFailsAndLeavesTheFolderAsItW
   }
 }
 
-TEST_F(CompanionRuns, InAFolderTheUserCannotWriteTheOutputsNameTheReason) {
+TEST_F(CompanionRuns, InAFolderTheUserCannotWriteEachCommandNamesTheReason) {
   const Restriction readOnly{.fileSizeLimit = std::nullopt, .cannotWriteFolder = true};
-  const auto before = folderNow();
-  RestrictedRun result = run({BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"}, readOnly);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "brambledge-export: cannot write \"books.ledger\": Permission denied\n");
-  result = run({BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"}, readOnly);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "brambledge-pdf: cannot write books.pdf: Permission denied\n");
-  EXPECT_EQ(folderNow(), before);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } runs[] = {
+      {{BRAMBLEDGE_CLOSE_PROGRAM, "-r", "30", "DEMO", "NEXT"},
+       "brambledge-close: cannot write the new ledger \"NEXT\": Permission denied\n"},
+      {{BRAMBLEDGE_SAMPLE_PROGRAM, "NEXT"},
+       "brambledge-sample: cannot write the new ledger \"NEXT\": Permission denied\n"},
+      {{BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"},
+       "brambledge-export: cannot write \"books.ledger\": Permission denied\n"},
+      {{BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"},
+       "brambledge-pdf: cannot write books.pdf: Permission denied\n"},
+  };
+  const auto before = ledgers_.allEntries();
+  for (const auto& expected : runs) {
+    const RestrictedRun result = run(expected.arguments, readOnly);
+    EXPECT_EQ(result.status, 1) << expected.arguments[0];
+    EXPECT_EQ(result.err, expected.err);
+    EXPECT_EQ(ledgers_.allEntries(), before) << expected.arguments[0] << " left something";
+  }
 }
 
 TEST_F(CompanionRuns, AnOutputThatLeadsToTheBooksOrTheSpoolIsRefused) {
@@ -140,14 +136,14 @@ TEST_F(CompanionRuns, AnOutputThatLeadsToTheBooksOrTheSpoolIsRefused) {
     } else {
       fs::create_symlink(link.target, folder_ / "out");
     }
-    const auto before = folderNow();
+    const auto before = ledgers_.allEntries();
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "out"},
           std::vector<std::string>{BRAMBLEDGE_PDF_PROGRAM, "-o", "out"}}) {
       const RestrictedRun result = run(command);
       EXPECT_EQ(result.status, 1) << link.label << ": " << command[0];
       EXPECT_NE(result.err.find(link.named), std::string::npos) << link.label << ": " << result.err;
-      EXPECT_EQ(folderNow(), before) << link.label << ": " << command[0];
+      EXPECT_EQ(ledgers_.allEntries(), before) << link.label << ": " << command[0];
     }
   }
 }
@@ -284,8 +280,8 @@ TEST_F(CompanionRuns, PdfTakeRacingTheProgramWhileItPrintsLosesNoReport) {
 
 TEST(EndingSignals, EachEndingSignalRemovesTheTemporaryFilesAndExitsWith128PlusItsNumber) {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    std::string folder = (fs::temp_directory_path() / "brambledge-ending-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const LedgerFolder ledgers;
+    const std::string& folder = ledgers.path();
     const pid_t child = ::fork();
     if (child == 0) {
       installEndingSignals();
@@ -306,7 +302,6 @@ TEST(EndingSignals, EachEndingSignalRemovesTheTemporaryFilesAndExitsWith128PlusI
       left.push_back(entry.path().filename().string().substr(0, 6));
     }
     EXPECT_EQ(left, std::vector<std::string>{"named~"}) << "signal " << signalNumber;
-    fs::remove_all(folder);
   }
 }
 

@@ -3,18 +3,15 @@
 // files hold exactly what the operation writes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "close/demo_ledger.h"
 #include "close_command.h"
 #include "history_check.h"
 #include "ledger_history_file.h"
 #include "robustness/ledger_fixture.h"
-#include "sample_source.h"
-#include "sample_writer.h"
 #include "shell/history_entry.h"
 #include "support/program_driver.h"
 
@@ -144,10 +141,7 @@ std::vector<ExpectedChange> newLedgerChanges(const LedgerFileBytes& files,
 
 TEST(HistoryWrites, TheNewLedgersOfCloseAndSampleBeginTheirHistories) {
   LedgerFolder folder;
-  std::ifstream in(DEMO_LEDGER_SOURCE, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_EQ(sample::writeSampleLedger(sample::readSampleSource(text).ledger, folder.base("DEMO")),
-            std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(writeDemo(folder));
   const LedgerFileBytes demo = filesIn(folder, "DEMO");
   expectEntries(historyIn(folder, "DEMO"), "brambledge-sample", newLedgerChanges(demo, "sample"));
   EXPECT_TRUE(checkHistory(historyIn(folder, "DEMO"), demo).empty());

@@ -34,7 +34,7 @@ enum class SeamCall {
   kLstat,
   kRealPath,
   kListFolder,
-  kRenameReplacing
+  kRenameReplacing  // the last: kKinds counts from it
 };
 
 class FaultyFileSeam : public FileSeam {
@@ -93,7 +93,7 @@ class FaultyFileSeam : public FileSeam {
     int callsLeft = 0;  // 0: none armed; 1: before the next call
     std::function<void()> action;
   };
-  static constexpr std::size_t kKinds = 16;
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(SeamCall::kRenameReplacing) + 1;
 
   // Counts the call, running the action armed for it; true (errno set) when
   // it is the one to fail.

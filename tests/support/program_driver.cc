@@ -44,6 +44,16 @@ std::map<std::string, std::string> LedgerFolder::allFiles() const {
   return files;
 }
 
+std::map<std::string, std::string> LedgerFolder::allEntries() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+    const std::string name = std::filesystem::relative(entry.path(), path_).string();
+    if (entry.is_symlink()) entries[name + " ->"] = std::filesystem::read_symlink(entry).string();
+    if (!entry.is_directory()) entries[name] = read(name);
+  }
+  return entries;
+}
+
 void LedgerFolder::write(std::string_view name, std::string_view bytes) const {
   std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -32,6 +32,10 @@ class LedgerFolder {
   bool exists(std::string_view name) const;
   // Every file of the folder by name, with its bytes.
   std::map<std::string, std::string> allFiles() const;
+  // Every name in the folder and below it, with the bytes it leads to, and
+  // where each link leads (as "NAME ->"): what a link made or followed
+  // changes, too.
+  std::map<std::string, std::string> allEntries() const;
   void write(std::string_view name, std::string_view bytes) const;
 
  private:

@@ -18,12 +18,6 @@ socket_name=brambledge-keys
 # shellcheck source=tests/terminal/tmux_common.sh
 source "$(dirname "$0")/tmux_common.sh"
 
-sample_tool=$(dirname "$binary")/brambledge-sample
-if [[ ! -x $sample_tool ]]; then
-  echo "FAIL: $sample_tool is missing; build it first" >&2
-  exit 1
-fi
-
 # A Latin-1 locale of our own, so that the test needs none installed.
 locales=$work/locales
 mkdir -p "$locales"
@@ -55,10 +49,7 @@ start_at_menu() {
   expect_row "$1: menu" "            10 TO EXIT"
 }
 
-folder=$work/pane
-mkdir "$folder"
-cd "$folder" || exit 1
-"$sample_tool" >/dev/null || fail "the sample ledger was not written"
+enter_demo_folder
 start_shell "$folder" tmux-256color
 
 # 1. The locale table. Each row: the locale, how the saved description

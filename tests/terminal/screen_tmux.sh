@@ -15,12 +15,6 @@ socket_name=brambledge-screen
 # shellcheck source=tests/terminal/tmux_common.sh
 source "$(dirname "$0")/tmux_common.sh"
 
-sample_tool=$(dirname "$binary")/brambledge-sample
-if [[ ! -x $sample_tool ]]; then
-  echo "FAIL: $sample_tool is missing; build it first" >&2
-  exit 1
-fi
-
 # The pane's rows with trailing blanks dropped.
 pane_rows() { pane | sed 's/ *$//'; }
 
@@ -91,10 +85,7 @@ open_ledger() {
 
 menu_tail=("             9 FOR INCOME STATEMENT AND BALANCE SHEET" "            10 TO EXIT")
 
-folder=$work/pane
-mkdir "$folder"
-cd "$folder" || exit 1
-"$sample_tool" >/dev/null || fail "the sample ledger was not written"
+enter_demo_folder
 demo_journal_size=$(stat -c %s DEMO)
 start_shell "$folder" tmux-256color
 

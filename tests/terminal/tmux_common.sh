@@ -1,6 +1,6 @@
 # What the real-terminal checks share: the binary from the first argument, a
-# tmux server of their own with a work folder, failure counting, and the
-# keys and pane of the session "test". Sourced by each check script after
+# tmux server of their own with a work folder, failure counting, a folder
+# with the sample ledger DEMO, and the keys and pane of the session "test". Sourced by each check script after
 # `set -u`; the caller names the server with `socket_name`.
 
 if [[ $# -ne 1 || ! -x $1 ]]; then
@@ -36,6 +36,21 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
+}
+
+# Makes the folder $work/pane, goes into it and writes the sample ledger
+# DEMO there with the brambledge-sample beside the binary.
+enter_demo_folder() {
+  local sample_tool
+  sample_tool=$(dirname "$binary")/brambledge-sample
+  if [[ ! -x $sample_tool ]]; then
+    echo "FAIL: $sample_tool is missing; build it first" >&2
+    exit 1
+  fi
+  folder=$work/pane
+  mkdir "$folder"
+  cd "$folder" || exit 1
+  "$sample_tool" >/dev/null || fail "the sample ledger was not written"
 }
 
 keys() { tmux -L "$socket" send-keys -t test "$@"; }

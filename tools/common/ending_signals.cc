@@ -8,12 +8,11 @@
 
 #include <array>
 #include <cstring>
-#include <initializer_list>
+
+#include "held_signals.h"
 
 namespace brambledge {
 namespace {
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The temporary files made and not yet forgotten. A command has one or two
 // at a time; the slots are plain character arrays, so the signal handler
@@ -28,23 +27,6 @@ void endOnSignal(int signalNumber) {
   }
   ::_exit(128 + signalNumber);
 }
-
-// Holds off the ending signals for the lifetime of the object.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signalNumber : kEndingSignals) sigaddset(&held, signalNumber);
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
 
 }  // namespace
 
@@ -66,7 +48,7 @@ int makeTemporaryFile(std::string& pattern) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const EndingSignalsHeld held;
+  const HeldSignals held;
   auto free = temporaryNames.begin();
   while (free != temporaryNames.end() && (*free)[0] != '\0') ++free;
   if (free == temporaryNames.end()) {
@@ -79,7 +61,7 @@ int makeTemporaryFile(std::string& pattern) {
 }
 
 void forgetTemporaryFile(const std::string& path) {
-  const EndingSignalsHeld held;
+  const HeldSignals held;
   for (auto& name : temporaryNames) {
     if (path == name.data()) name[0] = '\0';
   }

@@ -8,12 +8,15 @@
 
 namespace brambledge {
 
+// The signals that end a companion command (ending_signals.h).
+inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // Holds off the signals that end a run, from construction to destruction.
 class HeldSignals {
  public:
   HeldSignals() {
     sigemptyset(&held_);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held_, signal);
+    for (const int signal : kEndingSignals) sigaddset(&held_, signal);
     pthread_sigmask(SIG_BLOCK, &held_, &before_);
   }
   ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -24,7 +27,7 @@ class HeldSignals {
   bool anyCame() const {
     sigset_t pending;
     sigpending(&pending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal : kEndingSignals) {
       if (sigismember(&held_, signal) && sigismember(&pending, signal)) return true;
     }
     return false;

@@ -17,6 +17,7 @@
 
 #include "held_signals.h"
 #include "services/fatal.h"
+#include "services/forwarding_file_seam.h"
 #include "services/record_file.h"
 #include "shell/ledger_history.h"
 #include "shell/ledger_layout.h"
@@ -29,15 +30,15 @@ namespace brambledge {
 namespace {
 
 // Passes every call on, but opens a file for writing only by making it:
-// where a file of that name exists the opening fails with EEXIST. Keeps the names it made.
-// A sync of a file made is put off until syncMadeFiles, so that each file is
-// synced once, whole, rather than once per record; a sync of their folder is
-// left out until syncFolders, as the folder is synced once the files have
-// their names. Keeps
-// the operating system's reason for the last call that failed.
-class MakingNewFilesSeam final : public FileSeam {
+// where a file of that name exists the opening fails with EEXIST. Keeps the
+// names it made. A sync of a file made is put off until syncMadeFiles, so
+// that each file is synced once, whole, rather than once per record; a sync
+// of their folder is left out until syncFolders, as the folder is synced
+// once the files have their names. Keeps the operating system's reason for
+// the last call that failed.
+class MakingNewFilesSeam final : public ForwardingFileSeam {
  public:
-  explicit MakingNewFilesSeam(FileSeam& seam) : seam_(seam) {}
+  using ForwardingFileSeam::ForwardingFileSeam;
 
   int open(const char* path, int flags, mode_t mode) override {
     if (flags & O_DIRECTORY) {
@@ -79,22 +80,12 @@ class MakingNewFilesSeam final : public FileSeam {
     unsynced_.erase(fd);
     return seam_.close(fd);
   }
-  int flock(int fd, int operation) override { return seam_.flock(fd, operation); }
-  int stat(const char* path, struct stat* status) override { return seam_.stat(path, status); }
-  int lstat(const char* path, struct stat* status) override { return seam_.lstat(path, status); }
-  int realPath(const char* path, std::string& resolved) override {
-    return seam_.realPath(path, resolved);
-  }
-  int listFolder(const char* path, std::vector<std::string>& names) override {
-    return seam_.listFolder(path, names);
-  }
   int renameNoReplace(const char* from, const char* to) override {
     return noted(seam_.renameNoReplace(from, to));
   }
   int renameReplacing(const char* from, const char* to) override {
     return noted(seam_.renameReplacing(from, to));
   }
-  int unlink(const char* path) override { return seam_.unlink(path); }
 
   // Syncs every file made that was written since it was synced. False, with
   // the reason kept, when a sync fails.
@@ -125,7 +116,6 @@ class MakingNewFilesSeam final : public FileSeam {
     return result;
   }
 
-  FileSeam& seam_;
   std::vector<std::string> made_;
   std::map<int, bool> unsynced_;  // file made -> written since its last sync
   std::set<int> folders_;

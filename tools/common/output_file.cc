@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "services/file_seam.h"
+#include "services/path_parts.h"
 #include "services/spool_printer_port.h"
 #include "shell/ledger_names.h"
 
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 bool sameDiskFile(const struct stat& a, const std::string& path) {
   struct stat b {};
-  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return ::stat(path.c_str(), &b) == 0 && diskIdentity(a) == diskIdentity(b);
 }
 
 // The output's folder and that of the file it leads to, each once.
@@ -34,13 +36,6 @@ std::vector<fs::path> foldersToLookIn(const std::string& output) {
     if (!fs::equivalent(targetFolder, folders.front(), error)) folders.push_back(targetFolder);
   }
   return folders;
-}
-
-// No ledger may name a file as the spool is named (the name rules refuse
-// it), so a stray file such as LPT1.PR beside a spool makes no ledger of
-// which the spool would be the company file.
-bool isNamedAsTheSpool(const std::string& path) {
-  return fs::path(path).filename() == kDefaultSpoolPath;
 }
 
 std::optional<KeptFile> keptFileIn(const fs::path& folder, const struct stat& outputFile,
@@ -81,8 +76,7 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 int syncFolderOf(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);

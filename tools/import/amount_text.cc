@@ -1,8 +1,10 @@
 #include "amount_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "services/decimal_digits.h"
 #include "services/numbers.h"
 #include "source_text.h"
 
@@ -29,25 +31,22 @@ void dropCurrencyBehind(std::string_view& text) {
   while (!text.empty() && !isNumberCharacter(text.back())) text.remove_suffix(1);
 }
 
-// "199" + 1 in the last place -> "200".
-std::string incremented(std::string digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return digits;
-    }
-    digits[i] = '0';
-  }
-  return "1" + digits;
+// The decimals as digits: "00042" and "50" -> {"425", 2}.
+DecimalDigits digitsOf(const std::string& whole, const std::string& fraction) {
+  DecimalDigits number{whole + fraction, static_cast<int>(whole.size())};
+  const std::size_t first = number.digits.find_first_not_of('0');
+  if (first == std::string::npos) return {};
+  number.digits.erase(0, first);
+  number.pointPosition -= static_cast<int>(first);
+  number.digits.resize(number.digits.find_last_not_of('0') + 1);
+  return number;
 }
 
-// The decimals rounded to `places` after the point, halves away from zero.
-std::string rounded(const std::string& whole, const std::string& fraction, std::size_t places) {
-  std::string digits = whole + fraction.substr(0, std::min(places, fraction.size()));
-  digits.append(whole.size() + places - digits.size(), '0');
-  if (fraction.size() > places && fraction[places] >= '5') digits = incremented(digits);
-  const std::size_t point = digits.size() - places;
-  return places == 0 ? digits : digits.substr(0, point) + "." + digits.substr(point);
+// The amount rounded to `places` after the point, halves away from zero.
+std::string rounded(const DecimalDigits& amount, int places) {
+  const DecimalDigits kept = roundAtPower(amount, -places);
+  const std::string whole = kept.digitRun(std::max(kept.pointPosition - 1, 0), 0);
+  return places == 0 ? whole : whole + "." + kept.digitRun(-1, -places);
 }
 
 // A whole number in exponent form when its trailing zeros make it shorter:
@@ -105,14 +104,12 @@ std::optional<std::string> amountFieldText(std::string_view decimals) {
   const NumberScan scan = scanNumber(decimals);
   if (scan.overflow || scan.end != decimals.size()) return std::nullopt;
   const std::size_t point = decimals.find('.');
-  std::string whole(decimals.substr(0, point));
-  const std::string fraction(point == std::string_view::npos ? "" : decimals.substr(point + 1));
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-  if (whole.empty()) whole = "0";
+  const DecimalDigits amount =
+      digitsOf(std::string(decimals.substr(0, point)),
+               point == std::string_view::npos ? "" : std::string(decimals.substr(point + 1)));
 
-  const std::vector<std::string> forms = {rounded(whole, fraction, 2), rounded(whole, fraction, 1),
-                                          rounded(whole, fraction, 0),
-                                          exponentForm(rounded(whole, fraction, 0))};
+  const std::vector<std::string> forms = {rounded(amount, 2), rounded(amount, 1),
+                                          rounded(amount, 0), exponentForm(rounded(amount, 0))};
   for (const std::string& form : forms) {
     if (form.size() > kAmountWidth) continue;
     const NumberScan back = scanNumber(form);

@@ -17,6 +17,7 @@
 #include "pdf_writer.h"
 #include "printed_sheet.h"
 #include "services/cp437.h"
+#include "services/file_seam.h"
 
 namespace brambledge {
 namespace {
@@ -60,7 +61,7 @@ class LockedSpool {
     struct stat mine {};
     struct stat theirs {};
     return ::fstat(fd_, &mine) == 0 && ::stat(other.c_str(), &theirs) == 0 &&
-           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+           diskIdentity(mine) == diskIdentity(theirs);
   }
 
  private:
