@@ -76,4 +76,19 @@ FileSeam& systemFileSeam() {
   return seam;
 }
 
+int writeWholeAt(FileSeam& seam, int descriptor, const char* bytes, std::size_t count,
+                 off_t offset) {
+  std::size_t written = 0;
+  while (written < count) {
+    const ssize_t step = retryInterrupted([&] {
+      return seam.pwrite(descriptor, bytes + written, count - written,
+                         offset + static_cast<off_t>(written));
+    });
+    if (step < 0) return errno;
+    if (step == 0) return ENOSPC;
+    written += static_cast<std::size_t>(step);
+  }
+  return 0;
+}
+
 }  // namespace brambledge

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -49,6 +50,21 @@ class FileSeam {
 
 // The operating system's own calls.
 FileSeam& systemFileSeam();
+
+// A call made again for as long as a signal interrupts it (EINTR).
+template <typename Call>
+auto retryInterrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// Writes `count` bytes at `offset`, carrying a short write on from where it
+// stopped. 0, or the errno of the failure: on a full disk the next attempt
+// reports why, and a write that makes no progress at all is taken as one.
+int writeWholeAt(FileSeam& seam, int descriptor, const char* bytes, std::size_t count,
+                 off_t offset);
 
 // Which file a file is, whatever names it has: its device and its number on
 // that device.

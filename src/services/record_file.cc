@@ -26,14 +26,6 @@ constexpr int kLongestRecord = 32767;
 // much more at a time until the end is confirmed.
 constexpr std::size_t kReadAhead = 4096;
 
-template <typename Call>
-auto retryInterrupted(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
-
 bool isUsableName(std::string_view name) {
   return !name.empty() && name.back() != '/' && !holdsControlCharacter(name);
 }
@@ -261,18 +253,9 @@ void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
   const std::size_t start = file.recordStart(r);
   ++recordsWritten_;
 
-  // A short write is carried on from where it stopped; on a full disk the
-  // next attempt reports why, and a write that makes no progress at all is
-  // taken as a full disk.
-  std::size_t written = 0;
-  while (written < file.recordLength) {
-    const ssize_t count = retryInterrupted([&] {
-      return seam_.pwrite(file.descriptor, file.buffer.data() + written,
-                          file.recordLength - written, static_cast<off_t>(start + written));
-    });
-    if (count < 0) failWrite(fileNumber, errno, where);
-    if (count == 0) failWrite(fileNumber, ENOSPC, where);
-    written += static_cast<std::size_t>(count);
+  if (const int error = writeWholeAt(seam_, file.descriptor, file.buffer.data(), file.recordLength,
+                                     static_cast<off_t>(start))) {
+    failWrite(fileNumber, error, where);
   }
 
   std::string& disk = *file.diskBytes;

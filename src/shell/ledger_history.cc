@@ -16,14 +16,6 @@ namespace brambledge {
 
 namespace {
 
-template <typename Call>
-auto retryInterrupted(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
-
 struct FileDigest {
   std::optional<std::string> digest;  // none when there is no such file
   int osError = 0;                    // the error that kept it from being read
@@ -164,16 +156,8 @@ void LedgerHistory::record(const RecordChange& change, CallSite where) {
   bytes += entryBytes(entry, lastDigest_);
 
   const off_t at = static_cast<off_t>(firstNumber * static_cast<std::int64_t>(kHistoryEntryLength));
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = retryInterrupted([&] {
-      return seam_.pwrite(descriptor_, bytes.data() + written, bytes.size() - written,
-                          at + static_cast<off_t>(written));
-    });
-    if (count < 0) fail(errno, FileOperation::kWrite, where);
-    // A write that makes no progress is taken as a full disk.
-    if (count == 0) fail(ENOSPC, FileOperation::kWrite, where);
-    written += static_cast<std::size_t>(count);
+  if (const int error = writeWholeAt(seam_, descriptor_, bytes.data(), bytes.size(), at)) {
+    fail(error, FileOperation::kWrite, where);
   }
   if (retryInterrupted([&] { return seam_.fdatasync(descriptor_); }) != 0) {
     fail(errno, FileOperation::kWrite, where);

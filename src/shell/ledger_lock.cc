@@ -11,14 +11,6 @@ namespace brambledge {
 
 namespace {
 
-template <typename Call>
-int retryInterrupted(Call call) {
-  for (;;) {
-    const int result = call();
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
-
 // Without blocking on a FIFO or a device before it is found not to be a
 // regular file.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;

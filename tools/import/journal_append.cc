@@ -59,16 +59,9 @@ class NewJournal {
       seam_.close(fd);
       fail("cannot give the journal's permissions to", error);
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t step = seam_.pwrite(fd, bytes.data() + written, bytes.size() - written,
-                                        static_cast<off_t>(written));
-      if (step <= 0) {
-        const int error = step < 0 ? errno : ENOSPC;
-        seam_.close(fd);
-        fail("cannot write", error);
-      }
-      written += static_cast<std::size_t>(step);
+    if (const int error = writeWholeAt(seam_, fd, bytes.data(), bytes.size(), 0)) {
+      seam_.close(fd);
+      fail("cannot write", error);
     }
     if (seam_.close(fd) != 0) fail("cannot write", errno);
   }
