@@ -30,10 +30,8 @@ void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::strin
 }
 
 std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path) {
-  int descriptor;
-  do {
-    descriptor = seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  } while (descriptor < 0 && errno == EINTR);
+  const int descriptor = retryInterrupted(
+      [&] { return seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
   if (descriptor < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw HistoryError("cannot open \"" + path + "\": " + std::strerror(errno));
@@ -41,9 +39,9 @@ std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path
   std::string bytes;
   char chunk[65536];
   for (;;) {
-    const ssize_t got =
-        seam.pread(descriptor, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = retryInterrupted([&] {
+      return seam.pread(descriptor, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
+    });
     if (got < 0) {
       const int error = errno;
       seam.close(descriptor);
