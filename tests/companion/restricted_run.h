@@ -62,6 +62,10 @@ inline RestrictedRun runRestricted(const std::vector<std::string>& arguments,
       const rlimit limit{*restriction.fileSizeLimit, *restriction.fileSizeLimit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(122);
     }
+    // Opened before the rights are dropped: the build folder may sit in a
+    // folder nobody cannot enter (a clone in a mktemp -d folder, say).
+    const int program = ::open(arguments[0].c_str(), O_RDONLY | O_CLOEXEC);
+    if (program < 0) ::_exit(124);
     if (dropToNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 ||
                          ::setuid(kNobodyUser) != 0)) {
       ::_exit(123);
@@ -70,7 +74,7 @@ inline RestrictedRun runRestricted(const std::vector<std::string>& arguments,
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    ::fexecve(program, argv.data(), ::environ);
     ::_exit(124);
   }
   ::close(out[1]);
