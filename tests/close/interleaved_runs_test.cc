@@ -12,7 +12,7 @@
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
-#include "ledger_reader.h"
+#include "common/ledger_reader.h"
 #include "services/exit_statuses.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"

@@ -1,6 +1,6 @@
 // The command line every companion command reads, over a command with a
 // valued option that has a short form, one without, and a flag.
-#include "command_options.h"
+#include "common/command_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The books built from stored records: the accounts a posting goes to, and
 // the odd records, each kept with its original text and counted.
-#include "exported_books.h"
+#include "common/exported_books.h"
 
 #include <gtest/gtest.h>
 
-#include "export_error.h"
+#include "common/export_error.h"
 
 namespace brambledge {
 namespace {

@@ -1,14 +1,14 @@
 // A stored ledger read for export: the records beyond what the program
 // reads are counted as it counts them, and a lock that cannot be had is a
 // refusal before anything is read.
-#include "ledger_reader.h"
+#include "common/ledger_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
-#include "export_error.h"
+#include "common/export_error.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "command_options.h"
+#include "common/command_options.h"
 
 namespace brambledge::testing {
 

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "common/ending_signals.h"
 #include "companion/restricted_run.h"
-#include "ending_signals.h"
 #include "support/program_driver.h"
 
 namespace brambledge::testing {

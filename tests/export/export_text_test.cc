@@ -1,14 +1,14 @@
 // The pure parts of brambledge-export: dates, amounts, account names and the
 // command line.
-#include "export_text.h"
+#include "common/export_text.h"
 
 #include <gtest/gtest.h>
 
 #include "account_names.h"
+#include "common/export_error.h"
+#include "common/ledger_date.h"
 #include "common/usage_error_of.h"
-#include "export_error.h"
 #include "export_options.h"
-#include "ledger_date.h"
 
 namespace brambledge {
 namespace {

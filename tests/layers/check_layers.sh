@@ -34,9 +34,10 @@ for folder in $source_folders; do
   done < <(grep -h '^#include "[a-z_]*/' "$src/$folder"/*.h "$src/$folder"/*.cc 2>/dev/null)
 done
 
-# A tool's own headers are named without a folder, found on the include
-# paths of its library and of tools/common; a header made at build time
-# stands in the source folder as NAME.in.
+# A tool's own headers are named without a folder, found on its library's
+# include path; those of tools/common by their folder, "common/NAME.h",
+# from every tool and from tools/common itself. A header made at build
+# time stands in the source folder as NAME.in.
 has_header() {
   [[ -e $1/$2 || -e $1/$2.in ]]
 }
@@ -47,11 +48,11 @@ if [[ -n $tools ]]; then
     while IFS= read -r line; do
       target=${line#*\"}
       target=${target%\"*}
-      if [[ $target == */* ]]; then
+      if [[ $target == common/* ]]; then
+        has_header "$tools/common" "${target#common/}" && continue
+      elif [[ $target == */* ]]; then
         [[ " $source_folders " == *" ${target%%/*} "* ]] && continue
-      elif has_header "$tools/$tool" "$target"; then
-        continue
-      elif [[ $tool != common ]] && has_header "$tools/common" "$target"; then
+      elif [[ $tool != common ]] && has_header "$tools/$tool" "$target"; then
         continue
       fi
       echo "tools/$tool: $line"

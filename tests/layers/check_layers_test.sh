@@ -12,10 +12,11 @@ echo '#include "services/numbers.h"' >"$tree/src/shell/books.cc"
 echo '#include "shell/books.h"' >"$tree/src/reports/totals.cc"
 touch "$tree/tools/common/stored_books.h" "$tree/tools/export/account_names.h" \
   "$tree/tools/close/closing.h" "$tree/tools/close/generated.h.in"
-printf '#include "%s"\n' shell/books.h stored_books.h closing.h generated.h \
+printf '#include "%s"\n' shell/books.h common/stored_books.h closing.h generated.h \
   >"$tree/tools/close/close.cc"
 printf '#include "%s"\n' shell/books.h account_names.h >"$tree/tools/export/export.cc"
-printf '#include "%s"\n' services/numbers.h stored_books.h >"$tree/tools/common/stored_books.cc"
+printf '#include "%s"\n' services/numbers.h common/stored_books.h \
+  >"$tree/tools/common/stored_books.cc"
 
 failures=0
 expect() {
@@ -41,6 +42,14 @@ rm "$tree/tools/close/sideways.cc"
 echo '#include "export/account_names.h"' >"$tree/tools/close/sideways.cc"
 expect fail 'tools/close: #include "export/account_names.h"'
 rm "$tree/tools/close/sideways.cc"
+
+echo '#include "stored_books.h"' >"$tree/tools/export/bare.cc"
+expect fail 'tools/export: #include "stored_books.h"'
+rm "$tree/tools/export/bare.cc"
+
+echo '#include "common/closing.h"' >"$tree/tools/close/misplaced.cc"
+expect fail 'tools/close: #include "common/closing.h"'
+rm "$tree/tools/close/misplaced.cc"
 
 echo '#include "closing.h"' >"$tree/tools/common/upward.cc"
 expect fail 'tools/common: #include "closing.h"'

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "close_options.h"
-#include "new_ledger.h"
+#include "common/new_ledger.h"
 #include "services/file_seam.h"
 
 namespace brambledge {

@@ -1,6 +1,6 @@
 #include "close_options.h"
 
-#include "ledger_date.h"
+#include "common/ledger_date.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_names.h"
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "close_error.h"
-#include "export_text.h"
-#include "exported_books.h"
+#include "common/export_text.h"
+#include "common/exported_books.h"
 #include "opening_amounts.h"
 #include "services/fatal.h"
 #include "services/numbers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exported_books.h"
+#include "common/exported_books.h"
 #include "reports/account_totals.h"
 #include "shell/books.h"
 

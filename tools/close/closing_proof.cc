@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "close_error.h"
-#include "export_text.h"
-#include "exported_books.h"
+#include "common/export_text.h"
+#include "common/exported_books.h"
 #include "opening_amounts.h"
 #include "services/decimal_digits.h"
 #include "services/fatal.h"

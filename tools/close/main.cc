@@ -7,7 +7,7 @@
 #include "close_command.h"
 #include "close_error.h"
 #include "close_options.h"
-#include "command_options.h"
+#include "common/command_options.h"
 
 int main(int argc, char** argv) {
   const brambledge::CommandDescription command{"brambledge-close", brambledge::closeOptionSpecs(),

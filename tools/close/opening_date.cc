@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ledger_date.h"
+#include "common/ledger_date.h"
 
 namespace brambledge {
 

@@ -1,4 +1,4 @@
-#include "command_options.h"
+#include "common/command_options.h"
 
 #include <getopt.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ending_signals.h"
+#include "common/ending_signals.h"
 
 namespace brambledge {
 namespace {

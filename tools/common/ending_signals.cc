@@ -1,4 +1,4 @@
-#include "ending_signals.h"
+#include "common/ending_signals.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-#include "held_signals.h"
+#include "common/held_signals.h"
 
 namespace brambledge {
 namespace {

@@ -1,4 +1,4 @@
-#include "export_text.h"
+#include "common/export_text.h"
 
 #include <algorithm>
 #include <charconv>

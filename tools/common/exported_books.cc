@@ -1,11 +1,11 @@
-#include "exported_books.h"
+#include "common/exported_books.h"
 
 #include <algorithm>
 #include <map>
 #include <string_view>
 
-#include "export_error.h"
-#include "export_text.h"
+#include "common/export_error.h"
+#include "common/export_text.h"
 #include "services/numbers.h"
 #include "shell/account_numbers.h"
 #include "shell/account_type.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger_date.h"
+#include "common/ledger_date.h"
 #include "shell/books.h"
 
 namespace brambledge {

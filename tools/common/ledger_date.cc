@@ -1,4 +1,4 @@
-#include "ledger_date.h"
+#include "common/ledger_date.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ledger_reader.h"
+#include "common/ledger_reader.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "export_error.h"
-#include "read_only_seam.h"
+#include "common/export_error.h"
+#include "common/read_only_seam.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"

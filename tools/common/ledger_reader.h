@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "exported_books.h"
+#include "common/exported_books.h"
 #include "services/file_seam.h"
 
 namespace brambledge {

@@ -1,4 +1,4 @@
-#include "new_ledger.h"
+#include "common/new_ledger.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,7 +15,7 @@
 #include <set>
 #include <string_view>
 
-#include "held_signals.h"
+#include "common/held_signals.h"
 #include "services/fatal.h"
 #include "services/forwarding_file_seam.h"
 #include "services/record_file.h"

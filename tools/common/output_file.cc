@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "common/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "ending_signals.h"
+#include "common/ending_signals.h"
 #include "services/file_seam.h"
 #include "services/path_parts.h"
 #include "services/spool_printer_port.h"

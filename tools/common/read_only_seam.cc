@@ -1,4 +1,4 @@
-#include "read_only_seam.h"
+#include "common/read_only_seam.h"
 
 #include <fcntl.h>
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "exported_books.h"
+#include "common/exported_books.h"
 
 namespace brambledge {
 

@@ -3,8 +3,8 @@
 
 #include "account_names.h"
 #include "book_writers.h"
-#include "export_error.h"
-#include "export_text.h"
+#include "common/export_error.h"
+#include "common/export_text.h"
 
 namespace brambledge {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exported_books.h"
+#include "common/exported_books.h"
 
 namespace brambledge {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "book_writers.h"
-#include "export_error.h"
-#include "export_text.h"
-#include "exported_books.h"
-#include "ledger_reader.h"
-#include "output_file.h"
+#include "common/export_error.h"
+#include "common/export_text.h"
+#include "common/exported_books.h"
+#include "common/ledger_reader.h"
+#include "common/output_file.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {

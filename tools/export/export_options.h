@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "command_options.h"
+#include "common/command_options.h"
 
 namespace brambledge {
 

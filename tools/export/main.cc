@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "command_options.h"
+#include "common/command_options.h"
+#include "common/export_error.h"
 #include "export_command.h"
-#include "export_error.h"
 #include "export_options.h"
 #include "services/fatal.h"
 

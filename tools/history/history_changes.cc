@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "held_signals.h"
+#include "common/held_signals.h"
+#include "common/new_ledger.h"
 #include "history_check.h"
 #include "history_error.h"
 #include "ledger_history_file.h"
-#include "new_ledger.h"
 #include "services/fatal.h"
 #include "services/record_file.h"
 #include "shell/history_entry.h"

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "command_options.h"
+#include "common/command_options.h"
 #include "history_list.h"
 
 namespace brambledge {

@@ -2,7 +2,7 @@
 // verified, undone, or the ledger written as it stood before a change.
 #include <cstdio>
 
-#include "command_options.h"
+#include "common/command_options.h"
 #include "history_command.h"
 #include "history_error.h"
 #include "history_options.h"

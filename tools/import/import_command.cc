@@ -9,8 +9,9 @@
 #include <map>
 
 #include "bank_statement.h"
+#include "common/export_text.h"
+#include "common/read_only_seam.h"
 #include "csv_rows.h"
-#include "export_text.h"
 #include "import_error.h"
 #include "import_history.h"
 #include "import_plan.h"
@@ -18,7 +19,6 @@
 #include "import_rules.h"
 #include "journal_append.h"
 #include "plain_journal.h"
-#include "read_only_seam.h"
 #include "services/fatal.h"
 #include "shell/books.h"
 #include "shell/ledger_lock.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command_options.h"
+#include "common/command_options.h"
 
 namespace brambledge {
 

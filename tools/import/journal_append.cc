@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ending_signals.h"
+#include "common/ending_signals.h"
 #include "import_error.h"
 #include "import_history.h"
 #include "services/fatal.h"

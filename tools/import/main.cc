@@ -2,7 +2,7 @@
 // Brambledge ledger's journal, never twice, all or nothing.
 #include <cstdio>
 
-#include "command_options.h"
+#include "common/command_options.h"
 #include "import_command.h"
 #include "import_error.h"
 #include "import_options.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ledger_date.h"
+#include "common/ledger_date.h"
 
 namespace brambledge {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "command_line.h"
-#include "command_options.h"
+#include "common/command_options.h"
 #include "pdf_command.h"
 #include "pdf_error.h"
 

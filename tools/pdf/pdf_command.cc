@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "common/output_file.h"
 #include "font_file.h"
-#include "output_file.h"
 #include "pdf_error.h"
 #include "pdf_writer.h"
 #include "printed_sheet.h"

@@ -13,9 +13,9 @@
 #include <iterator>
 #include <string>
 
-#include "command_options.h"
+#include "common/command_options.h"
+#include "common/new_ledger.h"
 #include "demo_ledger_text.h"
-#include "new_ledger.h"
 #include "sample_source.h"
 #include "sample_writer.h"
 #include "services/fatal.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "new_ledger.h"
+#include "common/new_ledger.h"
 #include "services/file_seam.h"
 #include "shell/books.h"
 #include "shell/history_entry.h"
