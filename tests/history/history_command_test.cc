@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "history_error.h"
+#include "common/history_error.h"
 #include "history_list.h"
 #include "history_options.h"
 #include "robustness/ledger_fixture.h"

@@ -9,8 +9,8 @@
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
-#include "history_check.h"
-#include "ledger_history_file.h"
+#include "common/history_check.h"
+#include "common/ledger_history_file.h"
 #include "robustness/ledger_fixture.h"
 #include "shell/history_entry.h"
 #include "support/program_driver.h"

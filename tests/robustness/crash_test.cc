@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "history_check.h"
+#include "common/history_check.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
 #include "services/numbers.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "history_check.h"
+#include "common/history_check.h"
 #include "robustness/ledger_fixture.h"
 #include "robustness/logging_seam.h"
 #include "support/program_driver.h"

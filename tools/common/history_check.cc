@@ -1,4 +1,4 @@
-#include "history_check.h"
+#include "common/history_check.h"
 
 #include <map>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger_history_file.h"
+#include "common/ledger_history_file.h"
 
 namespace brambledge {
 

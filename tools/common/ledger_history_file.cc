@@ -1,4 +1,4 @@
-#include "ledger_history_file.h"
+#include "common/ledger_history_file.h"
 
 #include <fcntl.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "history_error.h"
+#include "common/history_error.h"
 
 namespace brambledge {
 

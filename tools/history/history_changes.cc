@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/held_signals.h"
+#include "common/history_check.h"
+#include "common/history_error.h"
+#include "common/ledger_history_file.h"
 #include "common/new_ledger.h"
-#include "history_check.h"
-#include "history_error.h"
-#include "ledger_history_file.h"
 #include "services/fatal.h"
 #include "services/record_file.h"
 #include "shell/history_entry.h"

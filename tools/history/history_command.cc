@@ -1,10 +1,10 @@
 #include "history_command.h"
 
+#include "common/history_check.h"
+#include "common/history_error.h"
+#include "common/ledger_history_file.h"
 #include "history_changes.h"
-#include "history_check.h"
-#include "history_error.h"
 #include "history_list.h"
-#include "ledger_history_file.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "common/command_options.h"
+#include "common/history_error.h"
 #include "history_command.h"
-#include "history_error.h"
 #include "history_options.h"
 
 int main(int argc, char** argv) {
