@@ -9,7 +9,7 @@
 namespace brambledge {
 namespace {
 
-constexpr OptionSpec kOptions[] = {
+constexpr CommandOption kOptions[] = {
     {"output", 'o', "OUT"}, {"format", 0, "FORMAT"}, {"force", 'f', nullptr}};
 
 using Options = std::vector<std::pair<std::string, std::string>>;

@@ -151,7 +151,7 @@ TEST(AccountNames, BlanksOfEveryKindAreOneBlankBetweenWords) {
 }
 
 CommandLine commandLine(const std::vector<std::string>& arguments) {
-  return readCommandLine(arguments, exportOptionSpecs());
+  return readCommandLine(arguments, exportCommandOptions());
 }
 
 TEST(ExportOptions, BaseNameFormatCommodityAndOutput) {

@@ -23,7 +23,7 @@ namespace {
 
 // The command run in-process on its arguments after the name.
 HistoryResult history(const std::vector<std::string>& arguments) {
-  return runHistory(readHistoryOptions(readCommandLine(arguments, historyOptionSpecs())),
+  return runHistory(readHistoryOptions(readCommandLine(arguments, historyCommandOptions())),
                     systemFileSeam());
 }
 

@@ -8,7 +8,7 @@ namespace brambledge {
 namespace {
 
 PdfOptions pdfOptions(const std::vector<std::string>& arguments) {
-  return readPdfOptions(readCommandLine(arguments, pdfOptionSpecs()));
+  return readPdfOptions(readCommandLine(arguments, pdfCommandOptions()));
 }
 
 TEST(PdfOptions, NameTheSpoolAndThePdf) {

@@ -8,15 +8,15 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kCloseOptions[] = {{"date", 'd', "MM/DD/YY"},
-                                        {"retained", 'r', "NN"},
-                                        {"fold", 0, "NN"},
-                                        {"dry-run", 'n'},
-                                        {"strict"}};
+constexpr CommandOption kCloseOptions[] = {{"date", 'd', "MM/DD/YY"},
+                                           {"retained", 'r', "NN"},
+                                           {"fold", 0, "NN"},
+                                           {"dry-run", 'n'},
+                                           {"strict"}};
 
 }  // namespace
 
-std::span<const OptionSpec> closeOptionSpecs() { return kCloseOptions; }
+std::span<const CommandOption> closeCommandOptions() { return kCloseOptions; }
 
 CloseOptions readCloseOptions(const CommandLine& line) {
   if (line.operands.size() != 2) {

@@ -26,7 +26,7 @@ struct CloseOptions {
 
 // The options beyond --help and --version: -d/--date, -r/--retained, --fold,
 // -n/--dry-run, --strict.
-std::span<const OptionSpec> closeOptionSpecs();
+std::span<const CommandOption> closeCommandOptions();
 
 // The close the command line asks for. Throws UsageError unless there are
 // exactly two base names, neither empty, or when the date is not one that

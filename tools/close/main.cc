@@ -10,8 +10,8 @@
 #include "common/command_options.h"
 
 int main(int argc, char** argv) {
-  const brambledge::CommandDescription command{"brambledge-close", brambledge::closeOptionSpecs(),
-                                               brambledge::closeHelpText()};
+  const brambledge::CommandDescription command{
+      "brambledge-close", brambledge::closeCommandOptions(), brambledge::closeHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::CloseOptions options = brambledge::readCloseOptions(line);
     std::vector<std::string> uncarried;

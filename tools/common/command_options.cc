@@ -19,13 +19,13 @@ constexpr int kLongOnlyCode = 256;
 constexpr char kHelpName[] = "help";
 constexpr char kVersionName[] = "version";
 
-int optionCode(std::span<const OptionSpec> options, std::size_t index) {
+int optionCode(std::span<const CommandOption> options, std::size_t index) {
   return options[index].shortName != 0 ? options[index].shortName
                                        : kLongOnlyCode + static_cast<int>(index);
 }
 
 // The option getopt_long returned `code` for; nullptr for --help and --version.
-const OptionSpec* optionOfCode(std::span<const OptionSpec> options, int code) {
+const CommandOption* optionOfCode(std::span<const CommandOption> options, int code) {
   for (std::size_t i = 0; i < options.size(); ++i) {
     if (optionCode(options, i) == code) return &options[i];
   }
@@ -35,7 +35,7 @@ const OptionSpec* optionOfCode(std::span<const OptionSpec> options, int code) {
 std::string longForm(const char* name) { return std::string("--") + name; }
 
 // The option as the user typed it: "-o" or "--output".
-std::string typedOption(const OptionSpec& option, bool typedLong) {
+std::string typedOption(const CommandOption& option, bool typedLong) {
   if (typedLong || option.shortName == 0) return longForm(option.longName);
   return std::string("-") + option.shortName;
 }
@@ -74,7 +74,7 @@ struct GetoptTable {
   int versionCode = 0;
 };
 
-GetoptTable getoptTable(std::span<const OptionSpec> options) {
+GetoptTable getoptTable(std::span<const CommandOption> options) {
   GetoptTable table;
   // A leading ":" makes getopt_long tell a missing value apart and keeps it
   // from printing messages of its own.
@@ -118,10 +118,10 @@ class ArgumentVector {
 // The message for an error getopt_long reported (code ':' or '?') about
 // `argument`; nothing when there is none to give.
 std::optional<std::string> getoptError(int code, const char* argument,
-                                       std::span<const OptionSpec> options,
+                                       std::span<const CommandOption> options,
                                        const GetoptTable& table) {
   if (code == ':') {
-    const OptionSpec* wanting = optionOfCode(options, optopt);
+    const CommandOption* wanting = optionOfCode(options, optopt);
     if (wanting == nullptr) return std::nullopt;
     return typedOption(*wanting, isLongForm(argument)) + " needs " + wanting->valueName;
   }
@@ -150,7 +150,7 @@ struct OptionsRead {
 
 // Takes the option getopt_long returned `code` for, typed as `argument`.
 void takeOption(OptionsRead& read, int code, const char* argument, bool typedLong,
-                std::span<const OptionSpec> options, const GetoptTable& table) {
+                std::span<const CommandOption> options, const GetoptTable& table) {
   if (code == 'h') {
     read.help = true;
   } else if (code == table.versionCode) {
@@ -159,7 +159,7 @@ void takeOption(OptionsRead& read, int code, const char* argument, bool typedLon
     if (std::optional<std::string> message = getoptError(code, argument, options, table)) {
       read.refuse(std::move(*message));
     }
-  } else if (const OptionSpec* given = optionOfCode(options, code)) {
+  } else if (const CommandOption* given = optionOfCode(options, code)) {
     if (read.line.has(given->longName)) {
       read.refuse(typedOption(*given, typedLong) + " is given twice");
     } else {
@@ -190,7 +190,7 @@ std::optional<std::string> CommandLine::value(std::string_view longName) const {
 }
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments,
-                            std::span<const OptionSpec> options) {
+                            std::span<const CommandOption> options) {
   const GetoptTable table = getoptTable(options);
   ArgumentVector argv(arguments);
   OptionsRead read;

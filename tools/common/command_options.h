@@ -19,7 +19,7 @@
 namespace brambledge {
 
 // One option a command takes beyond --help and --version.
-struct OptionSpec {
+struct CommandOption {
   const char* longName;             // without the leading "--"
   char shortName = 0;               // 0 when the option has no short form
   const char* valueName = nullptr;  // the value's name in messages; nullptr when it takes none
@@ -49,11 +49,11 @@ struct CommandLine {
 // ambiguous option, a missing value, a value given to an option that takes
 // none, or an option given twice.
 CommandLine readCommandLine(const std::vector<std::string>& arguments,
-                            std::span<const OptionSpec> options);
+                            std::span<const CommandOption> options);
 
 struct CommandDescription {
   const char* name;  // "brambledge-pdf"
-  std::span<const OptionSpec> options;
+  std::span<const CommandOption> options;
   std::string helpText;  // ending in a line end
 };
 

@@ -9,10 +9,10 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kExportOptions[] = {{"format", 0, "FORMAT"},
-                                         {"commodity", 0, "CODE"},
-                                         {"output", 'o', "OUT"},
-                                         {"replace-unreadable-dates", 0, nullptr}};
+constexpr CommandOption kExportOptions[] = {{"format", 0, "FORMAT"},
+                                            {"commodity", 0, "CODE"},
+                                            {"output", 'o', "OUT"},
+                                            {"replace-unreadable-dates", 0, nullptr}};
 
 ExportFormat formatNamed(std::string_view name) {
   if (name == "ledger") return ExportFormat::kLedger;
@@ -28,7 +28,7 @@ bool isCommodityCode(std::string_view code) {
 
 }  // namespace
 
-std::span<const OptionSpec> exportOptionSpecs() { return kExportOptions; }
+std::span<const CommandOption> exportCommandOptions() { return kExportOptions; }
 
 ExportOptions readExportOptions(const CommandLine& line) {
   ExportOptions options;

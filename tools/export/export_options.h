@@ -30,7 +30,7 @@ struct ExportOptions {
 
 // The options beyond --help and --version: --format, --commodity, -o/--output,
 // --replace-unreadable-dates.
-std::span<const OptionSpec> exportOptionSpecs();
+std::span<const CommandOption> exportCommandOptions();
 
 // The export the command line asks for. Throws UsageError on a missing base
 // name or a second one, an unknown format, a commodity that is not 2 to 24

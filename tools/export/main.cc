@@ -10,8 +10,8 @@
 #include "services/fatal.h"
 
 int main(int argc, char** argv) {
-  const brambledge::CommandDescription command{"brambledge-export", brambledge::exportOptionSpecs(),
-                                               brambledge::exportHelpText()};
+  const brambledge::CommandDescription command{
+      "brambledge-export", brambledge::exportCommandOptions(), brambledge::exportHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::ExportOptions options = brambledge::readExportOptions(line);
     try {

@@ -10,7 +10,7 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kHistoryOptions[] = {
+constexpr CommandOption kHistoryOptions[] = {
     {"transaction", 't', "N"}, {"account", 'a', "SEQ"}, {"since", 's', "YYYY-MM-DD"}, {"verify"},
     {"undo", 'u', "N"},        {"force", 'f'},          {"before", 'b', "N"},
 };
@@ -43,7 +43,7 @@ int recordNumber(const std::string& option, const std::string& text) {
 
 }  // namespace
 
-std::span<const OptionSpec> historyOptionSpecs() { return kHistoryOptions; }
+std::span<const CommandOption> historyCommandOptions() { return kHistoryOptions; }
 
 HistoryOptions readHistoryOptions(const CommandLine& line) {
   HistoryOptions options;

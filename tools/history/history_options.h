@@ -26,7 +26,7 @@ struct HistoryOptions {
 
 // The options beyond --help and --version: -t/--transaction, -a/--account,
 // -s/--since, --verify, -u/--undo, -f/--force, -b/--before.
-std::span<const OptionSpec> historyOptionSpecs();
+std::span<const CommandOption> historyCommandOptions();
 
 // What the command line asks for. Throws UsageError on two actions at once,
 // an option that does not go with the action, a number that is not a whole

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   const brambledge::CommandDescription command{
-      "brambledge-history", brambledge::historyOptionSpecs(), brambledge::historyHelpText()};
+      "brambledge-history", brambledge::historyCommandOptions(), brambledge::historyHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::HistoryOptions options = brambledge::readHistoryOptions(line);
     const brambledge::HistoryResult result =

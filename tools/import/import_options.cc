@@ -8,12 +8,12 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kImportOptions[] = {
+constexpr CommandOption kImportOptions[] = {
     {"rules", 'r', "RULES"}, {"dry-run", 'n'}, {"skip-refused", 's'}};
 
 }  // namespace
 
-std::span<const OptionSpec> importOptionSpecs() { return kImportOptions; }
+std::span<const CommandOption> importCommandOptions() { return kImportOptions; }
 
 ImportOptions readImportOptions(const CommandLine& line) {
   if (line.operands.size() < 2) {

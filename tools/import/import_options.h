@@ -22,7 +22,7 @@ struct ImportOptions {
 };
 
 // The options beyond --help and --version.
-std::span<const OptionSpec> importOptionSpecs();
+std::span<const CommandOption> importCommandOptions();
 
 // The import the command line asks for. Throws UsageError without a base
 // name or without a file, or on an empty name.

@@ -8,8 +8,8 @@
 #include "import_options.h"
 
 int main(int argc, char** argv) {
-  const brambledge::CommandDescription command{"brambledge-import", brambledge::importOptionSpecs(),
-                                               brambledge::importHelpText()};
+  const brambledge::CommandDescription command{
+      "brambledge-import", brambledge::importCommandOptions(), brambledge::importHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::ImportOptions options = brambledge::readImportOptions(line);
     const brambledge::ImportOutcome outcome =

@@ -7,7 +7,7 @@ namespace brambledge {
 
 namespace {
 
-constexpr OptionSpec kPdfOptions[] = {
+constexpr CommandOption kPdfOptions[] = {
     {"output", 'o', "OUT.pdf"}, {"pages", 0, "RANGE"}, {"take", 0, nullptr}};
 
 // A page number of one to nine digits, at least 1; 0 when it is none.
@@ -54,7 +54,7 @@ std::vector<PageRange> pageRanges(const std::string& text) {
 
 }  // namespace
 
-std::span<const OptionSpec> pdfOptionSpecs() { return kPdfOptions; }
+std::span<const CommandOption> pdfCommandOptions() { return kPdfOptions; }
 
 PdfOptions readPdfOptions(const CommandLine& line) {
   PdfOptions options;

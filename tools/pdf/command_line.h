@@ -33,7 +33,7 @@ struct PdfOptions {
 };
 
 // The options beyond --help and --version: -o/--output, --pages, --take.
-std::span<const OptionSpec> pdfOptionSpecs();
+std::span<const CommandOption> pdfCommandOptions();
 
 // The spool and the PDF the command line names. Throws UsageError when it
 // names more than one spool, or an empty name for either; when a page range

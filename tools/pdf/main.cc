@@ -9,7 +9,7 @@
 #include "pdf_error.h"
 
 int main(int argc, char** argv) {
-  const brambledge::CommandDescription command{"brambledge-pdf", brambledge::pdfOptionSpecs(),
+  const brambledge::CommandDescription command{"brambledge-pdf", brambledge::pdfCommandOptions(),
                                                brambledge::pdfHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const std::string written = brambledge::convertSpoolToPdf(brambledge::readPdfOptions(line));

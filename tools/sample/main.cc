@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr brambledge::OptionSpec kSampleOptions[] = {{"source", 's', "FILE"}};
+constexpr brambledge::CommandOption kSampleOptions[] = {{"source", 's', "FILE"}};
 
 constexpr char kHelpText[] =
     "Usage: brambledge-sample [--source FILE] [BASENAME]\n"
