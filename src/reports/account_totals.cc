@@ -4,13 +4,7 @@
 
 namespace brambledge {
 
-namespace {
-
-// Adds transaction `index`'s amount, by the text-to-number rule (a text that
-// does not begin with a number adds 0), to the debit total of its debit
-// account and the credit total of its credit account. A side whose account
-// number has no index is left out; the other side is still counted.
-void addToTotals(AccountTotals& totals, const Books& books, std::size_t index) {
+void countTransaction(AccountTotals& totals, const Books& books, std::size_t index) {
   const JournalTransaction& transaction = books.journal[index];
   const std::optional<int> creditIndex = accountIndex(transaction.creditAccount);
   const std::optional<int> debitIndex = accountIndex(transaction.debitAccount);
@@ -25,13 +19,9 @@ void addToTotals(AccountTotals& totals, const Books& books, std::size_t index) {
   }
 }
 
-}  // namespace
-
-AccountTotals computeAccountTotals(const Books& books) {
+AccountTotals computeAccountTotals(const Books& books, const JournalSelection& selection) {
   AccountTotals totals;
-  for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    addToTotals(totals, books, index);
-  }
+  selection.forEach(books, [&](std::size_t index) { countTransaction(totals, books, index); });
   return totals;
 }
 

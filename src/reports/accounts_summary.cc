@@ -66,10 +66,12 @@ class FirstNames {
 
 }  // namespace
 
-AccountsSummary computeSummary(const Books& books) {
+AccountsSummary computeSummary(const Books& books, const JournalSelection& selection) {
   AccountsSummary summary;
   AccountTotals totals;
-  if (!summary.stop.attempt([&] { totals = computeAccountTotals(books); })) return summary;
+  if (!summary.stop.attempt([&] { totals = computeAccountTotals(books, selection); })) {
+    return summary;
+  }
   const FirstNames firstNames(books);
   for (const ChartAccount& account : books.chart) {
     // An account number with no place in the totals has nothing counted to

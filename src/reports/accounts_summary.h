@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/account_totals.h"
 #include "reports/report_lines.h"
 #include "reports/report_stop.h"
 #include "services/console.h"
@@ -30,8 +31,9 @@ struct AccountsSummary {
 
 // One line per chart account whose number has an index in the totals; two
 // accounts with the same number value both get a line, with the same totals
-// and the first one's name.
-AccountsSummary computeSummary(const Books& books);
+// and the first one's name. The totals are those of the selected
+// transactions.
+AccountsSummary computeSummary(const Books& books, const JournalSelection& selection = {});
 
 // The heading (on paper with the date) and the account lines, on paper too
 // when printing. Stops the program where the first value left out would be

@@ -48,7 +48,7 @@ std::optional<double> listSection(const Books& books, const AccountTotals& total
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
     const double balance = totals.balance[*index];
-    lines.push_back({account.accountName, shown(balance)});
+    lines.push_back({*index, account.accountName, shown(balance)});
     if (!stop.attempt([&] { sectionTotal = holdToRange(sectionTotal + counted(balance)); })) {
       return std::nullopt;
     }

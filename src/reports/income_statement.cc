@@ -59,7 +59,7 @@ void settleBalancesAndListRevenues(const Books& books, IncomeStatement& statemen
       if (!index) return;
       const double balance = settleBalance(statement.totals, *index);
       if (accountTypeOf(account.accountType) != AccountType::kRevenue) return;
-      statement.revenues.push_back({account.accountName, -balance});
+      statement.revenues.push_back({*index, account.accountName, -balance});
       totalRevenues = holdToRange(totalRevenues - balance);
       ++statement.revenuesCounted;
     });
@@ -75,7 +75,7 @@ void computeExpenses(const Books& books, IncomeStatement& statement) {
     const std::optional<int> index = accountIndex(account.accountNumber);
     if (!index) continue;
     const double balance = statement.totals.balance[*index];
-    statement.expenses.push_back({account.accountName, balance});
+    statement.expenses.push_back({*index, account.accountName, balance});
     if (!statement.stop.attempt([&] { totalExpenses = holdToRange(totalExpenses + balance); })) {
       return;
     }
@@ -85,9 +85,9 @@ void computeExpenses(const Books& books, IncomeStatement& statement) {
 
 }  // namespace
 
-IncomeStatement computeIncomeStatement(const Books& books) {
+IncomeStatement computeIncomeStatement(const Books& books, const JournalSelection& selection) {
   IncomeStatement statement;
-  if (!statement.stop.attempt([&] { statement.totals = computeAccountTotals(books); })) {
+  if (!statement.stop.attempt([&] { statement.totals = computeAccountTotals(books, selection); })) {
     return statement;
   }
   settleBalancesAndListRevenues(books, statement);

@@ -15,9 +15,10 @@
 
 namespace brambledge {
 
-// One account of a statement section: its name as stored in the chart and
-// the amount as shown.
+// One account of a statement section: its number's index in the totals,
+// its name as stored in the chart and the amount as shown.
 struct StatementLine {
+  int index = 0;
   std::string accountName;
   double amount = 0;
 };
@@ -41,8 +42,9 @@ struct IncomeStatement {
 
 // Revenue accounts are those of type exactly "R", expense accounts exactly
 // "E", each in chart order; an account number without an index (a stored
-// "-5") has no balance and is listed nowhere.
-IncomeStatement computeIncomeStatement(const Books& books);
+// "-5") has no balance and is listed nowhere. The totals are those of the
+// selected transactions.
+IncomeStatement computeIncomeStatement(const Books& books, const JournalSelection& selection = {});
 
 // The heading, the revenue lines and their total, "EXPENSES", the expense
 // lines and their total, the net income; on paper too when printing, then
