@@ -1,12 +1,11 @@
 // The pure parts of brambledge-export: dates, amounts, account names and the
 // command line.
-#include "common/export_text.h"
-
 #include <gtest/gtest.h>
 
 #include "account_names.h"
 #include "common/export_error.h"
 #include "common/ledger_date.h"
+#include "common/output_text.h"
 #include "common/usage_error_of.h"
 #include "export_options.h"
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "close_error.h"
-#include "common/export_text.h"
 #include "common/exported_books.h"
+#include "common/output_text.h"
 #include "opening_amounts.h"
 #include "services/fatal.h"
 #include "services/numbers.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "close_error.h"
-#include "common/export_text.h"
 #include "common/exported_books.h"
+#include "common/output_text.h"
 #include "opening_amounts.h"
 #include "services/decimal_digits.h"
 #include "services/fatal.h"

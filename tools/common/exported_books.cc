@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/export_error.h"
-#include "common/export_text.h"
+#include "common/output_text.h"
 #include "services/numbers.h"
 #include "shell/account_numbers.h"
 #include "shell/account_type.h"

@@ -4,7 +4,7 @@
 #include "account_names.h"
 #include "book_writers.h"
 #include "common/export_error.h"
-#include "common/export_text.h"
+#include "common/output_text.h"
 
 namespace brambledge {
 

@@ -1,7 +1,7 @@
 // The CSV table, one row per transaction.
 #include "account_names.h"
 #include "book_writers.h"
-#include "common/export_text.h"
+#include "common/output_text.h"
 
 namespace brambledge {
 

@@ -8,10 +8,10 @@
 
 #include "book_writers.h"
 #include "common/export_error.h"
-#include "common/export_text.h"
 #include "common/exported_books.h"
 #include "common/ledger_reader.h"
 #include "common/output_file.h"
+#include "common/output_text.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {

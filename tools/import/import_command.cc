@@ -9,7 +9,7 @@
 #include <map>
 
 #include "bank_statement.h"
-#include "common/export_text.h"
+#include "common/output_text.h"
 #include "common/read_only_seam.h"
 #include "csv_rows.h"
 #include "import_error.h"

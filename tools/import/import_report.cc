@@ -1,6 +1,6 @@
 #include "import_report.h"
 
-#include "common/export_text.h"
+#include "common/output_text.h"
 #include "journal/listing_line.h"
 #include "services/cp437.h"
 #include "services/numbers.h"

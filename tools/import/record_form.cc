@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "amount_text.h"
-#include "common/export_text.h"
+#include "common/output_text.h"
 #include "import_rules.h"
 #include "services/cp437.h"
 #include "shell/account_numbers.h"

@@ -1,4 +1,4 @@
-#include "common/export_text.h"
+#include "common/output_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,5 @@
-// Texts and numbers as brambledge-export writes them.
+// Texts and numbers as the companions write them out: stored fields in
+// UTF-8, amounts in decimals, one-line texts, posting lines.
 #pragma once
 
 #include <string>
