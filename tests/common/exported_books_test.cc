@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/export_error.h"
+#include "common/command_error.h"
 
 namespace brambledge {
 namespace {
@@ -154,7 +154,7 @@ TEST(ExportedBooks, AnAmountBeyondTheNumberRangeIsRefused) {
   try {
     buildExportedBooks(ledger);
     FAIL() << "exported";
-  } catch (const ExportError& error) {
+  } catch (const CommandError& error) {
     EXPECT_STREQ(error.what(),
                  "transaction 2: the amount \"1E39\" is beyond the number range, which stops the "
                  "program's reports too");

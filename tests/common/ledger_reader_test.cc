@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -86,7 +86,7 @@ TEST(LedgerReader, EveryCallOfTheLockFailedInTurnIsARefusalThatChangesNothing) {
       try {
         readStoredLedger(folder.base(), seam);
         ADD_FAILURE() << "read";
-      } catch (const ExportError& refused) {
+      } catch (const CommandError& refused) {
         EXPECT_EQ(std::string(refused.what()).substr(0, fault.says.size()), fault.says)
             << refused.what();
       }

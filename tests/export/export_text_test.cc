@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account_names.h"
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "common/ledger_date.h"
 #include "common/output_text.h"
 #include "common/usage_error_of.h"

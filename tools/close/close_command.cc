@@ -6,7 +6,7 @@
 #include "close_error.h"
 #include "closing_entries.h"
 #include "closing_proof.h"
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "common/ledger_reader.h"
 #include "common/new_ledger.h"
 #include "common/output_text.h"
@@ -71,7 +71,7 @@ StoredLedger readLedgerBooks(const std::string& baseName, FileSeam& seam) {
   }
   try {
     return readStoredLedger(baseName, seam);
-  } catch (const ExportError& error) {
+  } catch (const CommandError& error) {
     throw CloseError(error.what());
   } catch (const ProgramStop& stop) {
     throw CloseError("cannot read the ledger " + quoted(baseName) + ": " +

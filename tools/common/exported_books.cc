@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "common/output_text.h"
 #include "services/numbers.h"
 #include "shell/account_numbers.h"
@@ -89,9 +89,9 @@ class BooksBuilder {
     }
 
     if (scanNumber(stored.amount).overflow) {
-      throw ExportError("transaction " + std::to_string(number) + ": the amount " +
-                        quotedField(stored.amount) +
-                        " is beyond the number range, which stops the program's reports too");
+      throw CommandError("transaction " + std::to_string(number) + ": the amount " +
+                         quotedField(stored.amount) +
+                         " is beyond the number range, which stops the program's reports too");
     }
     transaction.amount = textToNumber(stored.amount);
     if (!gap && !isWholeNumber(stored.amount)) {

@@ -91,7 +91,7 @@ inline constexpr CalendarDate kFallbackDate{1900, 1, 1};
 // the journal for those before it, kFallbackDate when none is readable).
 // A record never written (all its fields zero bytes) is a transaction of 0
 // on the accounts numbered 0, noted and counted as never written only.
-// Throws ExportError naming the transaction when an amount lies beyond the
+// Throws CommandError naming the transaction when an amount lies beyond the
 // number range, which stops the program's reports too.
 ExportedBooks buildExportedBooks(const StoredLedger& ledger);
 

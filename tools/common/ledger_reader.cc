@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "common/read_only_seam.h"
 #include "services/record_file.h"
 #include "shell/ledger_layout.h"
@@ -16,15 +16,15 @@ namespace brambledge {
 
 namespace {
 
-// Throws ExportError naming the ledger and the file when `path` is not an
+// Throws CommandError naming the ledger and the file when `path` is not an
 // existing regular file.
 void requireLedgerFile(FileSeam& seam, const std::string& baseName, const std::string& path) {
   struct stat status {};
   if (seam.stat(path.c_str(), &status) != 0) {
-    throw ExportError("no ledger \"" + baseName + "\": the file \"" + path + "\" is missing");
+    throw CommandError("no ledger \"" + baseName + "\": the file \"" + path + "\" is missing");
   }
   if (!S_ISREG(status.st_mode)) {
-    throw ExportError("no ledger \"" + baseName + "\": \"" + path + "\" is not a regular file");
+    throw CommandError("no ledger \"" + baseName + "\": \"" + path + "\" is not a regular file");
   }
 }
 
@@ -38,20 +38,20 @@ void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerF
     case LedgerLock::Result::kHeld:
       return;
     case LedgerLock::Result::kInUse:
-      throw ExportError("the ledger \"" + baseName +
-                        "\" is open in Brambledge: export it once the program has ended");
+      throw CommandError("the ledger \"" + baseName +
+                         "\" is open in Brambledge: export it once the program has ended");
     case LedgerLock::Result::kMissing:
-      throw ExportError("no ledger \"" + baseName + "\": the file " + file + " is missing");
+      throw CommandError("no ledger \"" + baseName + "\": the file " + file + " is missing");
     case LedgerLock::Result::kNotRegular:
-      throw ExportError("no ledger \"" + baseName + "\": " + file + " is not a regular file");
+      throw CommandError("no ledger \"" + baseName + "\": " + file + " is not a regular file");
     case LedgerLock::Result::kOneFileTwice:
-      throw ExportError("two files of the ledger \"" + baseName + "\" are one disk file, " + file);
+      throw CommandError("two files of the ledger \"" + baseName + "\" are one disk file, " + file);
     case LedgerLock::Result::kCannotOpen:
-      throw ExportError("cannot open " + file + ": " + std::strerror(lock.osError()));
+      throw CommandError("cannot open " + file + ": " + std::strerror(lock.osError()));
     case LedgerLock::Result::kCannotLock:
       break;
   }
-  throw ExportError("cannot lock " + file + ": " + std::strerror(lock.osError()));
+  throw CommandError("cannot lock " + file + ": " + std::strerror(lock.osError()));
 }
 
 int recordsBeyond(std::uint64_t records, int limit) {
@@ -76,7 +76,7 @@ int chartRecordsLeftOut(off_t fileSize) {
 off_t heldFileSize(FileSeam& seam, int descriptor) {
   struct stat status {};
   if (seam.fstat(descriptor, &status) != 0) {
-    throw ExportError(std::string("cannot examine a file of the ledger: ") + std::strerror(errno));
+    throw CommandError(std::string("cannot examine a file of the ledger: ") + std::strerror(errno));
   }
   return status.st_size;
 }

@@ -14,7 +14,7 @@ namespace brambledge {
 // creates none. The ledger's lock is held shared from before the first read
 // to after the last, and the files read are the ones locked, so the program
 // cannot write the books while they are read. Every call goes through `seam`.
-// Throws ExportError, having read nothing, when one of the three files is
+// Throws CommandError, having read nothing, when one of the three files is
 // missing or not a regular file, or when the program holds the ledger's
 // lock, or it cannot be taken. A failing read stops as the record file
 // service does, with a ProgramStop.

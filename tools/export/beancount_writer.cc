@@ -3,7 +3,7 @@
 
 #include "account_names.h"
 #include "book_writers.h"
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "common/output_text.h"
 
 namespace brambledge {
@@ -46,9 +46,9 @@ void refuseInexactAmount(const BookTransaction& transaction) {
   const std::string decimal = decimalAmount(transaction.amount);
   const std::size_t digits = significantDigits(decimal);
   if (digits <= kBeancountDigits) return;
-  throw ExportError("transaction " + std::to_string(transaction.number) + ": the amount " +
-                    decimal + " has " + std::to_string(digits) + " digits, more than the " +
-                    std::to_string(kBeancountDigits) + " that beancount holds exactly");
+  throw CommandError("transaction " + std::to_string(transaction.number) + ": the amount " +
+                     decimal + " has " + std::to_string(digits) + " digits, more than the " +
+                     std::to_string(kBeancountDigits) + " that beancount holds exactly");
 }
 
 std::string transactionText(const BookTransaction& transaction,

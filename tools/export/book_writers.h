@@ -27,7 +27,7 @@ std::string ledgerJournal(const ExportedBooks& books, std::string_view baseName,
 // the earliest transaction date with its name as stored in the metadata
 // "name", then one transaction per journal record flagged "*", with its
 // number in the metadata "code" and the same comments as the ledger journal.
-// Throws ExportError naming the transaction when an amount needs more than
+// Throws CommandError naming the transaction when an amount needs more than
 // the 28 digits that beancount's arithmetic holds exactly.
 std::string beancountFile(const ExportedBooks& books, std::string_view baseName,
                           std::string_view commodity);

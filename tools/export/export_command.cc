@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "book_writers.h"
-#include "common/export_error.h"
+#include "common/command_error.h"
 #include "common/exported_books.h"
 #include "common/ledger_reader.h"
 #include "common/output_file.h"
 #include "common/output_text.h"
 #include "shell/ledger_layout.h"
+#include "unreadable_dates.h"
 
 namespace brambledge {
 
@@ -44,31 +45,31 @@ void refuseBooksAsOutput(const std::string& output, const std::string& baseName)
   for (const std::string& ledgerFile :
        {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)}) {
     if (std::filesystem::equivalent(output, ledgerFile, error)) {
-      throw ExportError("the output \"" + output + "\" is the ledger's own file \"" + ledgerFile +
-                        "\"");
+      throw CommandError("the output \"" + output + "\" is the ledger's own file \"" + ledgerFile +
+                         "\"");
     }
   }
   const auto kept = keptFileAt(output);
   if (!kept) return;
   const std::string which = kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw ExportError("the output \"" + output + "\" is the printer spool" + which);
+    throw CommandError("the output \"" + output + "\" is the printer spool" + which);
   }
-  throw ExportError("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger +
-                    "\"" + which);
+  throw CommandError("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger +
+                     "\"" + which);
 }
 
 std::string systemError(int error) { return std::strerror(error); }
 
 void writeToFile(const std::string& path, const std::string& text) {
   if (const int error = replaceFileWith(path, text); error != 0) {
-    throw ExportError("cannot write \"" + path + "\": " + systemError(error));
+    throw CommandError("cannot write \"" + path + "\": " + systemError(error));
   }
 }
 
 void writeToStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    throw ExportError("cannot write to standard output: " + systemError(errno));
+    throw CommandError("cannot write to standard output: " + systemError(errno));
   }
 }
 

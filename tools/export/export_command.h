@@ -14,10 +14,10 @@ namespace brambledge {
 // to options.output, replacing any file there, or to standard output.
 // Returns the summary line (see oddRecordSummary) when any record was odd or
 // left out, nothing when every record went out as it stands.
-// Throws ExportError, having written nothing, when the ledger cannot be
+// Throws CommandError, having written nothing, when the ledger cannot be
 // exported (see readStoredLedger and buildExportedBooks) or when the output
 // would replace one of the ledger's own files or a file of another ledger;
-// throws ExportError, leaving no partial file, when the output cannot be
+// throws CommandError, leaving no partial file, when the output cannot be
 // written. A failing read of the ledger stops with the record file service's
 // ProgramStop. The ledger's files are read through `seam`.
 std::optional<std::string> exportLedger(const ExportOptions& options,

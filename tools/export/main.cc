@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/command_options.h"
-#include "common/export_error.h"
 #include "export_command.h"
 #include "export_options.h"
 #include "services/fatal.h"
+#include "unreadable_dates.h"
 
 int main(int argc, char** argv) {
   const brambledge::CommandDescription command{
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
       }
       throw;
     } catch (const brambledge::ProgramStop& stop) {
-      throw brambledge::ExportError("cannot read the ledger \"" + options.baseName + "\": " +
-                                    std::string(brambledge::errorMessage(stop.errorNumber())));
+      throw brambledge::CommandError("cannot read the ledger \"" + options.baseName + "\": " +
+                                     std::string(brambledge::errorMessage(stop.errorNumber())));
     }
     return 0;
   });
