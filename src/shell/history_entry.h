@@ -52,8 +52,9 @@ inline constexpr std::string_view kSampleOperation = "sample";
 inline constexpr std::string_view kUndoOperation = "undo";
 inline constexpr std::string_view kBeforeOperation = "before";
 // brambledge-import: each journal record appended under "import:" and the
-// SHA-256 of the row it came from; then the company record's count under
-// "import", which says that the journal holds them.
+// SHA-256 of the row it came from, then the company record's count under
+// "import"; whether the journal took them is for the journal to say
+// (import_runs.h).
 inline constexpr std::string_view kImportOperation = "import";
 inline constexpr std::string_view kImportRecordPrefix = "import:";
 
@@ -77,14 +78,6 @@ struct HistoryEntry {
 
   bool isStart() const { return operation == kStartOperation; }
 };
-
-// Whether an import's record entry continues the import of `earlier`, its
-// record entry before it: an import appends its records one after another,
-// and one killed before its journal took them is followed by the next
-// import's records from the same place.
-inline bool continuesImport(const HistoryEntry& earlier, const HistoryEntry& entry) {
-  return entry.recordNumber == earlier.recordNumber + 1;
-}
 
 // The entry's kHistoryEntryLength bytes, with its digest chained over
 // previousDigest, which is also stored in entry.digest. Fatal "Internal

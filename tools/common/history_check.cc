@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "services/sha256.h"
+#include "shell/import_runs.h"
 
 namespace brambledge {
 
@@ -97,27 +98,19 @@ void checkSequence(const std::vector<HistoryEntry>& changes, std::vector<History
   }
 }
 
-// brambledge-import writes its records' entries, then puts the records in
-// the journal in one step and records the count after them: records whose
-// entries no count follows never reached the journal.
-std::set<std::int64_t> unfinishedImports(const std::vector<HistoryEntry>& changes) {
+// The entries of imports whose new journal never took the journal's name
+// (import_runs.h): their records were never written.
+std::set<std::int64_t> unfinishedImports(const std::vector<HistoryEntry>& changes,
+                                         const LedgerFileBytes& files) {
   std::set<std::int64_t> unfinished;
-  std::vector<const HistoryEntry*> run;
-  const auto endRun = [&](bool finished) {
-    if (!finished) {
-      for (const HistoryEntry* change : run) unfinished.insert(change->number);
-    }
-    run.clear();
+  const auto note = [&](const std::optional<ImportRun>& run) {
+    if (!run || run->taken) return;
+    for (const ImportRun::Record& record : run->records) unfinished.insert(record.change);
   };
-  for (const HistoryEntry& change : changes) {
-    if (change.operation.starts_with(kImportRecordPrefix)) {
-      if (!run.empty() && !continuesImport(*run.back(), change)) endRun(false);
-      run.push_back(&change);
-      continue;
-    }
-    endRun(change.operation == kImportOperation);
-  }
-  endRun(false);
+  ImportRuns runs;
+  for (const HistoryEntry& change : changes) note(runs.follow(change));
+  const std::optional<std::string>& journal = files[kJournalFile - 1];
+  note(runs.finish(journal ? journal->size() : 0));
   return unfinished;
 }
 
@@ -141,7 +134,7 @@ std::vector<HistoryFinding> checkHistory(const HistoryBytes& history,
 
   // The records as the files hold them now.
   const HistoryEntry* const lastOfAll = changes.empty() ? nullptr : &changes.back();
-  const std::set<std::int64_t> unfinished = unfinishedImports(changes);
+  const std::set<std::int64_t> unfinished = unfinishedImports(changes, files);
   for (const auto& [key, change] : lastChange) {
     const std::optional<std::string>& file = files[static_cast<std::size_t>(key.first - 1)];
     const std::optional<std::string> now = file ? recordIn(*file, key.second) : std::nullopt;

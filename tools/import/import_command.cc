@@ -115,6 +115,16 @@ mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& name
   return mode;
 }
 
+// The journal's length in bytes as its locked descriptor finds it.
+std::uint64_t journalLength(const LedgerLock& lock, const LedgerFileNames& names, FileSeam& seam) {
+  struct stat status {};
+  if (seam.fstat(lock.descriptorOf(names.journal), &status) != 0) {
+    throw ImportError("cannot read the journal " + quoted(names.journal) + ": " +
+                      std::strerror(errno));
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 }  // namespace
 
 ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
@@ -146,7 +156,9 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
     const AccountRecord account = bindAccountRecord(files);
     const CompanyRecord company = bindCompanyRecord(files);
     readBooks(files, journal, account, company, books);
-    plan = planImport(std::move(rows), books, importedSources(names.history));
+    plan = planImport(std::move(rows), books,
+                      importedSources(seam, lock.descriptorOf(names.history), names.history,
+                                      journalLength(lock, names, seam)));
   } catch (const ProgramStop& stop) {
     throw ImportError("cannot read the ledger " + quoted(options.baseName) + ": " +
                       std::string(errorMessage(stop.errorNumber())));

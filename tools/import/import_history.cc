@@ -2,51 +2,59 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "import_error.h"
 #include "shell/history_entry.h"
-#include "shell/ledger_layout.h"
+#include "shell/import_runs.h"
 
 namespace brambledge {
+
+namespace {
+
+// Entries read at once.
+constexpr std::size_t kEntriesAtOnce = 256;
+
+void takeRun(const std::optional<ImportRun>& run, ImportedSources& sources) {
+  if (!run || !run->taken) return;
+  for (const ImportRun::Record& record : run->records) {
+    sources.try_emplace(record.source, ImportedRow{record.change, record.recordNumber});
+  }
+}
+
+}  // namespace
 
 std::string importOperation(std::string_view source) {
   return std::string(kImportRecordPrefix) + std::string(source);
 }
 
-ImportedSources importedSources(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return {};
-    throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
-  }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
-  }
+ImportedSources importedSources(FileSeam& seam, int descriptor, const std::string& path,
+                                std::uint64_t journalLength) {
   ImportedSources sources;
-  // An import's entries follow one another under the ledger's lock: its
-  // records, then its count. Records that no count follows were never put
-  // in the journal.
-  ImportedSources pending;
-  std::optional<HistoryEntry> lastPending;
-  for (std::size_t at = 0; at + kHistoryEntryLength <= bytes.size(); at += kHistoryEntryLength) {
-    const auto entry = parseEntry(std::string_view(bytes).substr(at, kHistoryEntryLength));
-    if (!entry) continue;
-    if (entry->operation.starts_with(kImportRecordPrefix) && entry->fileNumber == kJournalFile) {
-      if (lastPending && !continuesImport(*lastPending, *entry)) pending.clear();
-      pending.try_emplace(entry->operation.substr(kImportRecordPrefix.size()), entry->number);
-      lastPending = entry;
-      continue;
+  if (descriptor < 0) return sources;
+  ImportRuns runs;
+  std::vector<char> chunk(kEntriesAtOnce * kHistoryEntryLength);
+  std::size_t held = 0;  // bytes of chunk not yet taken: part of an entry
+  for (off_t offset = 0;;) {
+    const ssize_t got = retryInterrupted([&] {
+      return seam.pread(descriptor, chunk.data() + held, chunk.size() - held, offset);
+    });
+    if (got < 0) {
+      throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
     }
-    lastPending.reset();
-    if (entry->operation == kImportOperation && entry->fileNumber == kCompanyFile) {
-      sources.merge(pending);
+    if (got == 0) break;
+    offset += got;
+    held += static_cast<std::size_t>(got);
+    std::size_t at = 0;
+    for (; at + kHistoryEntryLength <= held; at += kHistoryEntryLength) {
+      const auto entry = parseEntry(std::string_view(chunk.data() + at, kHistoryEntryLength));
+      if (entry && !entry->isStart()) takeRun(runs.follow(*entry), sources);
     }
-    pending.clear();
+    std::memmove(chunk.data(), chunk.data() + at, held - at);
+    held -= at;
   }
+  takeRun(runs.finish(journalLength), sources);
   return sources;
 }
 

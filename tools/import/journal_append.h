@@ -9,8 +9,8 @@
 // count of transactions follows; the program never trusts it for the count.
 // Every record goes through the ledger's history first (ledger_history.h):
 // each new journal record under importOperation of its row's source, then
-// the count under kImportOperation, which says the journal took them
-// (import_history.h).
+// the count under kImportOperation. The naming is the import: whether it
+// happened is for the journal's length to say (shell/import_runs.h).
 #pragma once
 
 #include <string>
