@@ -19,12 +19,13 @@ std::string_view fieldOf(const CsvRow& row, const ImportRules& rules, ColumnFiel
   return row.fields[*column];
 }
 
-// The row's own text, for its digest: the fields, each ended by a byte no
-// field of a text file holds.
-std::string rowText(const CsvRow& row) {
+// The row's own text and the account it lands on, for its digest: the
+// fields, each ended by a byte no field of a text file holds, then account1.
+// The same line of two accounts' statements is two transactions.
+std::string rowText(const CsvRow& row, const ImportRules& rules) {
   std::string text;
   for (const std::string& field : row.fields) text += field + '\x1f';
-  return text;
+  return text + '\x1d' + rules.account1;
 }
 
 // The amount and its direction, or why there is none.
@@ -108,7 +109,7 @@ std::vector<SourceRow> readBankStatement(std::string_view text, const ImportRule
     SourceRow source;
     source.file = file;
     source.line = row.line;
-    source.source = digests.next(rowText(row));
+    source.source = digests.next(rowText(row, rules));
     if (row.fields.size() < rules.fields.size()) {
       source.refusal = "the row has " + std::to_string(row.fields.size()) +
                        " fields, and the rules name " + std::to_string(rules.fields.size());

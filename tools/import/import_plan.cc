@@ -43,8 +43,23 @@ ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
 
   // The journal's records by their fields; each is taken by one row at most.
   std::multimap<std::string, int> journal;
+  std::map<int, std::multimap<std::string, int>::iterator> byNumber;
   for (std::size_t i = 0; i < books.journal.size(); ++i) {
-    journal.emplace(recordKey(books.journal[i]), static_cast<int>(i + 1));
+    const int number = static_cast<int>(i + 1);
+    byNumber.emplace(number, journal.emplace(recordKey(books.journal[i]), number));
+  }
+  const auto take = [&](int number) {
+    if (const auto found = byNumber.find(number); found != byNumber.end()) {
+      journal.erase(found->second);
+      byNumber.erase(found);
+    }
+  };
+  // A row the history knows has its record already: no other row is matched
+  // against that record.
+  for (const SourceRow& source : rows) {
+    if (const auto before = imported.find(source.source); before != imported.end()) {
+      take(before->second.record);
+    }
   }
   std::set<std::string> sourcesTaken;
   int next = plan.transactionsBefore;
@@ -57,14 +72,14 @@ ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
       ++plan.refused;
     } else if (const auto before = imported.find(row.source.source); before != imported.end()) {
       row.outcome = RowOutcome::kImportedBefore;
-      row.number = before->second;
+      row.number = before->second.change;
     } else if (!sourcesTaken.insert(row.source.source).second) {
       row.outcome = RowOutcome::kRepeated;
     } else if (const auto same = journal.find(recordKey(row.formed.record));
                same != journal.end()) {
       row.outcome = RowOutcome::kInJournal;
       row.number = same->second;
-      journal.erase(same);
+      take(same->second);
     } else {
       row.outcome = RowOutcome::kAdded;
       row.number = ++next;

@@ -42,15 +42,22 @@ struct ImportPlan {
   std::vector<AppendedRecord> records() const;
 };
 
-// The sources earlier imports took, as the ledger's history records them,
-// with the number of the change that took each.
-using ImportedSources = std::map<std::string, long long>;
+// A row an earlier import took: the history's change that took it, and the
+// journal record it became.
+struct ImportedRow {
+  long long change = 0;
+  int record = 0;
+};
+
+// The sources earlier imports took, as the ledger's history records them.
+using ImportedSources = std::map<std::string, ImportedRow>;
 
 // Every row's outcome: refused when it cannot be put in record form; else
-// skipped when the journal holds a record with the same five fields as the
-// import would store them (each record of the journal standing for one row
-// only), when `imported` holds its source, or when an earlier row of this
-// import had the same source; else added, numbered after the journal's
+// skipped when `imported` holds its source, when an earlier row of this
+// import had the same source, or when the journal holds a record with the
+// same five fields as the import would store them; each record of the
+// journal stands for one row only, and a record an earlier import made
+// stands for the row it came from; else added, numbered after the journal's
 // transactions. An import that would take the journal past 999
 // transactions has a limitRefusal.
 ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,

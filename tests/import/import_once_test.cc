@@ -1,0 +1,85 @@
+// Never twice, never one too few: a row counts as imported exactly when its
+// record is in the journal, whatever came between two imports of it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "import/import_fixture.h"
+#include "import_command.h"
+#include "import_error.h"
+#include "support/faulty_file_seam.h"
+
+namespace brambledge::testing {
+namespace {
+
+constexpr char kRentRules[] = "fields date, description, amount\naccount1 1\naccount2 52\n";
+
+std::string countsOf(const CommandResult& run) {
+  const std::size_t colon = run.out.find("\": ");
+  return colon == std::string::npos ? run.out
+                                    : run.out.substr(colon + 3, run.out.find('\n') - colon - 3);
+}
+
+TEST(ImportOnce, AnImportCutShortAfterItsJournalWasNamedIsKnownThoughARowWasCorrected) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  folder.write("rent.csv", "1983-04-01,RENT A,-1.00\n1983-04-02,RENT B,-2.00\n");
+  folder.write("rent.csv.rules", kRentRules);
+  ImportOptions options;
+  options.baseName = folder.base("DEMO");
+  options.files = {folder.file("rent.csv")};
+  // The folder's sync, just after the new journal took its name, fails.
+  FaultyFileSeam seam;
+  seam.beforeNthCall(SeamCall::kRenameReplacing, 1,
+                     [&] { seam.failNthCall(SeamCall::kOpen, 1, EIO); });
+  EXPECT_THROW(importFiles(options, seam), ImportError);
+  ASSERT_EQ(folder.read("DEMO").size(), 64u * 128);
+
+  // The program corrects transaction 63; the same statement again adds
+  // nothing, and the history agrees with the files.
+  const ProgramRun corrected = runProgramWith(startUpKeys(options.baseName, "04/30/83") +
+                                              "3\n63\nY\n*\nRENT CORRECTED\n*\n*\n*\nY\nN\n10\n");
+  ASSERT_EQ(corrected.outcome.exitStatus, 0) << corrected.transcriptText();
+  const CommandResult again = runImport({options.baseName, folder.file("rent.csv")});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(countsOf(again), "0 added, 2 skipped, 0 refused and left out.") << again.out;
+  EXPECT_EQ(folder.read("DEMO").size(), 64u * 128);
+  const CommandResult verified =
+      runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", options.baseName});
+  EXPECT_EQ(verified.out.find("outside"), std::string::npos) << verified.out;
+}
+
+TEST(ImportOnce, RowsAreNeitherLostNorDoubled) {
+  const struct {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> imports;  // statement, account1
+    std::vector<std::string> counts;
+  } cases[] = {
+      {"a row known through the history is not matched again against the journal",
+       {{"1983-04-01,PARKING METER,-2.00\n", "1"},
+        {"1983-04-01,PARKING METER,-2.00\n1983-04-01,PARKING METER,-2.00\n", "1"}},
+       {"1 added, 0 skipped", "1 added, 1 skipped"}},
+      {"the same line on two bank accounts is two transactions",
+       {{"1983-04-30,MONTHLY FEE,-5.00\n", "1"}, {"1983-04-30,MONTHLY FEE,-5.00\n", "21"}},
+       {"1 added, 0 skipped", "1 added, 0 skipped"}},
+      {"the same statement twice",
+       {{"1983-04-01,PARKING METER,-2.00\n", "1"}, {"1983-04-01,PARKING METER,-2.00\n", "1"}},
+       {"1 added, 0 skipped", "0 added, 1 skipped"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LedgerFolder folder;
+    writeDemo(folder);
+    for (std::size_t i = 0; i < c.imports.size(); ++i) {
+      folder.write("s.csv", c.imports[i].first);
+      folder.write("s.csv.rules", "fields date, description, amount\naccount1 " +
+                                      c.imports[i].second + "\naccount2 54\n");
+      const CommandResult run = runImport({folder.base("DEMO"), folder.file("s.csv")});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(countsOf(run), c.counts[i] + ", 0 refused and left out.") << run.out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
