@@ -195,7 +195,7 @@ TEST(ImportCommand, OneRefusedRowRefusesAllUnlessTheRestIsAskedFor) {
       << run.out;
   for (const char* refusal :
        {" line 2: the date \"04/31/1983\" is not one of the format \"%m/%d/%Y\"\n",
-        " line 3: the amount \"ten\" is not a number\n",
+        " line 3: the amount \"ten\" has no number\n",
         " line 4: the amount 12345678.91 cannot be written in the 10 characters of the "
         "amount field within half a cent\n",
         " line 5: the account \"99\" is not in the chart\n",
@@ -260,6 +260,41 @@ TEST(ImportCommand, AWrongCommandLineIsStatus2) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_TRUE(run.err.starts_with("brambledge-import: ")) << run.err;
   }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+TEST(ImportCommand, AJournalsBalanceAssertionsAreCheckedAfterTheImport) {
+  LedgerFolder folder;
+  writeDemoChartLedger(folder, "BOOKS", "");
+  const auto journal = [](const std::string& asserted) {
+    return "1983-04-01 CAPITAL IN\n    Assets:01 CASH  100.00 USD = 100.00 USD\n"
+           "    Equity:30 OWNER'S CAPITAL\n\n"
+           "1983-04-02 RENT\n    Expenses:52 RENT  30.00\n    Assets:01 CASH  -30.00 = " +
+           asserted + "\n";
+  };
+  folder.write("wrong.journal", journal("71"));
+  const auto before = folder.allFiles();
+  const CommandResult wrong = runImport({folder.base("BOOKS"), folder.file("wrong.journal")});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_TRUE(wrong.out.starts_with("Nothing imported into \"" + folder.base("BOOKS") +
+                                    "\": 1 balance assertion fails (listed below).\n"))
+      << wrong.out;
+  EXPECT_NE(wrong.out.find("Balance assertions that fail:\n  " + folder.file("wrong.journal") +
+                           " line 7: the balance of 1 on 1983-04-02 would be 70.00, and the "
+                           "journal asserts 71.00\n"),
+            std::string::npos)
+      << wrong.out;
+  EXPECT_EQ(folder.allFiles(), before);
+
+  folder.write("right.journal", journal("$70.00"));
+  const CommandResult right = runImport({folder.base("BOOKS"), folder.file("right.journal")});
+  EXPECT_EQ(right.status, 0) << right.out;
+  EXPECT_EQ(folder.read("BOOKS").size(), 2u * 128);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "close/demo_ledger.h"
-#include "support/tool_runs.h"
 #include "services/cp437.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 

@@ -87,7 +87,7 @@ TEST(ImportRules, StatementRowsAreReadByTheirRules) {
       "if rent\n  account2 52\nif .\n  account2 50\n";
   const std::string columnRules =
       "separator ;\nfields date, description, amount-in, amount-out\ndate-format %d.%m.%y\n"
-      "decimal-mark ,\naccount1 1\ndescription %description (%1)\n";
+      "decimal-mark ,\ncurrency EUR\naccount1 1\ndescription %description (%1)\n";
   const struct {
     std::string rules, csv, row;
   } cases[] = {
@@ -99,8 +99,9 @@ TEST(ImportRules, StatementRowsAreReadByTheirRules) {
       {signedRules, "02/29/1983,Leap,1",
        "refused: the date \"02/29/1983\" is not one of the "
        "format \"%m/%d/%Y\""},
-      {signedRules, "04/03/1983,Two marks,1.2.3", "refused: the amount \"1.2.3\" is not a number"},
-      {signedRules, "04/03/1983,Empty,", "refused: the amount \"\" is not a number"},
+      {signedRules, "04/03/1983,Two marks,1.2.3",
+       "refused: the amount \"1.2.3\" has more than one decimal mark (\".\")"},
+      {signedRules, "04/03/1983,Empty,", "refused: the amount \"\" has no number"},
       {columnRules, "05.04.83;Café;312,50;", "1983-04-05|Café (05.04.83)|312.50|1|?"},
       {columnRules, "05.04.83;Miete;;1.250,00 EUR", "1983-04-05|Miete (05.04.83)|1250.00|?|1"},
       {columnRules, "05.04.83;Both;1,00;2,00",
@@ -189,7 +190,7 @@ TEST(ImportRules, JournalsGiveTheirTwoPostingsAndRefuseTheRest) {
       "1983/04/02 Three\n    a  1\n    b  1\n    c  -2\n\n"
       "1983-04-03 Unbalanced\n    a  1\n    b  -2\n\n"
       "1983-04-04 Price\n    a  1 AAPL @ $5\n    b\n";
-  const auto rows = readPlainJournal(journal, "j.journal");
+  const auto rows = readPlainJournal(journal, "j.journal", "USD");
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rowText(rows[0]), "1983-04-01|COFFEE; MILK|4.50|Expenses:52 RENT|Assets:01 CASH");
   EXPECT_EQ(rows[0].line, 6);
@@ -199,7 +200,7 @@ TEST(ImportRules, JournalsGiveTheirTwoPostingsAndRefuseTheRest) {
   EXPECT_EQ(rowText(rows[3]), "refused: the posting to \"a\" has a price");
 
   try {
-    readPlainJournal("include other.journal\n", "j.journal");
+    readPlainJournal("include other.journal\n", "j.journal", "USD");
     ADD_FAILURE() << "include was read";
   } catch (const JournalError& error) {
     EXPECT_EQ(error.line(), 1);

@@ -35,34 +35,44 @@ struct Money {
   std::string refusal;
 };
 
+AmountWords wordsOf(const ImportRules& rules) {
+  AmountWords words;
+  if (rules.currency) words.currencies.push_back(*rules.currency);
+  words.outMark = rules.outMark;
+  words.inMark = rules.inMark;
+  return words;
+}
+
 Money moneyOf(const CsvRow& row, const ImportRules& rules) {
   Money money;
+  const AmountMarks marks{rules.decimalMark};
+  const AmountWords words = wordsOf(rules);
   if (rules.columnOf(ColumnField::kAmount)) {
-    const std::string_view text = fieldOf(row, rules, ColumnField::kAmount);
-    const auto amount = readAmount(text, rules.decimalMark);
-    if (!amount) {
-      money.refusal = "the amount " + quoted(text) + " is not a number";
+    const AmountReading amount =
+        readAmount(fieldOf(row, rules, ColumnField::kAmount), marks, words);
+    if (!amount.amount) {
+      money.refusal = amount.refusal;
       return money;
     }
-    money.decimals = amount->decimals;
-    money.in = !amount->negative;
+    money.decimals = amount.amount->decimals;
+    money.in = !amount.amount->negative;
     return money;
   }
   const std::string_view inText = trimmed(fieldOf(row, rules, ColumnField::kAmountIn));
   const std::string_view outText = trimmed(fieldOf(row, rules, ColumnField::kAmountOut));
-  const auto in = readAmount(inText, rules.decimalMark);
-  const auto out = readAmount(outText, rules.decimalMark);
-  if (!inText.empty() && !in) {
-    money.refusal = "the amount in " + quoted(inText) + " is not a number";
-  } else if (!outText.empty() && !out) {
-    money.refusal = "the amount out " + quoted(outText) + " is not a number";
-  } else if (in && out) {
+  const AmountReading in = inText.empty() ? AmountReading{} : readAmount(inText, marks, words);
+  const AmountReading out = outText.empty() ? AmountReading{} : readAmount(outText, marks, words);
+  if (!inText.empty() && !in.amount) {
+    money.refusal = "money in: " + in.refusal;
+  } else if (!outText.empty() && !out.amount) {
+    money.refusal = "money out: " + out.refusal;
+  } else if (in.amount && out.amount) {
     money.refusal = "the row has an amount in and an amount out";
-  } else if (!in && !out) {
+  } else if (!in.amount && !out.amount) {
     money.refusal = "the row has no amount";
   } else {
-    money.decimals = in ? in->decimals : out->decimals;
-    money.in = in.has_value();
+    money.decimals = in.amount ? in.amount->decimals : out.amount->decimals;
+    money.in = in.amount.has_value();
   }
   return money;
 }

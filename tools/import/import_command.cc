@@ -64,7 +64,7 @@ class RowsReader {
   std::vector<SourceRow> readFile(const std::string& file) {
     const std::string bytes = fileBytes(file);
     try {
-      if (isJournalFile(file)) return readPlainJournal(bytes, file);
+      if (isJournalFile(file)) return readPlainJournal(bytes, file, options_.commodity);
       return readBankStatement(bytes, rulesFor(file), file);
     } catch (const CsvError& error) {
       throw ImportError(quoted(file) + " line " + std::to_string(error.line()) + ": " +
@@ -164,8 +164,8 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
                       std::string(errorMessage(stop.errorNumber())));
   }
 
-  const bool refusedWhole =
-      plan.limitRefusal.has_value() || (plan.refused > 0 && !options.skipRefused);
+  const bool refusedWhole = plan.limitRefusal.has_value() || !plan.failedAssertions.empty() ||
+                            (plan.refused > 0 && !options.skipRefused);
   if (!refusedWhole && !options.dryRun && plan.added > 0) {
     appendToJournal(files, names, plan.transactionsBefore, plan.records(), mode, seam);
   }

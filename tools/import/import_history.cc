@@ -37,9 +37,8 @@ ImportedSources importedSources(FileSeam& seam, int descriptor, const std::strin
   std::vector<char> chunk(kEntriesAtOnce * kHistoryEntryLength);
   std::size_t held = 0;  // bytes of chunk not yet taken: part of an entry
   for (off_t offset = 0;;) {
-    const ssize_t got = retryInterrupted([&] {
-      return seam.pread(descriptor, chunk.data() + held, chunk.size() - held, offset);
-    });
+    const ssize_t got = retryInterrupted(
+        [&] { return seam.pread(descriptor, chunk.data() + held, chunk.size() - held, offset); });
     if (got < 0) {
       throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
     }

@@ -9,7 +9,7 @@ namespace brambledge {
 namespace {
 
 constexpr CommandOption kImportOptions[] = {
-    {"rules", 'r', "RULES"}, {"dry-run", 'n'}, {"skip-refused", 's'}};
+    {"rules", 'r', "RULES"}, {"commodity", 'c', "CODE"}, {"dry-run", 'n'}, {"skip-refused", 's'}};
 
 }  // namespace
 
@@ -31,6 +31,10 @@ ImportOptions readImportOptions(const CommandLine& line) {
   }
   options.rules = line.value("rules");
   if (options.rules && options.rules->empty()) throw UsageError("the rules file's name is empty");
+  if (const auto commodity = line.value("commodity")) {
+    if (commodity->empty()) throw UsageError("the commodity is empty");
+    options.commodity = *commodity;
+  }
   options.dryRun = line.has("dry-run");
   options.skipRefused = line.has("skip-refused");
   return options;
@@ -48,6 +52,8 @@ std::string importHelpText() {
          "whole import; nothing is written then. Not while Brambledge has BASE open.\n"
          "\n"
          "  -r, --rules=RULES   read every bank statement by the rules in RULES\n"
+         "  -c, --commodity=CODE  the ledger's commodity (USD unless given): a\n"
+         "                      journal's amount in another is refused\n"
          "  -n, --dry-run       show what would be added, skipped and refused; write\n"
          "                      nothing\n"
          "  -s, --skip-refused  import the rows that are not refused\n"

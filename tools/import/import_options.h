@@ -1,5 +1,6 @@
 // The command line of brambledge-import:
-//   brambledge-import [--rules RULES] [--dry-run] [--skip-refused] BASE FILE...
+//   brambledge-import [--rules RULES] [--commodity CODE] [--dry-run]
+//                     [--skip-refused] BASE FILE...
 #pragma once
 
 #include <optional>
@@ -17,6 +18,8 @@ struct ImportOptions {
   // The rules of every bank statement; each FILE's own FILE.rules when not
   // given.
   std::optional<std::string> rules;
+  // The ledger's commodity: a journal's amounts in another are refused.
+  std::string commodity = "USD";
   bool dryRun = false;
   bool skipRefused = false;
 };

@@ -1,7 +1,9 @@
 #include "import_plan.h"
 
+#include <cstdio>
 #include <set>
 
+#include "book_balance.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {
@@ -22,6 +24,37 @@ std::string recordKey(const JournalTransaction& transaction) {
          stored(transaction.amount, kAmountField.width) +
          stored(transaction.debitAccount, kDebitAccountField.width) +
          stored(transaction.creditAccount, kCreditAccountField.width);
+}
+
+std::string cents(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+void checkAssertions(ImportPlan& plan, const Books& books, const ChartAccounts& chart) {
+  std::vector<JournalTransaction> added;
+  for (const PlannedRow& row : plan.rows) {
+    if (row.outcome == RowOutcome::kAdded) added.push_back(row.formed.record);
+  }
+  const Books after = booksWith(books, added);
+  for (const PlannedRow& row : plan.rows) {
+    if (row.outcome == RowOutcome::kRefused) continue;
+    for (const BalanceAssertion& assertion : row.source.assertions) {
+      const std::string place = row.source.file + " line " + std::to_string(assertion.line);
+      const ChartEntry* account = journalAccount(assertion.account.text, chart);
+      if (account == nullptr) {
+        plan.failedAssertions.push_back(place + ": the balance assertion's account \"" +
+                                        assertion.account.text + "\" is not in the chart");
+        continue;
+      }
+      const double balance = balanceUpTo(after, account->index, row.source.date);
+      if (sameBalance(balance, assertion.balance)) continue;
+      plan.failedAssertions.push_back(place + ": the balance of " + account->number + " on " +
+                                      isoDate(row.source.date) + " would be " + cents(balance) +
+                                      ", and the journal asserts " + cents(assertion.balance));
+    }
+  }
 }
 
 }  // namespace
@@ -88,6 +121,7 @@ ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
     if (row.outcome != RowOutcome::kAdded && row.outcome != RowOutcome::kRefused) ++plan.skipped;
     plan.rows.push_back(std::move(row));
   }
+  if (next <= kMaxLastTransaction) checkAssertions(plan, books, chart);
   if (next > kMaxLastTransaction) {
     const int room = std::max(0, kMaxLastTransaction - plan.transactionsBefore);
     plan.limitRefusal = "the import would make " + std::to_string(next) +

@@ -37,6 +37,9 @@ struct ImportPlan {
   int added = 0, skipped = 0, refused = 0;
   // Why nothing can be added at all: the journal's limit.
   std::optional<std::string> limitRefusal;
+  // The journal's balance assertions the books would not meet after the
+  // import, each "FILE line N: ..."; any of them refuses the import.
+  std::vector<std::string> failedAssertions;
 
   // The records to append, in order.
   std::vector<AppendedRecord> records() const;
@@ -59,7 +62,9 @@ using ImportedSources = std::map<std::string, ImportedRow>;
 // journal stands for one row only, and a record an earlier import made
 // stands for the row it came from; else added, numbered after the journal's
 // transactions. An import that would take the journal past 999
-// transactions has a limitRefusal.
+// transactions has a limitRefusal. Every balance assertion of a row not
+// refused is checked against the books with the rows added: the account's
+// balance over the transactions dated on or before the row's day.
 ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
                       const ImportedSources& imported);
 

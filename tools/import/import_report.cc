@@ -23,6 +23,11 @@ std::string place(const SourceRow& row) {
 
 std::string refusalOf(const ImportPlan& plan) {
   if (plan.limitRefusal) return *plan.limitRefusal;
+  if (!plan.failedAssertions.empty()) {
+    return counted(static_cast<int>(plan.failedAssertions.size()), "balance assertion fails",
+                   "balance assertions fail") +
+           " (listed below).";
+  }
   return counted(plan.refused, "row", "rows") + " refused (--skip-refused imports the others).";
 }
 
@@ -113,6 +118,11 @@ std::string otherRows(const ImportPlan& plan) {
   std::string text;
   if (!skipped.empty()) text += "Skipped:\n" + skipped;
   if (!refused.empty()) text += "Refused:\n" + refused;
+  if (!plan.failedAssertions.empty()) {
+    text += "Balance assertions that fail:\n";
+    for (const std::string& failed : plan.failedAssertions)
+      text += "  " + oneLineText(failed) + "\n";
+  }
   if (!cut.empty()) text += "Descriptions cut to 20 characters:\n" + cut;
   return text;
 }

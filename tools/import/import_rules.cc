@@ -135,6 +135,14 @@ class RulesReader {
       once(word);
       if (value != "." && value != ",") fail("\"decimal-mark\" is \".\" or \",\"");
       rules_.decimalMark = value.front();
+    } else if (word == "currency") {
+      once(word);
+      needValue(word, value);
+      rules_.currency = std::string(value);
+    } else if (word == "out-mark" || word == "in-mark") {
+      once(word);
+      needValue(word, value);
+      (word == "out-mark" ? rules_.outMark : rules_.inMark) = std::string(value);
     } else if (word == "account1") {
       once(word);
       rules_.account1 = accountNumber(word, value);

@@ -10,6 +10,9 @@
 //   date-format %d.%m.%Y            %d %m %Y %y and literal characters
 //                                   (%Y-%m-%d unless given)
 //   decimal-mark ,                  "." (unless given) or ","
+//   currency EUR                    the code that may stand beside amounts
+//   out-mark DR                     a word beside an amount that makes it
+//   in-mark CR                      money out, or money in
 //   account1 1                      the bank's own account in the chart
 //   account2 50                     the other account when no "if" matches
 //   if GROCER|MARKET                a case-insensitive regular expression on
@@ -47,6 +50,8 @@ struct ImportRules {
   std::vector<std::string> fieldNames;  // as written, one a column
   std::string dateFormat = "%Y-%m-%d";
   char decimalMark = '.';
+  std::optional<std::string> currency;  // the statement's currency code
+  std::string outMark, inMark;          // the words beside an amount that give its direction
   std::string account1;
   std::optional<std::string> account2;
   std::vector<AccountRule> accountRules;

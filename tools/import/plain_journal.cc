@@ -1,7 +1,9 @@
 #include "plain_journal.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "amount_text.h"
 #include "services/numbers.h"
@@ -13,7 +15,7 @@ namespace brambledge {
 namespace {
 
 // Passed over with their indented lines: they change no transaction.
-constexpr std::string_view kPassedOver[] = {"commodity", "account", "payee", "tag", "P", "D"};
+constexpr std::string_view kPassedOver[] = {"account", "payee", "tag", "P"};
 // Refused: they change how the transactions after them read.
 constexpr std::string_view kRefused[] = {"include", "alias",        "apply",    "end",    "year",
                                          "Y",       "decimal-mark", "!include", "bucket", "A"};
@@ -32,6 +34,31 @@ std::string_view withoutBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The symbols that stand for a commodity's code.
+constexpr std::pair<std::string_view, std::string_view> kSymbolsOfCodes[] = {
+    {"USD", "$"}, {"EUR", "€"}, {"GBP", "£"}, {"JPY", "¥"}};
+
+double signedValue(const ReadAmount& amount) {
+  const double magnitude = scanNumber(amount.decimals).value;
+  return amount.negative ? -magnitude : magnitude;
+}
+
+// The commodity an amount's text names: its characters that are no digit,
+// mark, sign, parenthesis or blank.
+std::string commodityWordOf(std::string_view text) {
+  std::string word;
+  for (const char c : text) {
+    if (std::string_view("0123456789.,'+-() \t").find(c) == std::string_view::npos) word += c;
+  }
+  // A no-break space is no part of a commodity.
+  for (const std::string_view blank :
+       {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")}) {
+    for (std::size_t at; (at = word.find(blank)) != std::string::npos;)
+      word.erase(at, blank.size());
+  }
+  return word;
+}
+
 struct Posting {
   std::string account;
   std::optional<ReadAmount> amount;
@@ -39,6 +66,7 @@ struct Posting {
 
 struct Transaction {
   int line = 0;
+  std::vector<BalanceAssertion> assertions;
   std::string text;  // its lines, for its digest
   CalendarDate date;
   std::string description;
@@ -65,7 +93,8 @@ std::optional<CalendarDate> journalDate(std::string_view text) {
 
 class JournalReader {
  public:
-  explicit JournalReader(const std::string& file) : file_(file) {}
+  JournalReader(const std::string& file, std::string ledgerCommodity)
+      : file_(file), ledgerCommodity_(std::move(ledgerCommodity)) {}
 
   std::vector<SourceRow> read(std::string_view text) {
     int number = 0;
@@ -74,7 +103,8 @@ class JournalReader {
       std::string_view line = text.substr(0, end);
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
       if (line.ends_with('\r')) line.remove_suffix(1);
-      readLine(line, ++number);
+      line_ = ++number;
+      readLine(line, number);
     }
     finish();
     return std::move(rows_);
@@ -93,11 +123,14 @@ class JournalReader {
         readIndented(withoutBlanks(line));
       } else if (!inDirective_) {
         throw JournalError(number, "an indented line belongs to a transaction or a directive");
+      } else if (!commodityOfDirective_.empty()) {
+        readFormatLine(withoutBlanks(line), number);
       }
       return;
     }
     finish();
     inDirective_ = false;
+    commodityOfDirective_.clear();
     const char first = line.front();
     if (first == ';' || first == '#' || first == '*' || first == '%' || first == '|') return;
     if (isDigit(first)) {
@@ -105,6 +138,11 @@ class JournalReader {
       return;
     }
     const std::string_view word = line.substr(0, line.find_first_of(" \t"));
+    const std::string_view value = withoutBlanks(line.substr(std::min(word.size(), line.size())));
+    if (word == "commodity" || word == "D") {
+      readMarksDirective(word, value, number);
+      return;
+    }
     if (std::find(std::begin(kPassedOver), std::end(kPassedOver), word) != std::end(kPassedOver)) {
       inDirective_ = true;
       return;
@@ -160,16 +198,114 @@ class JournalReader {
     std::string_view amountText =
         accountEnd == std::string_view::npos ? std::string_view{} : content.substr(accountEnd);
     amountText = withoutBlanks(amountText.substr(0, amountText.find(';')));
-    amountText = withoutBlanks(amountText.substr(0, amountText.find('=')));  // an assertion
+    const std::size_t equals = amountText.find('=');
+    std::string_view asserted;
+    if (equals != std::string_view::npos) {
+      asserted = amountText.substr(equals);
+      while (asserted.starts_with('=') || asserted.starts_with('*')) asserted.remove_prefix(1);
+      asserted = withoutBlanks(asserted);
+      amountText = withoutBlanks(amountText.substr(0, equals));
+    }
     if (posting.account.starts_with('(') || posting.account.starts_with('[')) {
       refuse("the posting to " + quoted(posting.account) + " is virtual");
     } else if (amountText.find('@') != std::string_view::npos) {
       refuse("the posting to " + quoted(posting.account) + " has a price");
     } else if (!amountText.empty()) {
-      posting.amount = readAmount(amountText, '.');
-      if (!posting.amount) refuse("the amount " + quoted(amountText) + " is not a number");
+      posting.amount = ledgerAmount(amountText);
+    }
+    if (equals != std::string_view::npos) {
+      const std::optional<ReadAmount> balance = ledgerAmount(asserted);
+      if (balance) {
+        transaction.assertions.push_back({{AccountName::Kind::kJournalName, posting.account},
+                                          signedValue(*balance),
+                                          std::string(asserted),
+                                          line_});
+      }
     }
     transaction.postings.push_back(std::move(posting));
+  }
+
+  // The amount in the ledger's commodity, read by the marks its commodity's
+  // directive gives, or the refusal of the transaction.
+  std::optional<ReadAmount> ledgerAmount(std::string_view text) {
+    const std::string word = commodityWordOf(text);
+    const auto directive =
+        directives_.find(word.empty() && defaultCommodity_ ? *defaultCommodity_ : word);
+    const AmountMarks marks =
+        directive != directives_.end() ? AmountMarks{directive->second} : AmountMarks{'.', true};
+    AmountWords words;
+    words.anyCurrency = true;
+    AmountReading reading = readAmount(text, marks, words);
+    if (!reading.amount) {
+      refuse(reading.refusal);
+      return std::nullopt;
+    }
+    std::string commodity = reading.amount->currency;
+    if (commodity.empty() && defaultCommodity_) commodity = *defaultCommodity_;
+    if (!commodity.empty() && !isLedgerCommodity(commodity)) {
+      refuse("the amount " + quoted(visibleText(text)) + " is in " + quoted(commodity) +
+             ", and the ledger is in " + quoted(ledgerCommodity_));
+      return std::nullopt;
+    }
+    return reading.amount;
+  }
+
+  bool isLedgerCommodity(std::string_view commodity) const {
+    if (commodity == ledgerCommodity_) return true;
+    for (const auto& [code, symbol] : kSymbolsOfCodes) {
+      if (code == ledgerCommodity_ && symbol == commodity) return true;
+    }
+    return false;
+  }
+
+  // "commodity 1.000,00 EUR", "commodity EUR" with its "format" line under
+  // it, or "D 1.000,00 EUR" (the commodity of amounts that name none).
+  void readMarksDirective(std::string_view word, std::string_view value, int number) {
+    inDirective_ = true;
+    if (value.empty()) {
+      throw JournalError(number, "the directive " + quoted(word) + " needs a commodity");
+    }
+    const bool sample = value.find_first_of("0123456789") != std::string_view::npos;
+    if (word == "D" || sample) {
+      const std::string commodity = takeSample(value, number);
+      if (word == "D") defaultCommodity_ = commodity;
+      return;
+    }
+    commodityOfDirective_ = std::string(value);
+  }
+
+  void readFormatLine(std::string_view content, int number) {
+    if (!content.starts_with("format")) return;
+    const std::string commodity = takeSample(withoutBlanks(content.substr(6)), number);
+    if (commodity != commodityOfDirective_) {
+      throw JournalError(number, "the format " + quoted(content) + " is not of the commodity " +
+                                     quoted(commodityOfDirective_));
+    }
+  }
+
+  // The commodity of a directive's sample amount, its decimal mark noted:
+  // the last of "." and "," when both stand in it; the other of the two
+  // when one stands more than once; the one that stands once.
+  std::string takeSample(std::string_view sample, int number) {
+    const std::size_t lastPoint = sample.rfind('.');
+    const std::size_t lastComma = sample.rfind(',');
+    char decimal = '.';
+    if (lastPoint != std::string_view::npos && lastComma != std::string_view::npos) {
+      decimal = lastPoint > lastComma ? '.' : ',';
+    } else if (lastComma != std::string_view::npos) {
+      decimal = sample.find(',') != lastComma ? '.' : ',';
+    } else if (lastPoint != std::string_view::npos && sample.find('.') != lastPoint) {
+      decimal = ',';
+    }
+    const std::string commodity = commodityWordOf(sample);
+    AmountWords words;
+    words.anyCurrency = true;
+    const AmountReading reading = readAmount(sample, AmountMarks{decimal}, words);
+    if (!reading.amount) {
+      throw JournalError(number, "the directive's sample: " + reading.refusal);
+    }
+    directives_[commodity] = decimal;
+    return commodity;
   }
 
   void refuse(const std::string& reason) {
@@ -187,6 +323,7 @@ class JournalReader {
     row.date = transaction.date;
     row.description = transaction.description;
     row.refusal = transaction.refusal;
+    row.assertions = std::move(transaction.assertions);
     if (row.refusal.empty()) postTwo(transaction, row);
     rows_.push_back(std::move(row));
   }
@@ -199,10 +336,7 @@ class JournalReader {
                     " postings: only transactions of two are taken";
       return;
     }
-    const auto value = [](const ReadAmount& amount) {
-      const double magnitude = scanNumber(amount.decimals).value;
-      return amount.negative ? -magnitude : magnitude;
-    };
+    const auto value = signedValue;
     if (!postings[0].amount && !postings[1].amount) {
       row.refusal = "neither posting has an amount";
       return;
@@ -226,12 +360,19 @@ class JournalReader {
   std::optional<Transaction> current_;
   bool inDirective_ = false;
   SourceDigests digests_;
+  std::string ledgerCommodity_;
+  // Each commodity's decimal mark, as its directive gives it.
+  std::map<std::string, char, std::less<>> directives_;
+  std::optional<std::string> defaultCommodity_;  // a D directive's
+  std::string commodityOfDirective_;             // a commodity directive whose format lines follow
+  int line_ = 0;
 };
 
 }  // namespace
 
-std::vector<SourceRow> readPlainJournal(std::string_view text, const std::string& file) {
-  return JournalReader(file).read(utf8OfFile(text));
+std::vector<SourceRow> readPlainJournal(std::string_view text, const std::string& file,
+                                        const std::string& commodity) {
+  return JournalReader(file, commodity).read(utf8OfFile(text));
 }
 
 }  // namespace brambledge

@@ -2,8 +2,11 @@
 // brambledge-export writes, and plain transactions of two postings.
 //
 //   ; a comment, also "#" or "*" at the start of a line
-//   commodity USD            directives commodity, account, payee, tag, P
-//       format 1000.00 USD   and D are passed over with their indented lines
+//   commodity USD            the marks of a commodity's amounts, by the
+//       format 1.000,00 USD  sample after it or on its format line; also
+//   D 1.000,00 USD           "commodity 1.000,00 USD", and D, which gives
+//                            amounts without a commodity theirs. account,
+//                            payee, tag and P are passed over
 //   2026-01-05 * (12) COFFEE SHOP  ; a comment
 //       ; description "A;B" as typed     (brambledge-export's note: the
 //                                         description as the program holds it)
@@ -12,8 +15,10 @@
 //
 // Dates are YYYY-MM-DD, YYYY/MM/DD or YYYY.MM.DD; a status mark and a code in
 // parentheses may follow; the description ends at a ";". An account ends at
-// two blanks or a tab. Amounts are decimals with "." as the mark and ","
-// between thousands, with a commodity before or after them.
+// two blanks or a tab. Amounts are read as amount_text.h says, by their
+// commodity's directive, or else with "." as the decimal mark and one mark
+// before exactly three digits refused as ambiguous. "= AMOUNT" after a
+// posting's amount asserts the account's balance after it.
 #pragma once
 
 #include <stdexcept>
@@ -36,12 +41,14 @@ class JournalError : public std::runtime_error {
 };
 
 // The transactions of the journal `text` (UTF-8 or Latin-1), named as
-// coming from `file`. The posting with the positive amount is the debit. A
-// transaction of other than two postings, whose amounts do not add up to
+// coming from `file`, for a ledger in `commodity` ("USD"): an amount in
+// another commodity is refused; one without a commodity is taken. The posting with the positive
+// amount is the debit. A transaction of other than two postings, whose amounts do not add up to
 // zero, or with a price or a virtual posting, is given with its refusal.
 // Throws JournalError on a line that is not of the journal's form, or on a
 // directive that changes how the rest reads (include, alias, apply, year,
 // decimal-mark).
-std::vector<SourceRow> readPlainJournal(std::string_view text, const std::string& file);
+std::vector<SourceRow> readPlainJournal(std::string_view text, const std::string& file,
+                                        const std::string& commodity);
 
 }  // namespace brambledge

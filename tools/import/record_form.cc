@@ -43,8 +43,8 @@ std::string label(const ChartEntry& entry) {
   return entry.name.empty() ? entry.number : entry.number + " " + entry.name;
 }
 
-// The account a journal's name gives: the number its last part starts with,
-// or else the chart account of that name.
+}  // namespace
+
 const ChartEntry* journalAccount(std::string_view name, const ChartAccounts& chart) {
   const std::size_t colon = name.rfind(':');
   const std::string_view last =
@@ -56,6 +56,8 @@ const ChartEntry* journalAccount(std::string_view name, const ChartAccounts& cha
   }
   return chart.byName(last);
 }
+
+namespace {
 
 class RecordFormer {
  public:

@@ -49,6 +49,10 @@ struct FormedRow {
   std::string refusal;
 };
 
+// The chart account a journal's account name gives: the number its last
+// part starts with ("Assets:01 CASH"), or else the account of that name.
+const ChartEntry* journalAccount(std::string_view name, const ChartAccounts& chart);
+
 // The row in record form; a refusal from the reader stays its refusal. An
 // account to be learned is the other account of the latest transaction of
 // the books with the same description, compared without case and blanks.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/ledger_date.h"
 
@@ -18,6 +19,14 @@ struct AccountName {
   };
   Kind kind = Kind::kLearned;
   std::string text;
+};
+
+// A journal's assertion of an account's balance after its posting.
+struct BalanceAssertion {
+  AccountName account;
+  double balance = 0;  // debits minus credits
+  std::string text;    // as written
+  int line = 0;
 };
 
 struct SourceRow {
@@ -35,6 +44,7 @@ struct SourceRow {
   // text-to-number rule.
   std::string amount;
   AccountName debit, credit;
+  std::vector<BalanceAssertion> assertions;
 };
 
 }  // namespace brambledge

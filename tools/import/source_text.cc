@@ -1,5 +1,6 @@
 #include "source_text.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "services/cp437.h"
@@ -53,6 +54,13 @@ bool isUtf8(std::string_view text) {
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// A character in UTF-8, those beyond the 16-bit plane included.
+std::string encoded(char32_t c) {
+  if (c < 0x10000) return utf8(c);
+  return {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+          static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
 }  // namespace
 
 std::string utf8OfFile(std::string_view bytes) {
@@ -84,6 +92,37 @@ PcText pcTextOf(std::string_view utf8) {
       ++text.questionMarks;
     } else {
       text.bytes += static_cast<char>(byte);
+    }
+  }
+  return text;
+}
+
+std::u32string codePointsOf(std::string_view utf8) {
+  std::u32string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    if (const auto c = nextCharacter(utf8, at)) {
+      text += *c;
+    } else {
+      text += static_cast<unsigned char>(utf8[at++]);
+    }
+  }
+  return text;
+}
+
+std::string visibleText(std::string_view shown) {
+  const auto invisible = [](char32_t c) {
+    return isControl(c) || c == 0xA0 || c == 0xAD || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 ||
+           c == 0xFEFF;
+  };
+  std::string text;
+  for (const char32_t c : codePointsOf(shown)) {
+    if (invisible(c)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(c));
+      text += code;
+    } else {
+      text += encoded(c);
     }
   }
   return text;

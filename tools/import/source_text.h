@@ -21,6 +21,16 @@ struct PcText {
 };
 PcText pcTextOf(std::string_view utf8);
 
+// The characters of a UTF-8 text; a byte that is not UTF-8 stands for the
+// Latin-1 character of its number.
+std::u32string codePointsOf(std::string_view utf8);
+
+// The text as a message shows it: a character that shows nothing or looks
+// like a plain blank (a no-break space, a control character, a zero-width
+// one) written as "<U+00A0>", so that "1 234,56" with a no-break space reads
+// "1<U+00A0>234,56".
+std::string visibleText(std::string_view utf8);
+
 // The text without blanks at either end.
 std::string_view trimmed(std::string_view text);
 
