@@ -10,8 +10,8 @@ std::optional<ImportRun> ImportRuns::follow(const HistoryEntry& change) {
   if (importRecord && !open_.records.empty() &&
       change.recordNumber == open_.records.back().recordNumber + 1 &&
       change.lengthBefore == openEnd_) {
-    open_.records.push_back({change.number, change.recordNumber,
-                             change.operation.substr(kImportRecordPrefix.size())});
+    open_.records.push_back(
+        {change.number, change.recordNumber, change.operation.substr(kImportRecordPrefix.size())});
     openEnd_ = change.lengthBefore + kRecordLength;
     return std::nullopt;
   }
@@ -19,8 +19,8 @@ std::optional<ImportRun> ImportRuns::follow(const HistoryEntry& change) {
   if (change.fileNumber != kJournalFile) return std::nullopt;
   std::optional<ImportRun> judged = judge(change.lengthBefore);
   if (importRecord) {
-    open_.records.push_back({change.number, change.recordNumber,
-                             change.operation.substr(kImportRecordPrefix.size())});
+    open_.records.push_back(
+        {change.number, change.recordNumber, change.operation.substr(kImportRecordPrefix.size())});
     openEnd_ = change.lengthBefore + kRecordLength;
   }
   return judged;

@@ -50,8 +50,8 @@ class ImportRuns {
   void close();
   std::optional<ImportRun> judge(std::uint64_t journalLength);
 
-  ImportRun open_;     // the run being read
-  ImportRun waiting_;  // a run ended, its judge not yet come
+  ImportRun open_;                              // the run being read
+  ImportRun waiting_;                           // a run ended, its judge not yet come
   std::uint64_t openEnd_ = 0, waitingEnd_ = 0;  // the journal's length each needs
 };
 
