@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+
+#include "services/path_parts.h"
 
 namespace brambledge {
 namespace {
@@ -26,6 +29,10 @@ class SystemFileSeam final : public FileSeam {
     return ::write(fd, buffer, count);
   }
   int fdatasync(int fd) override { return ::fdatasync(fd); }
+  int fsync(int fd) override { return ::fsync(fd); }
+  int ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+  int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int fchown(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
   int fstat(int fd, struct stat* status) override { return ::fstat(fd, status); }
   int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
   int close(int fd) override { return ::close(fd); }
@@ -39,6 +46,8 @@ class SystemFileSeam final : public FileSeam {
   }
   int renameReplacing(const char* from, const char* to) override { return ::rename(from, to); }
   int unlink(const char* path) override { return ::unlink(path); }
+  int makeTemporary(std::string& pattern) override { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+  std::time_t now() override { return std::time(nullptr); }
   int flock(int fd, int operation) override { return ::flock(fd, operation); }
   int stat(const char* path, struct stat* status) override { return ::stat(path, status); }
   int lstat(const char* path, struct stat* status) override { return ::lstat(path, status); }
@@ -74,6 +83,30 @@ class SystemFileSeam final : public FileSeam {
 FileSeam& systemFileSeam() {
   static SystemFileSeam seam;
   return seam;
+}
+
+int identityAt(FileSeam& seam, const std::string& path, DiskIdentity& identity) {
+  struct stat status {};
+  if (seam.stat(path.c_str(), &status) != 0) return errno;
+  identity = diskIdentity(status);
+  return 0;
+}
+
+bool sameDiskFile(FileSeam& seam, const std::string& a, const std::string& b) {
+  DiskIdentity first;
+  DiskIdentity second;
+  return identityAt(seam, a, first) == 0 && identityAt(seam, b, second) == 0 && first == second;
+}
+
+int syncFolderOf(FileSeam& seam, const std::string& path, bool& opening) {
+  const std::string folder = folderOf(path);
+  const int descriptor = retryInterrupted(
+      [&] { return seam.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+  opening = descriptor < 0;
+  if (opening) return errno;
+  const int error = retryInterrupted([&] { return seam.fdatasync(descriptor); }) == 0 ? 0 : errno;
+  seam.close(descriptor);
+  return error;
 }
 
 int writeWholeAt(FileSeam& seam, int descriptor, const char* bytes, std::size_t count,

@@ -1,9 +1,9 @@
-// The system calls of the record file service, of the printer's spool, of
-// the ledger's lock and of the checks on the ledger's names and disk files,
-// and the two that put a written file under its name or take it away,
-// behind one seam. The program
-// uses the real calls; tests put in a seam that fails the Nth call with a
-// chosen errno to prove that nothing written before a fault is lost.
+// Every system call made on a file of the books, the printer's spool, a
+// ledger's history, a lock or a command's output, and the clock that dates
+// a history's entries, behind one seam: nothing reaches those files past
+// it. The program and the commands use the real calls, the seam passed in
+// from their entry points; tests put in a seam that fails the Nth call with
+// a chosen errno to prove that nothing written before a fault is lost.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ class FileSeam {
   // At the file's end for a file opened with O_APPEND (the spool).
   virtual ssize_t write(int fd, const void* buffer, std::size_t count) = 0;
   virtual int fdatasync(int fd) = 0;
+  // Data and every attribute (mode, owner, size), for a file whose mode or
+  // owner were set before it is given its name.
+  virtual int fsync(int fd) = 0;
+  virtual int ftruncate(int fd, off_t length) = 0;
+  virtual int fchmod(int fd, mode_t mode) = 0;
+  virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int fstat(int fd, struct stat* status) = 0;
   // The integer-argument form of fcntl (F_GETFL, F_SETFL, F_DUPFD_CLOEXEC).
   virtual int fcntl(int fd, int command, int argument) = 0;
@@ -46,6 +53,14 @@ class FileSeam {
   // that name: as rename(2).
   virtual int renameReplacing(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
+  // Makes a new file from `pattern`, whose last six characters are
+  // "XXXXXX", as mkostemp with O_CLOEXEC: the descriptor, opened for
+  // reading and writing with mode 0600, and the name made in `pattern`; or
+  // -1 and errno.
+  virtual int makeTemporary(std::string& pattern) = 0;
+  // The time now, in seconds since the epoch: what a history entry is
+  // dated with.
+  virtual std::time_t now() = 0;
 };
 
 // The operating system's own calls.
@@ -77,5 +92,19 @@ struct DiskIdentity {
 inline DiskIdentity diskIdentity(const struct stat& status) {
   return {status.st_dev, status.st_ino};
 }
+
+// The identity of the file the name `path` leads to, through any link: 0,
+// or the errno of stat (ENOENT where it leads to no file).
+int identityAt(FileSeam& seam, const std::string& path, DiskIdentity& identity);
+
+// True when the names `a` and `b` both lead to one disk file. A check by
+// name, for a name that must be refused before anything is opened; a file
+// once open is judged on its descriptor (shell/ledger_identity.h).
+bool sameDiskFile(FileSeam& seam, const std::string& a, const std::string& b);
+
+// Syncs the folder that holds `path`, so that a name given or taken away in
+// it lasts: 0, or the errno of the step that failed; `opening` tells
+// whether the folder could not be opened.
+int syncFolderOf(FileSeam& seam, const std::string& path, bool& opening);
 
 }  // namespace brambledge

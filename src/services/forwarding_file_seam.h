@@ -25,6 +25,10 @@ class ForwardingFileSeam : public FileSeam {
     return seam_.write(fd, buffer, count);
   }
   int fdatasync(int fd) override { return seam_.fdatasync(fd); }
+  int fsync(int fd) override { return seam_.fsync(fd); }
+  int ftruncate(int fd, off_t length) override { return seam_.ftruncate(fd, length); }
+  int fchmod(int fd, mode_t mode) override { return seam_.fchmod(fd, mode); }
+  int fchown(int fd, uid_t owner, gid_t group) override { return seam_.fchown(fd, owner, group); }
   int fstat(int fd, struct stat* status) override { return seam_.fstat(fd, status); }
   int fcntl(int fd, int command, int argument) override {
     return seam_.fcntl(fd, command, argument);
@@ -46,6 +50,8 @@ class ForwardingFileSeam : public FileSeam {
     return seam_.renameReplacing(from, to);
   }
   int unlink(const char* path) override { return seam_.unlink(path); }
+  int makeTemporary(std::string& pattern) override { return seam_.makeTemporary(pattern); }
+  std::time_t now() override { return seam_.now(); }
 
  protected:
   FileSeam& seam_;  // the seam every call goes on to

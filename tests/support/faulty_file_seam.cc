@@ -121,4 +121,26 @@ int FaultyFileSeam::listFolder(const char* path, std::vector<std::string>& names
   return failsNow(SeamCall::kListFolder) ? -1 : systemFileSeam().listFolder(path, names);
 }
 
+int FaultyFileSeam::fsync(int fd) {
+  return failsNow(SeamCall::kFsync) ? -1 : systemFileSeam().fsync(fd);
+}
+
+int FaultyFileSeam::ftruncate(int fd, off_t length) {
+  return failsNow(SeamCall::kFtruncate) ? -1 : systemFileSeam().ftruncate(fd, length);
+}
+
+int FaultyFileSeam::fchmod(int fd, mode_t mode) {
+  return failsNow(SeamCall::kFchmod) ? -1 : systemFileSeam().fchmod(fd, mode);
+}
+
+int FaultyFileSeam::fchown(int fd, uid_t owner, gid_t group) {
+  return failsNow(SeamCall::kFchown) ? -1 : systemFileSeam().fchown(fd, owner, group);
+}
+
+int FaultyFileSeam::makeTemporary(std::string& pattern) {
+  return failsNow(SeamCall::kMakeTemporary) ? -1 : systemFileSeam().makeTemporary(pattern);
+}
+
+std::time_t FaultyFileSeam::now() { return clock_.value_or(systemFileSeam().now()); }
+
 }  // namespace brambledge

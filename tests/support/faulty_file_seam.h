@@ -34,8 +34,17 @@ enum class SeamCall {
   kLstat,
   kRealPath,
   kListFolder,
-  kRenameReplacing  // the last: kKinds counts from it
+  kFsync,
+  kFtruncate,
+  kFchmod,
+  kFchown,
+  kMakeTemporary,
+  kRenameReplacing  // the last: kSeamCallKinds counts from it
 };
+
+// How many kinds of call the seam has that can fail (the clock cannot).
+inline constexpr std::size_t kSeamCallKinds =
+    static_cast<std::size_t>(SeamCall::kRenameReplacing) + 1;
 
 class FaultyFileSeam : public FileSeam {
  public:
@@ -62,6 +71,9 @@ class FaultyFileSeam : public FileSeam {
   // with SIGKILL, as a kill -9 between two system calls does; for a child.
   void killAtNthCall(SeamCall kind, int nth);
 
+  // Makes the clock stand at `time` from now on (the real clock until then).
+  void setClock(std::time_t time) { clock_ = time; }
+
   // How many calls of `kind` were made since the seam was made, failed ones
   // included.
   int callCount(SeamCall kind) const;
@@ -82,6 +94,12 @@ class FaultyFileSeam : public FileSeam {
   int lstat(const char* path, struct stat* status) override;
   int realPath(const char* path, std::string& resolved) override;
   int listFolder(const char* path, std::vector<std::string>& names) override;
+  int fsync(int fd) override;
+  int ftruncate(int fd, off_t length) override;
+  int fchmod(int fd, mode_t mode) override;
+  int fchown(int fd, uid_t owner, gid_t group) override;
+  int makeTemporary(std::string& pattern) override;
+  std::time_t now() override;
 
  private:
   struct Fault {
@@ -93,7 +111,7 @@ class FaultyFileSeam : public FileSeam {
     int callsLeft = 0;  // 0: none armed; 1: before the next call
     std::function<void()> action;
   };
-  static constexpr std::size_t kKinds = static_cast<std::size_t>(SeamCall::kRenameReplacing) + 1;
+  static constexpr std::size_t kKinds = kSeamCallKinds;
 
   // Counts the call, running the action armed for it; true (errno set) when
   // it is the one to fail.
@@ -104,6 +122,7 @@ class FaultyFileSeam : public FileSeam {
   std::array<int, kKinds> calls_{};
   std::optional<std::size_t> writableBytes_;  // what writes may still put
   int writeLimitError_ = 0;
+  std::optional<std::time_t> clock_;
 };
 
 }  // namespace brambledge

@@ -26,6 +26,16 @@ ssize_t ReadOnlyFileSeam::write(int, const void*, std::size_t) { return refuseWr
 
 int ReadOnlyFileSeam::fdatasync(int) { return refuseWriting(); }
 
+int ReadOnlyFileSeam::fsync(int) { return refuseWriting(); }
+
+int ReadOnlyFileSeam::ftruncate(int, off_t) { return refuseWriting(); }
+
+int ReadOnlyFileSeam::fchmod(int, mode_t) { return refuseWriting(); }
+
+int ReadOnlyFileSeam::fchown(int, uid_t, gid_t) { return refuseWriting(); }
+
+int ReadOnlyFileSeam::makeTemporary(std::string&) { return refuseWriting(); }
+
 int ReadOnlyFileSeam::renameNoReplace(const char*, const char*) { return refuseWriting(); }
 
 int ReadOnlyFileSeam::renameReplacing(const char*, const char*) { return refuseWriting(); }

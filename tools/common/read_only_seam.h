@@ -10,7 +10,8 @@ namespace brambledge {
 
 // Delegates to another seam, but for the writing calls: open always opens
 // for reading only and fails with EROFS when asked to create; pwrite, write,
-// fdatasync, both renames and unlink fail with EROFS.
+// both syncs, ftruncate, fchmod, fchown, both renames, unlink and
+// makeTemporary fail with EROFS.
 class ReadOnlyFileSeam final : public ForwardingFileSeam {
  public:
   using ForwardingFileSeam::ForwardingFileSeam;
@@ -19,6 +20,11 @@ class ReadOnlyFileSeam final : public ForwardingFileSeam {
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
   ssize_t write(int fd, const void* buffer, std::size_t count) override;
   int fdatasync(int fd) override;
+  int fsync(int fd) override;
+  int ftruncate(int fd, off_t length) override;
+  int fchmod(int fd, mode_t mode) override;
+  int fchown(int fd, uid_t owner, gid_t group) override;
+  int makeTemporary(std::string& pattern) override;
   int renameNoReplace(const char* from, const char* to) override;
   int renameReplacing(const char* from, const char* to) override;
   int unlink(const char* path) override;
