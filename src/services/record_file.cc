@@ -92,13 +92,9 @@ void checkRecordNumber(int r, CallSite where) {
 }  // namespace
 
 void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where) {
-  const std::string folder = folderOf(path);
-  const int descriptor = retryInterrupted(
-      [&] { return seam.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
-  if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);
-  const DescriptorGuard guard(seam, descriptor);
-  if (retryInterrupted([&] { return seam.fdatasync(descriptor); }) != 0) {
-    failWithOsError(errno, FileOperation::kWrite, where);
+  bool opening = false;
+  if (const int error = syncFolderOf(seam, path, opening); error != 0) {
+    failWithOsError(error, opening ? FileOperation::kOpen : FileOperation::kWrite, where);
   }
 }
 

@@ -162,10 +162,8 @@ class RecordFiles {
   long recordsWritten_ = 0;
 };
 
-// Syncs the folder that holds the file `path` (the working folder for a
-// name without "/"), so that a file created or renamed there keeps its name
-// after a crash. Fatal: the folder cannot be opened, or the sync fails, by
-// the error mapping.
+// The folder sync of file_seam.h as the program's writers make it: fatal
+// when the folder cannot be opened or the sync fails, by the error mapping.
 void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where = {});
 
 }  // namespace brambledge

@@ -72,23 +72,10 @@ LedgerLock::Result LedgerLock::holdHistory(const std::string& path) {
     osError_ = osError;
     return result;
   };
-  // A history is a file of its own: through a link or a second name it
-  // could be another ledger's, whose entries would be read and added to.
-  struct stat name {};
-  const bool named = seam_.lstat(path.c_str(), &name) == 0;
-  if (named && (S_ISLNK(name.st_mode) || name.st_nlink != 1)) {
-    return refuse(Result::kOneFileTwice, 0);
-  }
   // Taken beside the files, so that a history that is one of them is found.
   const Result result = take(path, false, files_);
   if (result == Result::kMissing) return Result::kHeld;
   if (result != Result::kHeld) return refuse(result, errno);
-  if (!named || files_.back().identity != diskIdentity(name)) {
-    // The name was given to another file between the look and the opening.
-    seam_.close(files_.back().descriptor);
-    files_.pop_back();
-    return refuse(Result::kOneFileTwice, 0);
-  }
   history_.push_back(std::move(files_.back()));
   files_.pop_back();
   return Result::kHeld;
@@ -156,12 +143,6 @@ void LedgerLock::letGo(std::vector<HeldFile>& taken, bool removeMade) {
     seam_.close(file.descriptor);
   }
   taken.clear();
-}
-
-std::vector<DiskIdentity> LedgerLock::identities() const {
-  std::vector<DiskIdentity> found;
-  for (const HeldFile& file : files_) found.push_back(file.identity);
-  return found;
 }
 
 int LedgerLock::descriptorOf(const std::string& path) const {

@@ -1,12 +1,13 @@
 // One program at a time on a ledger: an advisory lock (flock) on every file
 // of the ledger and on its history where it has one, through descriptors of
-// its own. The program holds it
-// exclusive from the first ledger opening to the end of the run, and works
-// on the files through these very descriptors (openLockedLedgerFiles), so
-// that the files it checked and locked are the files it reads and writes,
-// whatever becomes of their names. Closing the record files for the next
-// ledger cycle does not drop it. The companion commands that read a ledger
-// hold it shared from before their first read to after their last.
+// its own. Whoever holds it works on the files through these very
+// descriptors (openLockedLedgerFiles), so that the files it checked
+// (ledger_identity.h) and locked are the files it reads and writes, whatever
+// becomes of their names. The program holds it exclusive from the first
+// ledger opening to the end of the run; closing the record files for the
+// next ledger cycle does not drop it. A command that changes a ledger
+// (brambledge-import, brambledge-history --undo) holds it exclusive, one
+// that only reads it shared, from before the first read to after the last.
 //
 // Every call goes through a FileSeam, so that a test can fail any of them.
 #pragma once
@@ -27,7 +28,7 @@ enum class LockMode {
 
 class LedgerLock {
  public:
-  explicit LedgerLock(LockMode mode = LockMode::kExclusive, FileSeam& seam = systemFileSeam());
+  LedgerLock(LockMode mode, FileSeam& seam);
   // Lets go of every lock; the files made stay.
   ~LedgerLock();
   LedgerLock(const LedgerLock&) = delete;
@@ -62,21 +63,22 @@ class LedgerLock {
 
   // Once the files are held: opens and locks the history at `path` as well
   // when it exists and is not held yet (a history begun during the run is
-  // taken at the next opening). kHeld when it is held or not there; else
-  // the result as acquire gives it, the files staying held.
+  // taken at the next opening), as one more file of the ledger: one that is
+  // one of the three is kOneFileTwice. kHeld when it is held or not there;
+  // else the result as acquire gives it, the files staying held. What the
+  // history is besides (a link, another ledger's) is for identityRefusal.
   Result holdHistory(const std::string& path);
 
   // True once every file is held.
   bool held() const { return !files_.empty(); }
+  // The seam its calls go through.
+  FileSeam& seam() const { return seam_; }
 
   // For the last failed acquire: the file it stopped at, and the errno of
   // kCannotOpen and kCannotLock.
   const std::string& failedFile() const { return failedFile_; }
   int osError() const { return osError_; }
 
-  // The held files in the order of ledgerFiles, with their disk identities
-  // as their descriptors give them.
-  std::vector<DiskIdentity> identities() const;
   // The descriptor held on `path`, one of the names acquired or the history
   // held; -1 for any other name.
   int descriptorOf(const std::string& path) const;
@@ -117,6 +119,6 @@ void openLockedLedgerFiles(RecordFiles& files, const LedgerLock& lock,
 
 // True when some program holds the lock of the ledger whose journal file is
 // journalPath. Creates nothing.
-bool ledgerInUse(const std::string& journalPath, FileSeam& seam = systemFileSeam());
+bool ledgerInUse(const std::string& journalPath, FileSeam& seam);
 
 }  // namespace brambledge

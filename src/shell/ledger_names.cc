@@ -77,21 +77,6 @@ bool isNonRegular(FileSeam& seam, const std::string& path) {
   return seam.stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
 }
 
-// A history must be a file of its own, where it exists: through a second
-// name or a link it could be some other ledger's file.
-bool historyShared(FileSeam& seam, const std::string& history) {
-  struct stat status {};
-  if (seam.lstat(history.c_str(), &status) != 0) return false;
-  return S_ISLNK(status.st_mode) || status.st_nlink != 1;
-}
-
-bool sameDiskFile(FileSeam& seam, const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return seam.stat(a.c_str(), &first) == 0 && seam.stat(b.c_str(), &second) == 0 &&
-         diskIdentity(first) == diskIdentity(second);
-}
-
 // A ledger whose chart or company file has gone is still books: its journal
 // and the other file must not become another ledger's.
 bool ledgerExists(FileSeam& seam, std::string_view baseName) {
@@ -135,7 +120,6 @@ BaseNameRefusal folderRefusal(const std::string& path, const LedgerFileNames& na
       if (sameDiskFile(seam, files[i], files[j])) return BaseNameRefusal::kSharedFile;
     }
   }
-  if (historyShared(seam, names.history)) return BaseNameRefusal::kSharedFile;
   if (overlapsOtherLedger(seam, path)) return BaseNameRefusal::kOtherLedger;
   return BaseNameRefusal::kNone;
 }
@@ -161,16 +145,6 @@ LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPat
     return {refusal, {}};
   }
   return {BaseNameRefusal::kNone, std::move(names)};
-}
-
-std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam) {
-  if (path.empty()) return std::nullopt;
-  if (ledgerExists(seam, path)) return std::string(path);
-  if (path.ends_with(kHistorySuffix)) {
-    const std::string_view base = path.substr(0, path.size() - kHistorySuffix.size());
-    if (ledgerExists(seam, base)) return std::string(base);
-  }
-  return ledgerWithChartOrCompanyFile(seam, path);
 }
 
 bool isNamedAsTheSpool(std::string_view path, std::string_view spoolPath) {
@@ -208,6 +182,8 @@ std::string_view refusalMessage(BaseNameRefusal refusal) {
       return "THAT NAME SHARES A FILE WITH ANOTHER LEDGER.  USE ANOTHER NAME";
     case BaseNameRefusal::kSharedFile:
       return "TWO FILES OF THAT LEDGER ARE ONE DISK FILE.  USE ANOTHER NAME";
+    case BaseNameRefusal::kHistoryLinked:
+      return "THE HISTORY OF THAT LEDGER HAS A SECOND NAME.  USE ANOTHER NAME";
   }
   return "";
 }

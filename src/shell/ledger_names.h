@@ -25,18 +25,19 @@
 // printer's spool file, nor a file of another existing ledger (a ledger
 // exists where its journal and its chart or company file exist as regular
 // files), and no two of its three files and its history may be one disk
-// file; its history, where it exists, must be a file of its own (no
-// symbolic link, one link only), or it is refused as a shared file.
+// file.
 //
 // The history's name (base name + ".history.txt") has a second dot, so no
 // base name is ever refused for it and none gives it as one of its three
 // files: no file of a ledger is another ledger's history, and no history
 // another ledger's file.
 //
-// These rules look at names, before anything is opened. Once the files are
-// open and locked, the program checks what they are by their disk
-// identities as well (ledger_identity.h): a link or a file that changed
-// between the look and the opening is found there.
+// These rules look at names, before anything is opened: a command that makes
+// a new ledger must refuse its names before it writes a file, and the
+// program before it makes a missing one. Once the files are open and
+// locked, what they are is judged by their disk identities
+// (ledger_identity.h): a link, a file that changed between the look and the
+// opening, and a history with a second name are found there.
 //
 // A drive letter and colon in front (B:DEMO) are accepted and dropped: every
 // drive is the working folder, so B:DEMO and DEMO are one ledger.
@@ -55,11 +56,12 @@ namespace brambledge {
 
 enum class BaseNameRefusal {
   kNone,
-  kBadFileName,   // "Bad file number"
-  kDevice,        // the name is a device's
-  kPrinterSpool,  // a file would be the printer's spool file
-  kOtherLedger,   // a file belongs to another existing ledger
-  kSharedFile,    // two of the three files are one disk file
+  kBadFileName,    // "Bad file number"
+  kDevice,         // the name is a device's
+  kPrinterSpool,   // a file would be the printer's spool file
+  kOtherLedger,    // a file belongs to another existing ledger
+  kSharedFile,     // two of the three files are one disk file
+  kHistoryLinked,  // the history has a second name, which may be another ledger's
 };
 
 struct LedgerNames {
@@ -70,19 +72,12 @@ struct LedgerNames {
 // The three file names of the ledger baseName, or why it is refused. Looks at
 // the folder (which files exist, and which are the same disk file) through
 // the seam but creates and changes nothing.
-LedgerNames ledgerFileNames(std::string_view baseName,
-                            std::string_view spoolPath = kDefaultSpoolPath,
-                            FileSeam& seam = systemFileSeam());
+LedgerNames ledgerFileNames(std::string_view baseName, std::string_view spoolPath, FileSeam& seam);
 
 // The base name without a drive letter and colon in front (B:DEMO gives
 // DEMO): every drive is the working folder. Commands that read an existing
 // ledger by its base name take it through here, as the program does.
 std::string_view withoutDrive(std::string_view baseName);
-
-// The base name of the existing ledger that has `path` as its journal, chart
-// or company file or as its history; none when no ledger does. What the companion commands
-// write (an export, a PDF) may never replace a file of a ledger.
-std::optional<std::string> ledgerWithFile(std::string_view path, FileSeam& seam = systemFileSeam());
 
 // True when `path` names a file as the spool `spoolPath` is named. No ledger
 // may name a file so (the name rules refuse it), so a stray file such as

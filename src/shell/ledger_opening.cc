@@ -23,6 +23,8 @@ constexpr std::string_view kCannotLockMessage =
     "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
 constexpr std::string_view kHalfWrittenMessage =
     "THIS LEDGER HAS NO JOURNAL YET: RUN BRAMBLEDGE-CLOSE OR BRAMBLEDGE-SAMPLE AGAIN";
+constexpr std::string_view kHistoryOnlyMessage =
+    "A REMOVED LEDGER'S HISTORY STANDS: MOVE IT AWAY OR RESTORE THE LEDGER'S FILES";
 constexpr std::string_view kJournalMissingMessage =
     "THE JOURNAL OF THIS LEDGER IS MISSING.  RESTORE IT FROM A BACKUP";
 
@@ -48,12 +50,23 @@ LedgerFileNames checkedFileNames(std::string_view baseName, FileSeam& seam) {
 
 // A ledger without its journal is never opened as a new one: a command
 // that writes ledgers was stopped half way (or is at work on it), or the
-// journal was lost.
-void refuseUnfinished(const LedgerFileNames& names) {
-  const UnfinishedLedger found = findUnfinishedLedger(names);
-  if (found.state == UnfinishedLedger::State::kNone) return;
-  for (const std::string& file : filesOf(found, names)) {
-    if (ledgerInUse(file)) throw LedgerRefused{kInUseMessage};
+// journal was lost. Nor is a new ledger begun where the history of a
+// removed one stands: its entries would be taken for the new ledger's.
+void refuseUnfinished(const LedgerFileNames& names, FileSeam& seam) {
+  const UnfinishedLedger found = findUnfinishedLedger(names, seam);
+  if (found.listError != 0)
+    fatalError(errorNumberForOsError(found.listError, FileOperation::kOpen));
+  switch (found.state) {
+    case UnfinishedLedger::State::kNone:
+      return;
+    case UnfinishedLedger::State::kHistoryOnly:
+      throw LedgerRefused{kHistoryOnlyMessage};
+    case UnfinishedLedger::State::kHalfWritten:
+    case UnfinishedLedger::State::kJournalMissing:
+      break;
+  }
+  for (const std::string& file : filesOf(found, names, seam)) {
+    if (ledgerInUse(file, seam)) throw LedgerRefused{kInUseMessage};
   }
   throw LedgerRefused{found.state == UnfinishedLedger::State::kHalfWritten
                           ? kHalfWrittenMessage
@@ -116,11 +129,13 @@ void openBooks(Ledger& ledger) {
 void takeLedger(Ledger& ledger) {
   FileSeam& seam = ledger.files.seam();
   ledger.fileNames = checkedFileNames(ledger.ledgerBaseName, seam);
-  refuseUnfinished(ledger.fileNames);
+  refuseUnfinished(ledger.fileNames, seam);
   lockLedgerFiles(ledger);
   try {
+    int lookError = 0;
     const BaseNameRefusal refusal =
-        identityRefusal(ledger.fileNames, ledger.lock.identities(), kDefaultSpoolPath, seam);
+        identityRefusal(ledger.fileNames, ledger.lock, kDefaultSpoolPath, seam, lookError);
+    if (lookError != 0) fatalError(errorNumberForOsError(lookError, FileOperation::kOpen));
     if (refusal != BaseNameRefusal::kNone) refuseLedger(refusal);
     if (ledger.lock.madeAny()) syncFolderOf(seam, ledger.fileNames.journal);
     openBooks(ledger);

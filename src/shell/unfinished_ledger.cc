@@ -1,7 +1,8 @@
 #include "shell/unfinished_ledger.h"
 
+#include <sys/stat.h>
+
 #include <climits>
-#include <filesystem>
 #include <map>
 
 #include "services/path_parts.h"
@@ -9,11 +10,6 @@
 namespace brambledge {
 
 namespace {
-
-bool isThere(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
 
 // The temporary base name's part before the letters: the journal's name,
 // cut, and "~".
@@ -34,22 +30,29 @@ bool areLetters(std::string_view text) {
 
 }  // namespace
 
+bool isThere(FileSeam& seam, const std::string& path) {
+  struct stat status {};
+  return seam.lstat(path.c_str(), &status) == 0;
+}
+
 std::string temporaryBaseName(const LedgerFileNames& names, std::string_view letters) {
   return temporaryPrefix(names) + std::string(letters);
 }
 
-UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names) {
+UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
   UnfinishedLedger found;
-  if (isThere(names.journal)) return found;
+  if (isThere(seam, names.journal)) return found;
 
   const std::string prefix = temporaryPrefix(names);
   const std::string filePrefix(fileNameOf(prefix));
   const std::string pathPrefix = prefix.substr(0, prefix.size() - filePrefix.size());
   std::map<std::string, TemporaryLedger> byLetters;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folderOf(names.journal), error), end;
-       !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+  std::vector<std::string> folder;
+  if (seam.listFolder(folderOf(names.journal).c_str(), folder) != 0) {
+    found.listError = errno;
+    return found;
+  }
+  for (const std::string& name : folder) {
     if (name.size() < filePrefix.size() + kTemporaryLetters ||
         name.compare(0, filePrefix.size(), filePrefix) != 0) {
       continue;
@@ -71,13 +74,17 @@ UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names) {
 
   if (!found.temporary.empty()) {
     found.state = UnfinishedLedger::State::kHalfWritten;
-  } else if (isThere(names.chart) && isThere(names.company)) {
+  } else if (isThere(seam, names.chart) && isThere(seam, names.company)) {
     found.state = UnfinishedLedger::State::kJournalMissing;
+  } else if (!isThere(seam, names.chart) && !isThere(seam, names.company) &&
+             isThere(seam, names.history)) {
+    found.state = UnfinishedLedger::State::kHistoryOnly;
   }
   return found;
 }
 
-std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFileNames& names) {
+std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFileNames& names,
+                                 FileSeam& seam) {
   std::vector<std::string> files;
   for (const TemporaryLedger& temporary : found.temporary) {
     const LedgerFileNames written = fileNamesOf(temporary.base);
@@ -87,7 +94,7 @@ std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFile
     if (temporary.history) files.push_back(written.history);
   }
   for (const std::string& file : {names.chart, names.company}) {
-    if (isThere(file)) files.push_back(file);
+    if (isThere(seam, file)) files.push_back(file);
   }
   return files;
 }

@@ -1,5 +1,6 @@
 // A ledger that a command writing a new one (brambledge-close,
-// brambledge-sample) left half made when it was stopped: its files are
+// brambledge-sample, brambledge-history --before) left half made when it
+// was stopped: its files are
 // first written under temporary names beside it and then given their own
 // names, chart, company file, history and journal in turn, so a run stopped
 // between those steps leaves temporary files and no journal.
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/file_seam.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {
@@ -32,17 +34,24 @@ struct UnfinishedLedger {
     kNone,            // the journal is there, or nothing says a ledger was begun
     kHalfWritten,     // no journal, and temporary files of the ledger are there
     kJournalMissing,  // no journal, no temporary files, a chart and a company file
+    kHistoryOnly,     // none of the three files, no temporary files, the history
   };
   State state = State::kNone;
   std::vector<TemporaryLedger> temporary;  // for kHalfWritten
+  // The errno of a folder that could not be listed: nothing can then be
+  // told, and the state is kNone.
+  int listError = 0;
 };
 
-// Looks at the ledger's folder, changing nothing. A folder that cannot be
-// listed shows no temporary files.
-UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names);
+// Looks at the ledger's folder through the seam, changing nothing.
+UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam);
 
 // The files of an unfinished ledger that are there: the temporary files and
 // those of the ledger's own names.
-std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFileNames& names);
+std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFileNames& names,
+                                 FileSeam& seam);
+
+// True when a file, or a link leading anywhere or nowhere, has the name.
+bool isThere(FileSeam& seam, const std::string& path);
 
 }  // namespace brambledge

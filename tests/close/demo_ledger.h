@@ -17,7 +17,8 @@ namespace brambledge::testing {
 inline void writeDemo(const LedgerFolder& folder) {
   std::ifstream in(DEMO_LEDGER_SOURCE, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_EQ(sample::writeSampleLedger(sample::readSampleSource(text).ledger, folder.base("DEMO")),
+  ASSERT_EQ(sample::writeSampleLedger(sample::readSampleSource(text).ledger, folder.base("DEMO"),
+                                      systemFileSeam()),
             std::nullopt);
 }
 

@@ -63,7 +63,9 @@ TEST(InterleavedRuns, ALinkMadeWhileTheProgramOpensANewLedgerIsNeverWrittenThrou
     } else {
       EXPECT_EQ(run.outcome.exitStatus, 0) << run.outcome.lastWords;
     }
-    for (const char* name : {"X", "XA", "XN"}) std::filesystem::remove(folder.file(name));
+    for (const char* name : {"X", "XA", "XN", "X.history.txt"}) {
+      std::filesystem::remove(folder.file(name));
+    }
   }
   EXPECT_TRUE(refused);
 }

@@ -52,7 +52,7 @@ TEST(LedgerReader, RecordsLeftOutAreCountedAsTheProgramReadsThem) {
     folder.write("L", c.journal);
     folder.write("LA", c.chart);
     folder.write("LN", companyRecord("BRAMBLE TEA ROOMS", " 3"));
-    const StoredLedger ledger = readStoredLedger(folder.base());
+    const StoredLedger ledger = readStoredLedger(folder.base(), systemFileSeam());
     EXPECT_EQ(ledger.journalRecordsLeftOut, c.journalLeftOut);
     EXPECT_EQ(ledger.chartRecordsLeftOut, c.chartLeftOut);
     EXPECT_EQ(ledger.journal.size(), c.transactions);

@@ -287,7 +287,9 @@ TEST(EndingSignals, EachEndingSignalRemovesTheTemporaryFilesAndExitsWith128PlusI
       installEndingSignals();
       std::string made = folder + "/made~XXXXXX";
       std::string named = folder + "/named~XXXXXX";
-      if (makeTemporaryFile(made) < 0 || makeTemporaryFile(named) < 0) ::_exit(3);
+      if (makeTemporaryFile(systemFileSeam(), made) < 0 ||
+          makeTemporaryFile(systemFileSeam(), named) < 0)
+        ::_exit(3);
       // The second file has been given its final name: it stays.
       forgetTemporaryFile(named);
       ::raise(signalNumber);

@@ -166,7 +166,7 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
   EXPECT_EQ(historyError({"--undo", "9", folder.base()}),
             "there is no change 9: the history holds changes 1 to 4");
   {
-    LedgerLock program;
+    LedgerLock program(LockMode::kExclusive, systemFileSeam());
     ASSERT_EQ(program.acquire(fileNamesOf(folder.base())), LedgerLock::Result::kHeld);
     EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
               "the ledger \"" + folder.base() + "\" is open in another program: nothing is undone");
@@ -214,7 +214,7 @@ TEST(HistoryUndo, AHistoryThatIsALinkOrHasASecondNameIsRefused) {
   for (const auto link : {::symlink, ::link}) {
     ASSERT_EQ(link(elsewhere.c_str(), history.c_str()), 0);
     EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
-              "\"" + history + "\" is not a file of the ledger of its own: nothing is undone");
+              "THE HISTORY OF THAT LEDGER HAS A SECOND NAME.  USE ANOTHER NAME: nothing is undone");
     EXPECT_EQ(ledgerOnDisk(folder), changed);
     EXPECT_EQ(folder.read("elsewhere.txt"), entries);
     ASSERT_EQ(std::remove(history.c_str()), 0);

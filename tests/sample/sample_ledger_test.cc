@@ -35,7 +35,7 @@ TEST(DemoLedger, IsASmallCompanysQuarterWhoseSummaryBalances) {
   EXPECT_EQ(demo.transactions.back().date.substr(0, 3), "03/");
 
   LedgerFolder folder;
-  ASSERT_EQ(writeSampleLedger(demo, folder.base("DEMO")), std::nullopt);
+  ASSERT_EQ(writeSampleLedger(demo, folder.base("DEMO"), systemFileSeam()), std::nullopt);
   EXPECT_EQ(folder.read("DEMO").size(), demo.transactions.size() * 128);
   EXPECT_EQ(folder.read("DEMOA").size(), demo.accounts.size() * 128);
   EXPECT_EQ(folder.read("DEMON"),
@@ -105,7 +105,7 @@ TEST(SampleWriter, NeverWritesOverALedger) {
   LedgerFolder folder;
   folder.write("LA", "chart");
   const SampleSource source = readSampleSource("company: C\naccount: 5 | CASH | A\n");
-  const auto refusal = writeSampleLedger(source.ledger, folder.base());
+  const auto refusal = writeSampleLedger(source.ledger, folder.base(), systemFileSeam());
   ASSERT_NE(refusal, std::nullopt);
   EXPECT_NE(refusal->find("LA exists already"), std::string::npos) << *refusal;
   EXPECT_FALSE(folder.exists("L"));

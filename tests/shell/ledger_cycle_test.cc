@@ -123,9 +123,9 @@ TEST(Program, ABaseNameTheFilesCannotTakeStopsWithItsFatalMessage) {
 TEST(LedgerLock, ASecondProgramOnTheSameLedgerIsRefusedAndWritesNothing) {
   LedgerFolder folder;
   for (const char* name : {"L", "LA", "LN"}) folder.write(name, "");
-  LedgerLock first;
+  LedgerLock first(LockMode::kExclusive, systemFileSeam());
   ASSERT_EQ(first.acquire(fileNamesOf(folder.base())), LedgerLock::Result::kHeld);
-  EXPECT_TRUE(ledgerInUse(folder.file("L")));
+  EXPECT_TRUE(ledgerInUse(folder.file("L"), systemFileSeam()));
 
   ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n");
   EXPECT_EQ(run.outcome.exitStatus, kLedgerRefusedStatus);
@@ -141,7 +141,7 @@ class LockProbingBackEnd : public ScriptedBackEnd {
   LockProbingBackEnd(std::string_view keys, std::string journalPath)
       : ScriptedBackEnd(typed(keys)), journalPath_(std::move(journalPath)) {}
   Key waitForKey(const Console& console) override {
-    inUseAtEachWait.push_back(ledgerInUse(journalPath_));
+    inUseAtEachWait.push_back(ledgerInUse(journalPath_, systemFileSeam()));
     return ScriptedBackEnd::waitForKey(console);
   }
   std::vector<bool> inUseAtEachWait;
@@ -168,7 +168,7 @@ TEST(LedgerLock, TheLockIsHeldWhileTheProgramWaitsAndFreedAtTheEnd) {
   EXPECT_EQ(
       std::vector<bool>(inUse.begin() + static_cast<std::ptrdiff_t>(startUp.size()), inUse.end()),
       std::vector<bool>(8, true));
-  EXPECT_FALSE(ledgerInUse(folder.file("L")));
+  EXPECT_FALSE(ledgerInUse(folder.file("L"), systemFileSeam()));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(BaseNameRule, TheNamesOfAcceptedAndRefusedBaseNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.baseName);
-    const LedgerNames names = ledgerFileNames(c.baseName, folder.file("SPOOL"));
+    const LedgerNames names = ledgerFileNames(c.baseName, folder.file("SPOOL"), systemFileSeam());
     EXPECT_EQ(names.refusal, c.refusal);
     EXPECT_EQ(names.files.journal, c.journal);
     if (c.refusal == BaseNameRefusal::kNone) {
@@ -184,7 +184,8 @@ TEST(BaseNameRule, TheNamesOfAcceptedAndRefusedBaseNames) {
 }
 
 // The history's name is never a file of a ledger: no base name gives it,
-// and a history reached through a link or a second name is refused.
+// and one that is no regular file is refused by name. What a history that
+// is a link is, is judged once it is held (ledger_identity_test.cc).
 TEST(BaseNameRule, TheHistorysName) {
   LedgerFolder folder;
   const std::string at = folder.path() + "/";
@@ -193,27 +194,16 @@ TEST(BaseNameRule, TheHistorysName) {
     const std::string history = historyFileName(at + base);
     EXPECT_EQ(history, at + base + ".history.txt");
     // Neither a journal nor, ending in neither "A" nor "N", a chart or company file.
-    EXPECT_EQ(ledgerFileNames(history).refusal, BaseNameRefusal::kBadFileName);
+    EXPECT_EQ(ledgerFileNames(history, kDefaultSpoolPath, systemFileSeam()).refusal,
+              BaseNameRefusal::kBadFileName);
     EXPECT_NE(history.back(), 'A');
     EXPECT_NE(history.back(), 'N');
   }
 
-  writeLedger(folder, "L");
-  EXPECT_EQ(ledgerWithFile(at + "L.history.txt"), at + "L");
-  EXPECT_EQ(ledgerWithFile(at + "M.history.txt"), std::nullopt);
-
-  folder.write("L.history.txt", "");
-  EXPECT_EQ(ledgerFileNames(at + "L").refusal, BaseNameRefusal::kNone);
-  // A second name for it, or a link to another ledger's file.
-  ASSERT_EQ(::link((at + "L.history.txt").c_str(), (at + "COPY").c_str()), 0);
-  EXPECT_EQ(ledgerFileNames(at + "L").refusal, BaseNameRefusal::kSharedFile);
-  std::filesystem::remove(at + "COPY");
   writeLedger(folder, "M");
-  std::filesystem::create_symlink(at + "L", at + "M.history.txt");
-  EXPECT_EQ(ledgerFileNames(at + "M").refusal, BaseNameRefusal::kSharedFile);
-  std::filesystem::remove(at + "M.history.txt");
   std::filesystem::create_directory(at + "M.history.txt");
-  EXPECT_EQ(ledgerFileNames(at + "M").refusal, BaseNameRefusal::kBadFileName);
+  EXPECT_EQ(ledgerFileNames(at + "M", kDefaultSpoolPath, systemFileSeam()).refusal,
+            BaseNameRefusal::kBadFileName);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "close_command.h"
 
-#include <filesystem>
 #include <set>
 
 #include "close_error.h"
@@ -13,6 +12,7 @@
 #include "opening_amounts.h"
 #include "opening_date.h"
 #include "services/fatal.h"
+#include "services/spool_printer_port.h"
 #include "shell/history_entry.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
@@ -24,23 +24,24 @@ namespace {
 std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
 
 // NEW's three file names, once no rule of the program refuses them and none
-// of them is a file of OLD.
-LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& oldBase) {
-  LedgerNames names = ledgerFileNames(newBase);
+// of them is a file of OLD. By name: NEW's names are refused before any
+// file of it is written.
+LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& oldBase,
+                               FileSeam& seam) {
+  LedgerNames names = ledgerFileNames(newBase, kDefaultSpoolPath, seam);
   if (names.refusal != BaseNameRefusal::kNone) {
     throw CloseError("the new ledger " + quoted(newBase) +
                      " cannot be named so: " + std::string(refusalMessage(names.refusal)));
   }
   const LedgerFileNames old = fileNamesOf(oldBase);
   const LedgerFileNames& files = names.files;
-  std::error_code error;
-  if (std::filesystem::equivalent(files.journal, old.journal, error)) {
+  if (sameDiskFile(seam, files.journal, old.journal)) {
     throw CloseError("the new ledger " + quoted(newBase) + " is the ledger " + quoted(oldBase) +
                      " itself");
   }
   for (const std::string& file : {files.journal, files.chart, files.company}) {
     for (const std::string& oldFile : {old.journal, old.chart, old.company}) {
-      if (std::filesystem::equivalent(file, oldFile, error)) {
+      if (sameDiskFile(seam, file, oldFile)) {
         throw CloseError("the new ledger's file " + quoted(file) + " is the file " +
                          quoted(oldFile) + " of " + quoted(oldBase));
       }
@@ -50,27 +51,26 @@ LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& ol
 }
 
 // NEW's three file names, as newLedgerNames gives them, once none exists.
-LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase) {
-  const LedgerFileNames files = newLedgerNames(newBase, oldBase);
+LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase,
+                               FileSeam& seam) {
+  const LedgerFileNames files = newLedgerNames(newBase, oldBase, seam);
   try {
-    if (const auto file = existingFile(files)) {
+    if (const auto file = existingFile(files, seam)) {
       throw CloseError(quoted(*file) + " exists already: a ledger is never written over");
     }
-  } catch (const std::filesystem::filesystem_error& lookFailed) {
-    throw CloseError("cannot look for " + quoted(lookFailed.path1()) + ": " +
-                     lookFailed.code().message());
+  } catch (const NewLedgerError& lookFailed) {
+    throw CloseError(lookFailed.what());
   }
   return files;
 }
 
 // The books of a ledger, read as brambledge-export reads them.
 StoredLedger readLedgerBooks(const std::string& baseName, FileSeam& seam) {
-  if (ledgerInUse(journalFileName(baseName))) {
-    throw CloseError("the ledger " + quoted(baseName) +
-                     " is open in Brambledge: close it once the program has ended");
-  }
   try {
     return readStoredLedger(baseName, seam);
+  } catch (const LedgerInUseError&) {
+    throw CloseError("the ledger " + quoted(baseName) +
+                     " is open in Brambledge: close it once the program has ended");
   } catch (const CommandError& error) {
     throw CloseError(error.what());
   } catch (const ProgramStop& stop) {
@@ -173,7 +173,7 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
 
 std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam) {
   try {
-    return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase), seam);
+    return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase, seam), seam);
   } catch (const NewLedgerError& error) {
     throw CloseError(error.what());
   }
@@ -181,7 +181,7 @@ std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam&
 
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                         std::vector<std::string>& uncarried) {
-  const LedgerFileNames newFiles = newLedgerFiles(options.newBase, options.oldBase);
+  const LedgerFileNames newFiles = newLedgerFiles(options.newBase, options.oldBase, seam);
   const StoredLedger old = readLedgerBooks(options.oldBase, seam);
   const ClosingFigures closed = closingFigures(old, options.oldBase);
 

@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kSlots = 4;
 std::array<std::array<char, PATH_MAX>, kSlots> temporaryNames{};
 
+// Only async-signal-safe calls here, so the names are removed by the
+// system's own unlink rather than through a seam.
 void endOnSignal(int signalNumber) {
   for (const auto& name : temporaryNames) {
     if (name[0] != '\0') ::unlink(name.data());
@@ -43,7 +45,7 @@ void installEndingSignals() {
   sigaction(SIGXFSZ, &ignored, nullptr);
 }
 
-int makeTemporaryFile(std::string& pattern) {
+int makeTemporaryFile(FileSeam& seam, std::string& pattern) {
   if (pattern.size() >= PATH_MAX) {
     errno = ENAMETOOLONG;
     return -1;
@@ -55,7 +57,7 @@ int makeTemporaryFile(std::string& pattern) {
     errno = EMFILE;
     return -1;
   }
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  const int fd = seam.makeTemporary(pattern);
   if (fd >= 0) std::memcpy(free->data(), pattern.c_str(), pattern.size() + 1);
   return fd;
 }

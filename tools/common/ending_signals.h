@@ -11,17 +11,20 @@
 
 #include <string>
 
+#include "services/file_seam.h"
+
 namespace brambledge {
 
 // Installs the endings above. runCommand does it before it reads the
 // command line, so every companion command ends so.
 void installEndingSignals();
 
-// Makes a new file for writing from the mkostemp pattern (ending in
-// "XXXXXX", replaced by the name made) and keeps its name for the endings
-// above, with no moment where a signal could leave the file behind
-// unremoved. Returns the descriptor, or -1 with errno set.
-int makeTemporaryFile(std::string& pattern);
+// Makes a new file for writing through the seam from the pattern (ending
+// in "XXXXXX", replaced by the name made; FileSeam::makeTemporary) and
+// keeps its name for the endings above, with no moment where a signal could
+// leave the file behind unremoved. Returns the descriptor, or -1 with errno
+// set.
+int makeTemporaryFile(FileSeam& seam, std::string& pattern);
 
 // The temporary file is gone or has its final name: a signal's ending no
 // longer removes it. Call after the rename or removal.

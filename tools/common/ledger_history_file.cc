@@ -7,12 +7,25 @@
 #include <cstring>
 
 #include "common/history_error.h"
+#include "services/spool_printer_port.h"
+#include "shell/ledger_identity.h"
 
 namespace brambledge {
 
 void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::string& nothing) {
   const LedgerLock::Result result = lock.acquire(names);
-  if (result == LedgerLock::Result::kHeld) return;
+  if (result == LedgerLock::Result::kHeld) {
+    // What the files are, by the program's rule, before a byte is read.
+    int lookError = 0;
+    const BaseNameRefusal refusal =
+        identityRefusal(names, lock, kDefaultSpoolPath, lock.seam(), lookError);
+    if (lookError != 0) {
+      throw HistoryError("cannot tell whether the files of \"" + names.journal +
+                         "\" are another ledger's: " + std::strerror(lookError) + ": " + nothing);
+    }
+    if (refusal == BaseNameRefusal::kNone) return;
+    throw HistoryError(std::string(refusalMessage(refusal)) + ": " + nothing);
+  }
   const std::string& file = lock.failedFile();
   switch (result) {
     case LedgerLock::Result::kInUse:

@@ -17,9 +17,11 @@
 namespace brambledge {
 
 // Takes the ledger's lock, with its history where it has one: shared to
-// read, exclusive to write. Throws HistoryError ending in `nothing` ("nothing
-// is undone") when another program holds it, or when a file is missing, is
-// no regular file, or cannot be opened or locked.
+// read, exclusive to write; then judges the held files by the program's
+// rule (identityRefusal). Throws HistoryError ending in `nothing` ("nothing
+// is undone") when another program holds it, when a file is missing, is no
+// regular file, or cannot be opened or locked, or when the rule refuses the
+// files, in the program's words.
 void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::string& nothing);
 
 // The whole of the file at `path`; none when there is no such file. Throws

@@ -9,6 +9,8 @@
 #include "common/command_error.h"
 #include "common/read_only_seam.h"
 #include "services/record_file.h"
+#include "services/spool_printer_port.h"
+#include "shell/ledger_identity.h"
 #include "shell/ledger_layout.h"
 #include "shell/ledger_lock.h"
 
@@ -38,8 +40,8 @@ void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerF
     case LedgerLock::Result::kHeld:
       return;
     case LedgerLock::Result::kInUse:
-      throw CommandError("the ledger \"" + baseName +
-                         "\" is open in Brambledge: export it once the program has ended");
+      throw LedgerInUseError("the ledger \"" + baseName +
+                             "\" is open in Brambledge: export it once the program has ended");
     case LedgerLock::Result::kMissing:
       throw CommandError("no ledger \"" + baseName + "\": the file " + file + " is missing");
     case LedgerLock::Result::kNotRegular:
@@ -52,6 +54,22 @@ void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerF
       break;
   }
   throw CommandError("cannot lock " + file + ": " + std::strerror(lock.osError()));
+}
+
+// The program's rule on what the held files are: none of them the spool or
+// a file of another ledger, nor a history with a second name.
+void refuseSharedFiles(const LedgerLock& lock, const std::string& baseName,
+                       const LedgerFileNames& names, FileSeam& seam) {
+  int lookError = 0;
+  const BaseNameRefusal refusal = identityRefusal(names, lock, kDefaultSpoolPath, seam, lookError);
+  if (lookError != 0) {
+    throw CommandError("cannot tell whether the files of \"" + baseName +
+                      "\" are another ledger's: " + std::strerror(lookError));
+  }
+  if (refusal != BaseNameRefusal::kNone) {
+    throw CommandError("the ledger \"" + baseName +
+                      "\" is refused: " + std::string(refusalMessage(refusal)));
+  }
 }
 
 int recordsBeyond(std::uint64_t records, int limit) {
@@ -88,6 +106,7 @@ StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam) {
   for (const std::string& path : ledgerFiles(names)) requireLedgerFile(seam, baseName, path);
   LedgerLock lock(LockMode::kShared, seam);
   lockForReading(lock, baseName, names);
+  refuseSharedFiles(lock, baseName, names, seam);
 
   ReadOnlyFileSeam readOnly(seam);
   RecordFiles files(readOnly);

@@ -4,10 +4,17 @@
 
 #include <string>
 
+#include "common/command_error.h"
 #include "common/exported_books.h"
 #include "services/file_seam.h"
 
 namespace brambledge {
+
+// The program holds the ledger: a command says so in its own words.
+class LedgerInUseError : public CommandError {
+ public:
+  using CommandError::CommandError;
+};
 
 // Reads the books as the program does and counts the records beyond the
 // 100 chart records and 1000 journal records it reads. Changes no file and
@@ -15,9 +22,10 @@ namespace brambledge {
 // to after the last, and the files read are the ones locked, so the program
 // cannot write the books while they are read. Every call goes through `seam`.
 // Throws CommandError, having read nothing, when one of the three files is
-// missing or not a regular file, or when the program holds the ledger's
-// lock, or it cannot be taken. A failing read stops as the record file
+// missing or not a regular file, when the program's rule refuses what the
+// files are (identityRefusal), or when the lock cannot be taken;
+// LedgerInUseError when the program holds it. A failing read stops as the record file
 // service does, with a ProgramStop.
-StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam = systemFileSeam());
+StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam);
 
 }  // namespace brambledge

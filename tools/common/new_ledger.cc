@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -92,11 +91,7 @@ class MakingNewFilesSeam final : public ForwardingFileSeam {
   bool syncMadeFiles() {
     for (auto& [descriptor, written] : unsynced_) {
       if (!written) continue;
-      int result;
-      do {
-        result = seam_.fdatasync(descriptor);
-      } while (result != 0 && errno == EINTR);
-      if (noted(result) != 0) return false;
+      if (noted(retryInterrupted([&] { return seam_.fdatasync(descriptor); })) != 0) return false;
       written = false;
     }
     return true;
@@ -185,7 +180,11 @@ std::array<std::string, 4> filesInPlacingOrder(const LedgerFileNames& names) {
 class NewLedgerWriter {
  public:
   NewLedgerWriter(const LedgerFileNames& names, FileSeam& seam)
-      : names_(names), seam_(seam), making_(seam), writtenBase_(temporaryBase(names)) {}
+      : names_(names),
+        seam_(seam),
+        making_(seam),
+        writtenBase_(temporaryBase(names)),
+        lock_(LockMode::kExclusive, seam) {}
 
   void write(const WrittenBy& by, const RecordsWriting& records,
              const std::function<void(const std::string&)>& prove) {
@@ -269,9 +268,9 @@ class NewLedgerWriter {
 // files that the program or another command could be opening meanwhile.
 class HeldFiles {
  public:
-  HeldFiles() = default;
+  explicit HeldFiles(FileSeam& seam) : seam_(seam) {}
   ~HeldFiles() {
-    for (const int fd : descriptors_) ::close(fd);
+    for (const int fd : descriptors_) seam_.close(fd);
   }
   HeldFiles(const HeldFiles&) = delete;
   HeldFiles& operator=(const HeldFiles&) = delete;
@@ -279,19 +278,21 @@ class HeldFiles {
   // False when another program holds one of them.
   bool hold(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-      const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      const int fd = retryInterrupted([&] {
+        return seam_.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+      });
       if (fd < 0) continue;
       descriptors_.push_back(fd);
-      int result;
-      do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-      } while (result != 0 && errno == EINTR);
-      if (result != 0 && errno == EWOULDBLOCK) return false;
+      if (retryInterrupted([&] { return seam_.flock(fd, LOCK_EX | LOCK_NB); }) != 0 &&
+          errno == EWOULDBLOCK) {
+        return false;
+      }
     }
     return true;
   }
 
  private:
+  FileSeam& seam_;
   std::vector<int> descriptors_;
 };
 
@@ -312,12 +313,10 @@ void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const W
 // The run whose files were being given their names when it was stopped:
 // its chart has the ledger's name already, and its journal is still there.
 // Its files were whole and synced before the first was named.
-const TemporaryLedger* begunNaming(const UnfinishedLedger& found, const LedgerFileNames& names) {
-  std::error_code error;
-  const bool chartThere =
-      std::filesystem::exists(std::filesystem::symlink_status(names.chart, error));
-  const bool companyThere =
-      std::filesystem::exists(std::filesystem::symlink_status(names.company, error));
+const TemporaryLedger* begunNaming(const UnfinishedLedger& found, const LedgerFileNames& names,
+                                   FileSeam& seam) {
+  const bool chartThere = isThere(seam, names.chart);
+  const bool companyThere = isThere(seam, names.company);
   for (const TemporaryLedger& temporary : found.temporary) {
     if (temporary.journal && !temporary.chart && chartThere &&
         (temporary.company || companyThere)) {
@@ -346,9 +345,13 @@ void syncFolderOrThrow(FileSeam& seam, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> existingFile(const LedgerFileNames& names) {
+std::optional<std::string> existingFile(const LedgerFileNames& names, FileSeam& seam) {
   for (const std::string& file : {names.journal, names.chart, names.company, names.history}) {
-    if (std::filesystem::exists(std::filesystem::symlink_status(file))) return file;
+    struct stat status {};
+    if (seam.lstat(file.c_str(), &status) == 0) return file;
+    if (errno != ENOENT) {
+      throw NewLedgerError("cannot look for " + quotedPath(file) + ": " + std::strerror(errno));
+    }
   }
   return std::nullopt;
 }
@@ -375,15 +378,19 @@ void writeNewLedger(const LedgerRecords& records, const LedgerFileNames& names, 
 }
 
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
-  const UnfinishedLedger found = findUnfinishedLedger(names);
+  const UnfinishedLedger found = findUnfinishedLedger(names, seam);
+  if (found.listError != 0) {
+    throw NewLedgerError("cannot look in the folder of " + quotedPath(names.journal) + ": " +
+                         std::strerror(found.listError));
+  }
   if (found.state != UnfinishedLedger::State::kHalfWritten) return std::nullopt;
-  HeldFiles held;
-  if (!held.hold(filesOf(found, names))) {
+  HeldFiles held(seam);
+  if (!held.hold(filesOf(found, names, seam))) {
     throw NewLedgerError("the ledger " + quotedPath(names.journal) +
                          " is being written by another program: try again later");
   }
 
-  const TemporaryLedger* finishing = begunNaming(found, names);
+  const TemporaryLedger* finishing = begunNaming(found, names, seam);
   std::vector<std::string> removed;
   for (const TemporaryLedger& temporary : found.temporary) {
     if (&temporary == finishing) continue;

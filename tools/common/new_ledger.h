@@ -34,11 +34,11 @@ struct LedgerRecords {
   std::vector<std::string> journal, chart, company;
 };
 
-// The first of a new ledger's three files or its history that exists already, a link
-// counting even when it leads nowhere; none when the names are free. A new
-// ledger is never written over a file. Throws std::filesystem::
-// filesystem_error when the folder cannot be looked at.
-std::optional<std::string> existingFile(const LedgerFileNames& names);
+// The first of a new ledger's three files or its history that exists
+// already, a link counting even when it leads nowhere; none when the names
+// are free. A new ledger is never written over a file. Throws
+// NewLedgerError when a name cannot be looked at.
+std::optional<std::string> existingFile(const LedgerFileNames& names, FileSeam& seam);
 
 // What mendUnfinishedLedger did, and its words for the user.
 struct MendedLedger {

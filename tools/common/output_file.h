@@ -1,36 +1,25 @@
 // The file a companion command writes (an export, a PDF): never written
 // through a link into a file of the books or the printer's spool, and never
-// left half written.
+// left half written. Every call goes through the seam the command was
+// given.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "services/file_seam.h"
+#include "shell/ledger_identity.h"
+
 namespace brambledge {
 
-// A file of the books or the printer's spool that an output would be.
-struct KeptFile {
-  enum class Kind { kPrinterSpool, kLedgerFile };
-  Kind kind;
-  std::string path;    // the spool's or the ledger file's path
-  std::string ledger;  // for kLedgerFile, the ledger's base name as ledgerWithFile gives it
-  // The output is a symbolic link, or a hard link of another name.
-  bool throughLink = false;
-};
-
-// The kept file that the disk file `output` leads to is (the same device and
-// inode, through any symbolic or hard link): LPT1.PRN in the working folder,
-// or a file named LPT1.PRN or a file of an existing ledger (ledgerWithFile)
-// in the output's folder or in the folder of the file it leads to. None when
-// output leads to no file or to none of those. A hard link kept in another
-// folder, as backup tools keep them, is not looked for.
-std::optional<KeptFile> keptFileAt(const std::string& output);
-
-// The file of an existing ledger that `path` leads to, found as keptFileAt
-// finds one, whether or not the file is also reached as LPT1.PRN (a spool
-// that is a link to a ledger's file is still that file).
-std::optional<KeptFile> ledgerFileAt(const std::string& path);
+// The kept file (shell/ledger_identity.h) that the file at `output` is, by
+// the disk identity of the file its name leads to, opened for the look:
+// LPT1.PRN in the working folder, a file named LPT1.PRN, or a file of an
+// existing ledger, in the output's folder or in the folder of the file it
+// leads to. With lookForSpool false only a ledger's file is looked for (a
+// spool that is a link to a ledger's file is still that file). Nothing is
+// kept when output leads to no file.
+KeptFileAnswer keptFileAt(FileSeam& seam, const std::string& output, bool lookForSpool);
 
 // Writes `bytes` as the file `output`: into a new file beside it (output's
 // name, a "~" and six letters), synced, then renamed over output and the
@@ -40,6 +29,6 @@ std::optional<KeptFile> ledgerFileAt(const std::string& path);
 // output that is a device or a pipe (/dev/stdout, a shell's process
 // substitution) is written as it stands; one that is a folder gives
 // EISDIR. Returns 0, or the errno of the failure.
-int replaceFileWith(const std::string& output, std::string_view bytes);
+int replaceFileWith(FileSeam& seam, const std::string& output, std::string_view bytes);
 
 }  // namespace brambledge

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "book_writers.h"
@@ -40,29 +39,31 @@ bool anythingOdd(const OddRecordCounts& counts) {
 
 // The output may be no file of a ledger, nor a printer spool, which holds
 // hard copies not yet printed, whatever link leads there.
-void refuseBooksAsOutput(const std::string& output, const std::string& baseName) {
-  std::error_code error;
-  for (const std::string& ledgerFile :
-       {journalFileName(baseName), chartFileName(baseName), companyFileName(baseName)}) {
-    if (std::filesystem::equivalent(output, ledgerFile, error)) {
-      throw CommandError("the output \"" + output + "\" is the ledger's own file \"" + ledgerFile +
-                         "\"");
-    }
+void refuseBooksAsOutput(FileSeam& seam, const std::string& output, const std::string& baseName) {
+  const KeptFileAnswer answer = keptFileAt(seam, output, true);
+  if (answer.lookError != 0) {
+    throw CommandError("cannot tell whether the output \"" + output +
+                      "\" is a file of a ledger: " + std::strerror(answer.lookError));
   }
-  const auto kept = keptFileAt(output);
+  const auto& kept = answer.kept;
   if (!kept) return;
   const std::string which = kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
     throw CommandError("the output \"" + output + "\" is the printer spool" + which);
   }
+  // Only the wording: the ledger found is the one exported.
+  if (sameDiskFile(seam, kept->ledger, journalFileName(baseName))) {
+    throw CommandError("the output \"" + output + "\" is the ledger's own file \"" + kept->path +
+                      "\"");
+  }
   throw CommandError("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger +
-                     "\"" + which);
+                    "\"" + which);
 }
 
 std::string systemError(int error) { return std::strerror(error); }
 
-void writeToFile(const std::string& path, const std::string& text) {
-  if (const int error = replaceFileWith(path, text); error != 0) {
+void writeToFile(FileSeam& seam, const std::string& path, const std::string& text) {
+  if (const int error = replaceFileWith(seam, path, text); error != 0) {
     throw CommandError("cannot write \"" + path + "\": " + systemError(error));
   }
 }
@@ -86,12 +87,12 @@ void refuseUnreadableDates(const ExportedBooks& books) {
 }  // namespace
 
 std::optional<std::string> exportLedger(const ExportOptions& options, FileSeam& seam) {
-  if (options.output) refuseBooksAsOutput(*options.output, options.baseName);
+  if (options.output) refuseBooksAsOutput(seam, *options.output, options.baseName);
   const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName, seam));
   if (!options.replaceUnreadableDates) refuseUnreadableDates(books);
   const std::string text = booksText(books, options);
   if (options.output) {
-    writeToFile(*options.output, text);
+    writeToFile(seam, *options.output, text);
   } else {
     writeToStandardOutput(text);
   }

@@ -19,8 +19,7 @@ namespace brambledge {
 // would replace one of the ledger's own files or a file of another ledger;
 // throws CommandError, leaving no partial file, when the output cannot be
 // written. A failing read of the ledger stops with the record file service's
-// ProgramStop. The ledger's files are read through `seam`.
-std::optional<std::string> exportLedger(const ExportOptions& options,
-                                        FileSeam& seam = systemFileSeam());
+// ProgramStop. Every file is looked at, read and written through `seam`.
+std::optional<std::string> exportLedger(const ExportOptions& options, FileSeam& seam);
 
 }  // namespace brambledge

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::ExportOptions options = brambledge::readExportOptions(line);
     try {
-      if (const auto summary = brambledge::exportLedger(options)) {
+      if (const auto summary = brambledge::exportLedger(options, brambledge::systemFileSeam())) {
         std::fprintf(stderr, "brambledge-export: %s\n", summary->c_str());
       }
     } catch (const brambledge::UnreadableDates& unreadable) {

@@ -1,7 +1,6 @@
 #include "history_changes.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "common/held_signals.h"
@@ -117,13 +116,25 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
     throw HistoryError("the ledger \"" + newBase +
                        "\" cannot be named so: " + std::string(refusalMessage(newNames.refusal)));
   }
+  // A run stopped while writing that ledger is mended first, as
+  // brambledge-close mends its own: a run stopped while naming the files had
+  // written them whole, so that ledger is done; one stopped before leaves
+  // only files to remove.
+  std::string mendedText;
   try {
-    if (const auto file = existingFile(newNames.files)) {
+    if (const auto mended = mendUnfinishedLedger(newNames.files, seam)) {
+      if (mended->what == MendedLedger::kFinished) return mended->message + "\n";
+      mendedText = mended->message + "\n";
+    }
+  } catch (const NewLedgerError& error) {
+    throw HistoryError(error.what());
+  }
+  try {
+    if (const auto file = existingFile(newNames.files, seam)) {
       throw HistoryError(*file + " exists already: a ledger is never written over");
     }
-  } catch (const std::filesystem::filesystem_error& lookFailed) {
-    throw HistoryError("cannot look for " + lookFailed.path1().string() + ": " +
-                       lookFailed.code().message());
+  } catch (const NewLedgerError& lookFailed) {
+    throw HistoryError(lookFailed.what());
   }
 
   LedgerFileBytes files = readLedgerFiles(seam, names);
@@ -146,8 +157,8 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
   } catch (const NewLedgerError& error) {
     throw HistoryError(error.what());
   }
-  return "the ledger \"" + newNames.files.journal + "\" is written as \"" + names.journal +
-         "\" stood before change " + std::to_string(number) + "\n";
+  return mendedText + "the ledger \"" + newNames.files.journal + "\" is written as \"" +
+         names.journal + "\" stood before change " + std::to_string(number) + "\n";
 }
 
 }  // namespace brambledge

@@ -20,7 +20,9 @@
 #include "journal_append.h"
 #include "plain_journal.h"
 #include "services/fatal.h"
+#include "services/spool_printer_port.h"
 #include "shell/books.h"
+#include "shell/ledger_identity.h"
 #include "shell/ledger_lock.h"
 
 namespace brambledge {
@@ -91,11 +93,9 @@ class RowsReader {
   std::map<std::string, ImportRules> rules_;
 };
 
-// The journal's permission bits, once the three files are there as regular
-// files and the journal has no other name: the new journal takes its name,
-// which would cut a link.
-mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names, FileSeam& seam) {
-  mode_t mode = 0;
+// The three files there as regular files, and the journal with no other
+// name: the new journal takes its name, which would cut a link.
+void checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names, FileSeam& seam) {
   for (const std::string* path : {&names.journal, &names.chart, &names.company}) {
     struct stat status {};
     if (seam.lstat(path->c_str(), &status) != 0) {
@@ -110,9 +110,29 @@ mode_t checkLedgerFiles(const std::string& baseName, const LedgerFileNames& name
       throw ImportError("no ledger " + quoted(baseName) + ": " + quoted(*path) +
                         " is not a regular file");
     }
-    if (path == &names.journal) mode = status.st_mode & 07777;
   }
-  return mode;
+}
+
+// The files held, judged by the program's rule on what they are; the
+// journal's status from its held descriptor, whose owner and mode the new
+// journal takes.
+struct stat checkHeldFiles(const LedgerLock& lock, const ImportOptions& options,
+                           const LedgerFileNames& names, FileSeam& seam) {
+  int lookError = 0;
+  const BaseNameRefusal refusal = identityRefusal(names, lock, kDefaultSpoolPath, seam, lookError);
+  if (lookError != 0) {
+    throw ImportError("cannot tell whether the files of " + quoted(options.baseName) +
+                      " are another ledger's: " + std::strerror(lookError));
+  }
+  if (refusal != BaseNameRefusal::kNone) {
+    throw ImportError("the ledger " + quoted(options.baseName) +
+                      " is refused: " + std::string(refusalMessage(refusal)));
+  }
+  struct stat journal {};
+  if (seam.fstat(lock.descriptorOf(names.journal), &journal) != 0) {
+    throw ImportError("cannot examine " + quoted(names.journal) + ": " + std::strerror(errno));
+  }
+  return journal;
 }
 
 // The journal's length in bytes as its locked descriptor finds it.
@@ -131,7 +151,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   std::vector<SourceRow> rows = RowsReader(options).readAll();
 
   const LedgerFileNames names = fileNamesOf(options.baseName);
-  const mode_t mode = checkLedgerFiles(options.baseName, names, seam);
+  checkLedgerFiles(options.baseName, names, seam);
   // A dry run only reads, as the readers do: shared, and read-only.
   LedgerLock lock(options.dryRun ? LockMode::kShared : LockMode::kExclusive, seam);
   switch (lock.acquire(names)) {
@@ -145,6 +165,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
                         (lock.osError() != 0 ? ": " + std::string(std::strerror(lock.osError()))
                                              : std::string()));
   }
+  const struct stat journal = checkHeldFiles(lock, options, names, seam);
 
   ReadOnlyFileSeam readOnly(seam);
   RecordFiles files(options.dryRun ? static_cast<FileSeam&>(readOnly) : seam);
@@ -167,7 +188,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   const bool refusedWhole = plan.limitRefusal.has_value() || !plan.failedAssertions.empty() ||
                             (plan.refused > 0 && !options.skipRefused);
   if (!refusedWhole && !options.dryRun && plan.added > 0) {
-    appendToJournal(files, names, plan.transactionsBefore, plan.records(), mode, seam);
+    appendToJournal(files, names, plan.transactionsBefore, plan.records(), journal, seam);
   }
   files.closeAll();
   return {importReport(plan, options.baseName, options.dryRun, refusedWhole),

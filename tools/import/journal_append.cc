@@ -48,21 +48,32 @@ class NewJournal {
 
   const std::string& path() const { return path_; }
 
-  // The file made with the old records in it; nothing synced yet.
-  void makeWith(const std::string& bytes, mode_t mode) {
+  // The file made with the old records in it and the journal's owner and
+  // mode, synced with them: the journal keeps both when it is replaced.
+  void makeWith(const std::string& bytes, const struct stat& journal) {
     // Made so that an ending signal removes it (ending_signals.h).
-    const int fd = makeTemporaryFile(path_);
+    const int fd = makeTemporaryFile(seam_, path_);
     if (fd < 0) fail("cannot make", errno);
     made_ = true;
-    if (::fchmod(fd, mode) != 0) {
+    const auto failClosing = [&](const std::string& what) {
       const int error = errno;
       seam_.close(fd);
-      fail("cannot give the journal's permissions to", error);
+      fail(what, error);
+    };
+    struct stat made {};
+    if (seam_.fstat(fd, &made) != 0) failClosing("cannot examine");
+    if ((made.st_uid != journal.st_uid || made.st_gid != journal.st_gid) &&
+        seam_.fchown(fd, journal.st_uid, journal.st_gid) != 0) {
+      failClosing("cannot give the journal's owner to");
+    }
+    if (seam_.fchmod(fd, journal.st_mode & 07777) != 0) {
+      failClosing("cannot give the journal's permissions to");
     }
     if (const int error = writeWholeAt(seam_, fd, bytes.data(), bytes.size(), 0)) {
-      seam_.close(fd);
-      fail("cannot write", error);
+      errno = error;
+      failClosing("cannot write");
     }
+    if (retryInterrupted([&] { return seam_.fsync(fd); }) != 0) failClosing("cannot sync");
     if (seam_.close(fd) != 0) fail("cannot write", errno);
   }
 
@@ -109,14 +120,15 @@ class NewJournal {
 }  // namespace
 
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
-                     const std::vector<AppendedRecord>& records, mode_t mode, FileSeam& seam) {
+                     const std::vector<AppendedRecord>& records, const struct stat& journal,
+                     FileSeam& seam) {
   LedgerHistory history(seam, "brambledge-import");
   history.setLedger(names);
   {
-    NewJournal journal(names, seam);
-    journal.makeWith(journalBytes(files, transactions), mode);
-    journal.append(transactions, records, history);
-    journal.replace(names.journal);
+    NewJournal newJournal(names, seam);
+    newJournal.makeWith(journalBytes(files, transactions), journal);
+    newJournal.append(transactions, records, history);
+    newJournal.replace(names.journal);
   }
   const int total = transactions + static_cast<int>(records.size());
   try {

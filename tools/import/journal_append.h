@@ -13,6 +13,8 @@
 // happened is for the journal's length to say (shell/import_runs.h).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -32,13 +34,15 @@ struct AppendedRecord {
 // Appends `records` after the `transactions` whole records of the journal of
 // the ledger `names`, which `files` holds open with its layouts bound and
 // its lock held. The new journal is made beside the old one, as the
-// journal's name, a "~" and six letters, with the permission bits `mode`;
-// an ending signal removes it (ending_signals.h).
+// journal's name, a "~" and six letters, with the owner, group and
+// permission bits of `journal` (the held journal's status), synced with
+// them; an ending signal removes it (ending_signals.h).
 // Throws ImportError, the ledger as it was and the temporary file removed,
 // when the new journal cannot be written or named; throws ImportError
 // saying that the import is in the journal when a later step fails (the
 // folder's sync, the company record's count).
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
-                     const std::vector<AppendedRecord>& records, mode_t mode, FileSeam& seam);
+                     const std::vector<AppendedRecord>& records, const struct stat& journal,
+                     FileSeam& seam);
 
 }  // namespace brambledge

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   const brambledge::CommandDescription command{"brambledge-pdf", brambledge::pdfCommandOptions(),
                                                brambledge::pdfHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
-    const std::string written = brambledge::convertSpoolToPdf(brambledge::readPdfOptions(line));
+    const std::string written = brambledge::convertSpoolToPdf(brambledge::readPdfOptions(line),
+                                                              brambledge::systemFileSeam());
     if (std::printf("%s\n", written.c_str()) < 0 || std::fflush(stdout) != 0) {
       throw brambledge::PdfError("the PDF is written, but standard output cannot be: " +
                                  std::string(std::strerror(errno)));

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -18,6 +16,8 @@
 #include "printed_sheet.h"
 #include "services/cp437.h"
 #include "services/file_seam.h"
+#include "services/spool_printer_port.h"
+#include "shell/ledger_identity.h"
 
 namespace brambledge {
 namespace {
@@ -26,15 +26,18 @@ std::string systemError(const std::string& doing, const std::filesystem::path& p
   return "cannot " + doing + " " + path.string() + ": " + std::strerror(error);
 }
 
-// The spool open and locked until the end of the run.
+// The spool open and locked until the end of the run, through the seam.
 class LockedSpool {
  public:
-  LockedSpool(const std::filesystem::path& path, bool take) : path_(path) {
-    fd_ = ::open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+  LockedSpool(FileSeam& seam, const std::filesystem::path& path, bool take)
+      : seam_(seam), path_(path) {
+    fd_ = retryInterrupted([&] {
+      return seam_.open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY, 0);
+    });
     if (fd_ < 0) throw PdfError(systemError(take ? "read and empty" : "read", path, errno));
     lock(take ? LOCK_EX : LOCK_SH);
   }
-  ~LockedSpool() { ::close(fd_); }
+  ~LockedSpool() { seam_.close(fd_); }
   LockedSpool(const LockedSpool&) = delete;
   LockedSpool& operator=(const LockedSpool&) = delete;
 
@@ -42,8 +45,8 @@ class LockedSpool {
     std::string bytes;
     char buffer[1 << 16];
     for (off_t offset = 0;;) {
-      const ssize_t got = ::pread(fd_, buffer, sizeof buffer, offset);
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got =
+          retryInterrupted([&] { return seam_.pread(fd_, buffer, sizeof buffer, offset); });
       if (got < 0) throw PdfError(systemError("read", path_, errno));
       if (got == 0) return bytes;
       bytes.append(buffer, static_cast<std::size_t>(got));
@@ -52,16 +55,18 @@ class LockedSpool {
   }
 
   void empty() const {
-    if (::ftruncate(fd_, 0) != 0 || ::fsync(fd_) != 0) {
+    if (seam_.ftruncate(fd_, 0) != 0 || retryInterrupted([&] { return seam_.fsync(fd_); }) != 0) {
       throw PdfError("the PDF is written, but " + systemError("empty", path_, errno));
     }
   }
 
-  bool isFile(const std::filesystem::path& other) const {
-    struct stat mine {};
-    struct stat theirs {};
-    return ::fstat(fd_, &mine) == 0 && ::stat(other.c_str(), &theirs) == 0 &&
-           diskIdentity(mine) == diskIdentity(theirs);
+  // The spool as an open file, by its descriptor.
+  OpenFile openFile() const {
+    OpenFile file;
+    if (const int error = openFileOn(seam_, fd_, path_.string(), file); error != 0) {
+      throw PdfError(systemError("examine", path_, error));
+    }
+    return file;
   }
 
  private:
@@ -70,7 +75,7 @@ class LockedSpool {
   void lock(int operation) {
     constexpr auto kPause = std::chrono::milliseconds(20);
     constexpr int kTries = 250;  // five seconds
-    for (int tries = 0; ::flock(fd_, operation | LOCK_NB) != 0; ++tries) {
+    for (int tries = 0; seam_.flock(fd_, operation | LOCK_NB) != 0; ++tries) {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK) return;
       if (tries == kTries) {
@@ -82,17 +87,30 @@ class LockedSpool {
     }
   }
 
+  FileSeam& seam_;
   std::filesystem::path path_;
   int fd_ = -1;
 };
 
-void refuseKeptOutput(const PdfOptions& options, const LockedSpool& spool) {
+// The kept file the output or the spool is, or a refusal when it cannot be
+// told apart from one.
+std::optional<KeptFile> keptFile(const KeptFileAnswer& answer, const std::string& path) {
+  if (answer.lookError != 0) {
+    throw PdfError("cannot tell whether " + path +
+                   " is a file of a ledger: " + std::strerror(answer.lookError));
+  }
+  return answer.kept;
+}
+
+void refuseKeptOutput(FileSeam& seam, const PdfOptions& options, const LockedSpool& spool) {
   const std::string output = options.output.string();
-  if (spool.isFile(options.output)) {
+  // The output's file, found by its name before anything replaces it.
+  DiskIdentity outputFile;
+  if (identityAt(seam, output, outputFile) == 0 && outputFile == spool.openFile().identity) {
     throw PdfError("the PDF would replace the spool " + options.spool.string() +
                    " (name another with -o)");
   }
-  const auto kept = keptFileAt(output);
+  const auto kept = keptFile(keptFileAt(seam, output, true), output);
   if (!kept) return;
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
     throw PdfError("the PDF would replace the printer spool " + kept->path +
@@ -105,10 +123,15 @@ void refuseKeptOutput(const PdfOptions& options, const LockedSpool& spool) {
 
 // Emptying a ledger's file would lose the books: --take empties only a
 // spool, and a spool that is a ledger's file, by its name or through a
-// link, is refused before anything is written.
-void refuseTakingALedgerFile(const PdfOptions& options, const LockedSpool& spool) {
-  const auto kept = ledgerFileAt(options.spool.string());
-  if (!kept || !spool.isFile(kept->path)) return;
+// link, judged on the descriptor held, is refused before anything is
+// written.
+void refuseTakingALedgerFile(FileSeam& seam, const PdfOptions& options, const LockedSpool& spool) {
+  KeptFileQuestion question;
+  question.files = {spool.openFile()};
+  question.spoolPath = kDefaultSpoolPath;
+  question.lookForSpool = false;
+  const auto kept = keptFile(findKeptFile(question, seam), options.spool.string());
+  if (!kept) return;
   const std::string which = kept->throughLink ? ", which is " + kept->path + "," : "";
   throw PdfError(options.spool.string() + which + " is a file of the ledger " + kept->ledger +
                  ", not a spool: --take would empty it");
@@ -134,9 +157,9 @@ std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
 
 }  // namespace
 
-std::string convertSpoolToPdf(const PdfOptions& options) {
-  const LockedSpool spool(options.spool, options.take);
-  if (options.take) refuseTakingALedgerFile(options, spool);
+std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam) {
+  const LockedSpool spool(seam, options.spool, options.take);
+  if (options.take) refuseTakingALedgerFile(seam, options, spool);
   const std::string bytes = spool.readAll();
   if (bytes.empty()) {
     throw PdfError(options.spool.string() +
@@ -146,11 +169,11 @@ std::string convertSpoolToPdf(const PdfOptions& options) {
   if (sheets.empty()) {
     throw PdfError(options.spool.string() + " holds no printed characters, so no PDF was written");
   }
-  refuseKeptOutput(options, spool);
+  refuseKeptOutput(seam, options, spool);
   const auto firstLine = firstPrintedLine(sheets);
   const std::string title = firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();
   const std::string pdf = renderSheetsAsPdf(sheets, title, findPrinterFont());
-  if (const int error = replaceFileWith(options.output.string(), pdf); error != 0) {
+  if (const int error = replaceFileWith(seam, options.output.string(), pdf); error != 0) {
     throw PdfError(systemError("write", options.output, error));
   }
   std::string written = options.output.string() + ": " + std::to_string(sheets.size()) +

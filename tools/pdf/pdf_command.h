@@ -5,10 +5,11 @@
 #include <string>
 
 #include "command_line.h"
+#include "services/file_seam.h"
 
 namespace brambledge {
 
-// Reads options.spool, lays its bytes out on printed sheets and writes the
+// Reads options.spool through `seam`, lays its bytes out on printed sheets and writes the
 // pages options.pages selects as a PDF to options.output, replacing any file
 // there (a link there is replaced, not written through); the PDF's title is
 // the first printed line, else the spool's file name.
@@ -29,6 +30,6 @@ namespace brambledge {
 // ledger (by disk identity, through any link), or when the font cannot be
 // found; throws PdfError, leaving no partial PDF, when the output cannot be
 // written, naming the system's reason.
-std::string convertSpoolToPdf(const PdfOptions& options);
+std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam);
 
 }  // namespace brambledge

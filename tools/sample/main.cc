@@ -60,7 +60,9 @@ int writeSample(const brambledge::CommandLine& line) {
 
   // The program's own rules for a base name: one it would refuse to open is
   // not written, and a drive letter in front names the working folder.
-  const brambledge::LedgerNames names = brambledge::ledgerFileNames(baseName);
+  brambledge::FileSeam& seam = brambledge::systemFileSeam();
+  const brambledge::LedgerNames names =
+      brambledge::ledgerFileNames(baseName, brambledge::kDefaultSpoolPath, seam);
   if (names.refusal != brambledge::BaseNameRefusal::kNone) {
     throw std::runtime_error("the ledger \"" + baseName + "\" cannot be named so: " +
                              std::string(brambledge::refusalMessage(names.refusal)));
@@ -68,12 +70,12 @@ int writeSample(const brambledge::CommandLine& line) {
   // A ledger that a stopped run left half made is mended first: a run
   // stopped while naming its files had written them whole, so the ledger is
   // done; one stopped before leaves only files to remove.
-  if (const auto mended =
-          brambledge::mendUnfinishedLedger(names.files, brambledge::systemFileSeam())) {
+  if (const auto mended = brambledge::mendUnfinishedLedger(names.files, seam)) {
     std::fprintf(stderr, "brambledge-sample: %s\n", mended->message.c_str());
     if (mended->what == brambledge::MendedLedger::kFinished) return 0;
   }
-  if (auto refusal = brambledge::sample::writeSampleLedger(source.ledger, names.files.journal)) {
+  if (auto refusal =
+          brambledge::sample::writeSampleLedger(source.ledger, names.files.journal, seam)) {
     throw std::runtime_error(*refusal);
   }
   std::printf("%s: %zu accounts, %zu transactions\n", baseName.c_str(),

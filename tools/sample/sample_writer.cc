@@ -1,7 +1,5 @@
 #include "sample_writer.h"
 
-#include <filesystem>
-
 #include "common/new_ledger.h"
 #include "services/file_seam.h"
 #include "shell/books.h"
@@ -26,17 +24,17 @@ Books booksOf(const SampleLedger& ledger) {
 
 }  // namespace
 
-std::optional<std::string> writeSampleLedger(const SampleLedger& ledger,
-                                             std::string_view baseName) {
+std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName,
+                                             FileSeam& seam) {
   const LedgerFileNames names = fileNamesOf(baseName);
   try {
-    if (const auto file = existingFile(names)) {
+    if (const auto file = existingFile(names, seam)) {
       return *file + " exists already: a ledger is never written over";
     }
-  } catch (const std::filesystem::filesystem_error& lookFailed) {
-    return "cannot look for " + lookFailed.path1().string() + ": " + lookFailed.code().message();
+  } catch (const NewLedgerError& lookFailed) {
+    return lookFailed.what();
   }
-  writeNewLedger(booksOf(ledger), names, systemFileSeam(), {"brambledge-sample", kSampleOperation});
+  writeNewLedger(booksOf(ledger), names, seam, {"brambledge-sample", kSampleOperation});
   return std::nullopt;
 }
 

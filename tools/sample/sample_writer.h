@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sample_source.h"
+#include "services/file_seam.h"
 
 namespace brambledge::sample {
 
@@ -18,6 +19,7 @@ namespace brambledge::sample {
 // over. The files are written whole or not at all (writeNewLedger): a
 // failure (a folder that does not exist, a full disk) leaves none of them
 // and is thrown as NewLedgerError.
-std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName);
+std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName,
+                                             FileSeam& seam);
 
 }  // namespace brambledge::sample
