@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "common/exported_books.h"
+#include "common/opening_transactions.h"
 #include "reports/account_totals.h"
 #include "shell/books.h"
 
 namespace brambledge {
-
-inline constexpr char kOpeningDescription[] = "OPENING BALANCE";
 
 // The account number and name of a chart account as one line shows them:
 // "30 OWNER'S CAPITAL".
