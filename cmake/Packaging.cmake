@@ -10,7 +10,7 @@
 # man/<command>.1, and a paragraph for the package's description below.
 
 set(BRAMBLEDGE_COMMANDS brambledge brambledge-pdf brambledge-export brambledge-close
-  brambledge-sample brambledge-history brambledge-import)
+  brambledge-sample brambledge-history brambledge-import brambledge-report)
 
 set(brambledge-pdf_description
   "brambledge-pdf turns the printer spool into PDF pages that look like the
@@ -28,6 +28,10 @@ set(brambledge-import_description
   "brambledge-import takes a bank's CSV statement, read by a small rules file,
 or a plain-text journal into a ledger: in the program's own record form,
 never twice, and all or nothing.")
+set(brambledge-report_description
+  "brambledge-report shows the income statement, the balance sheet, the accounts
+summary and an account's register by month, quarter or year, across the
+years that brambledge-close made, as text, CSV or a page with charts.")
 set(brambledge-sample_description
   "brambledge-sample writes the sample ledger DEMO into a folder of one's own.")
 

@@ -1,0 +1,143 @@
+// The text form: the program's headings and number form, 80 columns while
+// the columns fit in them.
+#include <algorithm>
+
+#include "report_formats.h"
+#include "services/field_mask.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr std::size_t kLabelWidth = 32;
+constexpr std::size_t kAmountWidth = 12;  // "    1234.50" after a blank
+constexpr std::size_t kTitleColumn = 20;
+constexpr std::size_t kPageWidth = 80;
+
+std::string padded(std::string text, std::size_t width) {
+  const std::size_t shown = displayWidth(text);
+  if (shown < width) text.append(width - shown, ' ');
+  return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+  const std::size_t shown = displayWidth(text);
+  return shown < width ? std::string(width - shown, ' ') + text : text;
+}
+
+std::string at(std::size_t column, const std::string& text) {
+  return std::string(column - 1, ' ') + text;
+}
+
+void addLine(std::string& out, std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  out += line;
+  out += '\n';
+}
+
+// A column wide enough for its label and an amount of eight places.
+std::vector<std::size_t> columnWidths(const std::vector<std::string>& labels) {
+  std::vector<std::size_t> widths;
+  for (const std::string& label : labels) {
+    widths.push_back(std::max(kAmountWidth, displayWidth(label) + 1));
+  }
+  return widths;
+}
+
+void addHeading(std::string& out, const std::string& companyName, const std::string& title,
+                const std::string& dates, std::size_t width) {
+  addLine(out, at(kTitleColumn, companyName));
+  addLine(out, at(kTitleColumn, title));
+  addLine(out, "FROM " + dates);
+  addLine(out, std::string(std::max(width, kPageWidth), '-'));
+}
+
+std::string accountLabel(const ReportTable& table, const ReportLine& line) {
+  if (!table.numbered) return line.label;
+  // The number as the program's summary shows it, through "##".
+  return rightAligned(line.number, 2) + std::string(9, ' ') + line.label;
+}
+
+}  // namespace
+
+std::size_t displayWidth(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string maskedAmount(double amount, std::size_t width) {
+  // The digits before the point that the width leaves, at most the mask's.
+  const std::size_t digits = std::min<std::size_t>(width - 3, 21);
+  MaskWalk walk(std::string(digits, '#') + ".##");
+  std::string text;
+  walk.appendNumber(text, amount, Precision::kDouble);
+  return rightAligned(text, width);
+}
+
+std::string plainAmount(double amount) {
+  std::string text = maskedAmount(amount, 24);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+std::string textReport(const ReportTable& table) {
+  const std::vector<std::size_t> widths = columnWidths(table.columns);
+  std::size_t width = kLabelWidth;
+  for (const std::size_t column : widths) width += column;
+  std::string out;
+  addHeading(out, table.companyName, table.title, table.dates, width);
+  std::string labels = padded(table.numbered ? "ACCT       NAME" : "", kLabelWidth);
+  for (std::size_t i = 0; i < widths.size(); ++i)
+    labels += rightAligned(table.columns[i], widths[i]);
+  addLine(out, labels);
+  for (const ReportLine& line : table.lines) {
+    std::string text;
+    switch (line.kind) {
+      case LineKind::kBlank:
+        break;
+      case LineKind::kHeading:
+        text = at(line.column, line.label);
+        break;
+      case LineKind::kRule:
+        text = std::string(kLabelWidth, ' ');
+        for (const std::size_t column : widths) {
+          text +=
+              std::string(column - (kAmountWidth - 1), ' ') + std::string(kAmountWidth - 1, '-');
+        }
+        break;
+      case LineKind::kAccount:
+      case LineKind::kTotal:
+        text = padded(line.kind == LineKind::kAccount ? accountLabel(table, line)
+                                                      : at(line.column, line.label),
+                      kLabelWidth);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+          const std::optional<double>& cell = line.cells[i];
+          text += cell ? maskedAmount(*cell, widths[i]) : std::string(widths[i], ' ');
+        }
+        break;
+    }
+    addLine(out, text);
+  }
+  return out;
+}
+
+std::string textRegister(const Register& report) {
+  const bool running = report.account.has_value();
+  std::string out;
+  addHeading(out, report.companyName, report.title, report.dates, kPageWidth);
+  addLine(out, padded("DATE", 11) + rightAligned("TN", 4) + "  " + padded("DESCRIPTION", 20) +
+                   rightAligned("AMOUNT", kAmountWidth) + rightAligned("DEBIT", 7) +
+                   rightAligned("CREDIT", 7) +
+                   (running ? rightAligned("BALANCE", kAmountWidth) : ""));
+  for (const RegisterLine& line : report.lines) {
+    std::string text = padded(isoDate(line.date), 11) +
+                       rightAligned(std::to_string(line.transaction), 4) + "  " +
+                       padded(line.description, 20) + maskedAmount(line.amount, kAmountWidth) +
+                       rightAligned(line.debitAccount, 7) + rightAligned(line.creditAccount, 7);
+    if (line.balance) text += maskedAmount(*line.balance, kAmountWidth);
+    addLine(out, text);
+  }
+  return out;
+}
+
+}  // namespace brambledge
