@@ -1,7 +1,10 @@
 #include "bank_statement.h"
 
+#include <algorithm>
+
 #include "amount_text.h"
 #include "csv_rows.h"
+#include "services/numbers.h"
 #include "source_digest.h"
 #include "source_text.h"
 
@@ -83,6 +86,66 @@ std::optional<CalendarDate> dateOfParts(std::string_view day, std::string_view m
   return readLedgerDate(std::string(month) + "/" + std::string(day) + "/" + std::string(year));
 }
 
+// The balance after the row, when the rules name a balance field; a
+// refusal when it holds no amount.
+void readBalance(const CsvRow& row, const ImportRules& rules, SourceRow& source) {
+  if (!rules.columnOf(ColumnField::kBalance)) return;
+  const std::string_view text = trimmed(fieldOf(row, rules, ColumnField::kBalance));
+  if (text.empty()) return;
+  const AmountReading balance = readAmount(text, AmountMarks{rules.decimalMark}, wordsOf(rules));
+  if (!balance.amount) {
+    if (source.refusal.empty()) source.refusal = "the balance: " + balance.refusal;
+    return;
+  }
+  const double value = scanNumber(balance.amount->decimals).value;
+  source.balance = balance.amount->negative ? -value : value;
+}
+
+// The row's date, amount and accounts, by the blocks it entered.
+void readRow(const CsvRow& row, const ImportRules& rules,
+             const std::vector<const RuleBlock*>& blocks, SourceRow& source) {
+  for (const RuleBlock* block : blocks) {
+    if (block->description) {
+      source.description = applyTemplate(rules, *block->description, row.fields);
+      break;
+    }
+  }
+  const std::string_view dateText = fieldOf(row, rules, ColumnField::kDate);
+  const auto date = readFormattedDate(dateText, rules.dateFormat);
+  Money money = moneyOf(row, rules);
+  const std::string_view currency = trimmed(fieldOf(row, rules, ColumnField::kCurrency));
+  if (!date) {
+    source.refusal =
+        "the date " + quoted(dateText) + " is not one of the format " + quoted(rules.dateFormat);
+  } else {
+    source.date = *date;
+    source.refusal = money.refusal;
+  }
+  if (source.refusal.empty() && rules.currency && !currency.empty() &&
+      currency != *rules.currency) {
+    source.refusal = "the row is in " + quoted(visibleText(currency)) +
+                     ", and the rules' currency is " + quoted(*rules.currency);
+  }
+  readBalance(row, rules, source);
+  if (std::any_of(blocks.begin(), blocks.end(),
+                  [](const RuleBlock* block) { return block->negate; })) {
+    money.in = !money.in;
+  }
+  source.amount = money.decimals;
+  const AccountName bank{AccountName::Kind::kNumber, rules.account1};
+  AccountName other;
+  const auto given = std::find_if(blocks.begin(), blocks.end(), [](const RuleBlock* block) {
+    return block->account2.has_value();
+  });
+  if (given != blocks.end()) {
+    other = {AccountName::Kind::kNumber, *(*given)->account2};
+  } else if (rules.account2) {
+    other = {AccountName::Kind::kNumber, *rules.account2};
+  }
+  source.debit = money.in ? bank : other;
+  source.credit = money.in ? other : bank;
+}
+
 }  // namespace
 
 std::optional<CalendarDate> readFormattedDate(std::string_view field, std::string_view format) {
@@ -114,41 +177,40 @@ std::vector<SourceRow> readBankStatement(std::string_view text, const ImportRule
   const std::vector<CsvRow> rows = readCsvRows(utf8OfFile(text), rules.separator);
   std::vector<SourceRow> read;
   SourceDigests digests;
-  for (std::size_t index = static_cast<std::size_t>(rules.skip); index < rows.size(); ++index) {
-    const CsvRow& row = rows[index];
+  for (const CsvRow& row : rows) {
+    if (row.line <= rules.skip) continue;
     SourceRow source;
     source.file = file;
     source.line = row.line;
     source.source = digests.next(rowText(row, rules));
+    source.description = rules.descriptionTemplate
+                             ? applyTemplate(rules, *rules.descriptionTemplate, row.fields)
+                             : std::string(fieldOf(row, rules, ColumnField::kDescription));
+    const std::vector<const RuleBlock*> blocks =
+        rules.blocksEntered(row.fields, source.description);
+    const auto ruled = [&](auto RuleBlock::*flag) {
+      return std::find_if(blocks.begin(), blocks.end(),
+                          [&](const RuleBlock* block) { return block->*flag; });
+    };
+    if (const auto end = ruled(&RuleBlock::end); end != blocks.end()) {
+      source.leftOut = "the rules' \"end\" (the block of line " + std::to_string((*end)->line) +
+                       ") leaves this row and every later one out";
+      read.push_back(std::move(source));
+      break;
+    }
+    if (const auto skip = ruled(&RuleBlock::skip); skip != blocks.end()) {
+      source.leftOut =
+          "left out by the rules (the block of line " + std::to_string((*skip)->line) + ")";
+      read.push_back(std::move(source));
+      continue;
+    }
     if (row.fields.size() < rules.fields.size()) {
       source.refusal = "the row has " + std::to_string(row.fields.size()) +
                        " fields, and the rules name " + std::to_string(rules.fields.size());
       read.push_back(std::move(source));
       continue;
     }
-    source.description = rules.descriptionTemplate
-                             ? applyTemplate(rules, row.fields)
-                             : std::string(fieldOf(row, rules, ColumnField::kDescription));
-    const std::string_view dateText = fieldOf(row, rules, ColumnField::kDate);
-    const auto date = readFormattedDate(dateText, rules.dateFormat);
-    const Money money = moneyOf(row, rules);
-    if (!date) {
-      source.refusal =
-          "the date " + quoted(dateText) + " is not one of the format " + quoted(rules.dateFormat);
-    } else {
-      source.date = *date;
-      source.refusal = money.refusal;
-    }
-    source.amount = money.decimals;
-    const AccountName bank{AccountName::Kind::kNumber, rules.account1};
-    AccountName other;
-    if (const auto account = rules.ruleAccount(source.description)) {
-      other = {AccountName::Kind::kNumber, *account};
-    } else if (rules.account2) {
-      other = {AccountName::Kind::kNumber, *rules.account2};
-    }
-    source.debit = money.in ? bank : other;
-    source.credit = money.in ? other : bank;
+    readRow(row, rules, blocks, source);
     read.push_back(std::move(source));
   }
   return read;

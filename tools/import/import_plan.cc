@@ -98,6 +98,13 @@ ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
   int next = plan.transactionsBefore;
   for (SourceRow& source : rows) {
     PlannedRow row;
+    if (!source.leftOut.empty()) {
+      row.source = std::move(source);
+      row.outcome = RowOutcome::kLeftOut;
+      ++plan.skipped;
+      plan.rows.push_back(std::move(row));
+      continue;
+    }
     row.formed = formRecord(source, books, chart);
     row.source = std::move(source);
     if (!row.formed.refusal.empty()) {

@@ -19,6 +19,7 @@ enum class RowOutcome {
   kInJournal,       // the journal holds the same record
   kImportedBefore,  // the history records an import of the same source
   kRepeated,        // an earlier row of this import has the same source
+  kLeftOut,         // the rules leave it out (skip, end)
   kRefused,
 };
 

@@ -97,6 +97,8 @@ std::string skipReason(const PlannedRow& row) {
              ")";
     case RowOutcome::kRepeated:
       return "the same row as one before it in this import";
+    case RowOutcome::kLeftOut:
+      return row.source.leftOut;
     default:
       return "";
   }

@@ -22,7 +22,9 @@ constexpr NamedField kFieldNames[] = {{"_", ColumnField::kIgnored},
                                       {"description", ColumnField::kDescription},
                                       {"amount", ColumnField::kAmount},
                                       {"amount-in", ColumnField::kAmountIn},
-                                      {"amount-out", ColumnField::kAmountOut}};
+                                      {"amount-out", ColumnField::kAmountOut},
+                                      {"balance", ColumnField::kBalance},
+                                      {"currency", ColumnField::kCurrency}};
 
 // The largest skip: more header rows than any statement has.
 constexpr int kMostSkipped = 1000;
@@ -53,12 +55,21 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
-bool isTemplateNameCharacter(char c) { return (c >= 'a' && c <= 'z') || c == '-' || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isTemplateNameCharacter(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '_'; }
+
+// A name of the rules' own for a field: a letter, then letters, digits,
+// "-" and "_".
+bool isOwnFieldName(std::string_view name) {
+  return !name.empty() && isLetter(name.front()) &&
+         std::all_of(name.begin(), name.end(), isTemplateNameCharacter);
+}
 
 class RulesReader {
  public:
-  ImportRules read(std::string_view text) {
+  ImportRules read(std::string_view bytes) {
+    const std::string text = utf8OfFile(bytes);
     const std::vector<std::string_view> lines = linesOf(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       line_ = static_cast<int>(i + 1);
@@ -72,7 +83,7 @@ class RulesReader {
                                          ? std::string_view{}
                                          : withoutBlanks(content.substr(space));
       if (word == "if") {
-        readIf(value, lines, i);
+        readBlock(lines, i);
       } else {
         readSetting(word, value);
       }
@@ -111,7 +122,7 @@ class RulesReader {
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
       if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
           count < 0 || count > kMostSkipped) {
-        fail("\"skip\" takes a number of rows from 0 to " + std::to_string(kMostSkipped));
+        fail("\"skip\" takes a number of lines from 0 to " + std::to_string(kMostSkipped));
       }
       rules_.skip = count;
     } else if (word == "separator") {
@@ -152,7 +163,7 @@ class RulesReader {
     } else if (word == "description") {
       once(word);
       needValue(word, value);
-      descriptionLine_ = line_;
+      templates_.emplace_back(line_, std::string(value));
       rules_.descriptionTemplate = std::string(value);
     } else {
       fail("unknown word " + quoted(word));
@@ -166,14 +177,16 @@ class RulesReader {
       const std::string_view name = withoutBlanks(value.substr(0, comma));
       const auto known = std::find_if(std::begin(kFieldNames), std::end(kFieldNames),
                                       [&](const NamedField& field) { return field.name == name; });
-      if (known == std::end(kFieldNames)) {
-        fail("no field is named " + quoted(name) +
-             ": date, description, amount, amount-in, amount-out or _");
+      if (known == std::end(kFieldNames) && !isOwnFieldName(name)) {
+        fail("a field's name is a word of letters, digits, \"-\" and \"_\", not " + quoted(name));
       }
-      if (known->field != ColumnField::kIgnored && rules_.columnOf(known->field)) {
+      const ColumnField field = known == std::end(kFieldNames) ? ColumnField::kNamed : known->field;
+      if (field != ColumnField::kIgnored &&
+          std::find(rules_.fieldNames.begin(), rules_.fieldNames.end(), name) !=
+              rules_.fieldNames.end()) {
         fail("the field " + quoted(name) + " is named twice");
       }
-      rules_.fields.push_back(known->field);
+      rules_.fields.push_back(field);
       rules_.fieldNames.emplace_back(name);
       if (comma == std::string_view::npos) break;
       value.remove_prefix(comma + 1);
@@ -199,34 +212,117 @@ class RulesReader {
     rules_.dateFormat = std::string(value);
   }
 
-  void readIf(std::string_view pattern, const std::vector<std::string_view>& lines,
-              std::size_t& index) {
-    if (pattern.empty()) fail("\"if\" needs a pattern");
+  // "if" lines one after another from lines[index], then their indented
+  // lines; index is left at the block's last line.
+  void readBlock(const std::vector<std::string_view>& lines, std::size_t& index) {
+    RuleBlock block;
+    block.line = line_;
+    std::size_t next = index;
+    for (; next < lines.size(); ++next) {
+      const std::string_view content = withoutBlanks(lines[next]);
+      if (content.empty() || content.front() == '#' || content.front() == ';') continue;
+      if (isIndented(lines[next]) ||
+          !(content == "if" || content.starts_with("if ") || content.starts_with("if\t"))) {
+        break;
+      }
+      line_ = static_cast<int>(next + 1);
+      block.conditions.push_back(readCondition(withoutBlanks(content.substr(2))));
+    }
+    bool any = false;
+    std::vector<std::string> seen;
+    for (; next < lines.size(); ++next) {
+      const std::string_view content = withoutBlanks(lines[next]);
+      if (content.empty() || content.front() == '#' || content.front() == ';') continue;
+      if (!isIndented(lines[next])) break;
+      line_ = static_cast<int>(next + 1);
+      readAction(content, block, seen);
+      any = true;
+      index = next;
+    }
+    if (!any) {
+      fail(
+          "\"if\" needs its indented lines after it: account2, description, negate, skip or "
+          "end");
+    }
+    rules_.blocks.push_back(std::move(block));
+  }
+
+  RuleCondition readCondition(std::string_view text) {
+    RuleCondition condition;
+    if (text.starts_with('%')) {
+      const std::size_t blank = text.find_first_of(" \t");
+      const std::string_view name =
+          text.substr(1, blank == std::string_view::npos ? blank : blank - 1);
+      condition.column = fieldColumn(name);
+      text =
+          blank == std::string_view::npos ? std::string_view{} : withoutBlanks(text.substr(blank));
+    }
+    if (text.starts_with('!')) {
+      condition.negated = true;
+      text = withoutBlanks(text.substr(1));
+    }
+    if (text.empty()) fail("\"if\" needs a pattern");
     RE2::Options options;
     options.set_case_sensitive(false);
     options.set_log_errors(false);
     auto compiled =
-        std::make_shared<const RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+        std::make_shared<const RE2>(re2::StringPiece(text.data(), text.size()), options);
     if (!compiled->ok()) {
-      fail("the pattern " + quoted(pattern) + " is no regular expression: " + compiled->error());
+      fail("the pattern " + quoted(text) + " is no regular expression: " + compiled->error());
     }
-    std::size_t next = index + 1;
-    while (next < lines.size() && withoutBlanks(lines[next]).empty()) ++next;
-    const std::string_view line = next < lines.size() ? lines[next] : std::string_view{};
-    const std::string_view content = withoutBlanks(line);
-    if (!isIndented(line) || !content.starts_with("account2") ||
-        (content.size() > 8 && content[8] != ' ' && content[8] != '\t')) {
-      fail("\"if\" needs an indented \"account2 NN\" on the line after it");
-    }
-    line_ = static_cast<int>(next + 1);
-    rules_.accountRules.push_back(
-        {std::move(compiled), accountNumber("account2", withoutBlanks(content.substr(8)))});
-    index = next;
+    condition.pattern = std::move(compiled);
+    return condition;
   }
 
-  void checkTemplate() {
-    const std::string& text = *rules_.descriptionTemplate;
-    line_ = descriptionLine_;
+  // The column of %NAME or %N.
+  std::size_t fieldColumn(std::string_view name) {
+    if (!name.empty() && std::all_of(name.begin(), name.end(), isDigit)) {
+      if (name.size() > 3 || std::stoi(std::string(name)) == 0) {
+        fail("the column " + quoted(name) + " is none from 1 to 999");
+      }
+      return static_cast<std::size_t>(std::stoi(std::string(name)) - 1);
+    }
+    const auto found = std::find(rules_.fieldNames.begin(), rules_.fieldNames.end(), name);
+    if (name.empty() || name == "_" || found == rules_.fieldNames.end()) {
+      fail("no field of \"fields\" is named " + quoted("%" + std::string(name)));
+    }
+    return static_cast<std::size_t>(found - rules_.fieldNames.begin());
+  }
+
+  void readAction(std::string_view content, RuleBlock& block, std::vector<std::string>& seen) {
+    const std::size_t space = content.find_first_of(" \t");
+    const std::string word(content.substr(0, space));
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view{} : withoutBlanks(content.substr(space));
+    if (std::find(seen.begin(), seen.end(), word) != seen.end()) {
+      fail(quoted(word) + " is given twice in one block");
+    }
+    seen.push_back(word);
+    const auto noValue = [&] {
+      if (!value.empty()) fail(quoted(word) + " takes no value");
+    };
+    if (word == "account2") {
+      block.account2 = accountNumber(word, value);
+    } else if (word == "description") {
+      needValue(word, value);
+      templates_.emplace_back(line_, std::string(value));
+      block.description = std::string(value);
+    } else if (word == "negate") {
+      noValue();
+      block.negate = true;
+    } else if (word == "skip") {
+      noValue();
+      block.skip = true;
+    } else if (word == "end") {
+      noValue();
+      block.end = true;
+    } else {
+      fail("a block takes account2, description, negate, skip or end, not " + quoted(word));
+    }
+  }
+
+  void checkTemplate(int line, const std::string& text) {
+    line_ = line;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] != '%') continue;
       if (i + 1 < text.size() && text[i + 1] == '%') {
@@ -234,21 +330,12 @@ class RulesReader {
         continue;
       }
       std::size_t end = i + 1;
-      if (end < text.size() && isDigit(text[end])) {
-        while (end < text.size() && isDigit(text[end])) ++end;
-        const std::string number = text.substr(i + 1, end - i - 1);
-        if (number.size() > 3 || std::stoi(number) == 0) {
-          fail("the template's column " + quoted(number) + " is none from 1 to 999");
-        }
-      } else {
-        while (end < text.size() && isTemplateNameCharacter(text[end])) ++end;
-        const std::string name = text.substr(i + 1, end - i - 1);
-        if (name.empty() || name == "_" ||
-            std::find(rules_.fieldNames.begin(), rules_.fieldNames.end(), name) ==
-                rules_.fieldNames.end()) {
-          fail("the template names no field of \"fields\": " + quoted("%" + name));
-        }
+      const bool byColumn = end < text.size() && isDigit(text[end]);
+      while (end < text.size() &&
+             (byColumn ? isDigit(text[end]) : isTemplateNameCharacter(text[end]))) {
+        ++end;
       }
+      fieldColumn(std::string_view(text).substr(i + 1, end - i - 1));
       i = end - 1;
     }
     line_ = 0;
@@ -267,12 +354,12 @@ class RulesReader {
       fail("the fields have amount and amount-in or amount-out: the one or the others");
     }
     if (rules_.account1.empty()) fail("no \"account1\" names the bank's account");
-    if (rules_.descriptionTemplate) checkTemplate();
+    for (const auto& [line, text] : templates_) checkTemplate(line, text);
   }
 
   ImportRules rules_;
   int line_ = 0;
-  int descriptionLine_ = 0;
+  std::vector<std::pair<int, std::string>> templates_;  // each with its line
   std::vector<std::string> seen_;
 };
 
@@ -291,6 +378,17 @@ std::string_view templateValue(const ImportRules& rules, const std::vector<std::
   return column < row.size() ? std::string_view(row[column]) : std::string_view{};
 }
 
+bool matches(const RuleCondition& condition, const std::vector<std::string>& row,
+             std::string_view description) {
+  std::string_view text = description;
+  if (condition.column) {
+    text = *condition.column < row.size() ? std::string_view(row[*condition.column])
+                                          : std::string_view{};
+  }
+  return RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *condition.pattern) !=
+         condition.negated;
+}
+
 }  // namespace
 
 std::optional<std::size_t> ImportRules::columnOf(ColumnField field) const {
@@ -299,37 +397,40 @@ std::optional<std::size_t> ImportRules::columnOf(ColumnField field) const {
   return static_cast<std::size_t>(found - fields.begin());
 }
 
-std::optional<std::string> ImportRules::ruleAccount(std::string_view description) const {
-  for (const AccountRule& rule : accountRules) {
-    if (RE2::PartialMatch(re2::StringPiece(description.data(), description.size()),
-                          *rule.pattern)) {
-      return rule.account;
+std::vector<const RuleBlock*> ImportRules::blocksEntered(const std::vector<std::string>& row,
+                                                         std::string_view description) const {
+  std::vector<const RuleBlock*> entered;
+  for (const RuleBlock& block : blocks) {
+    if (std::any_of(
+            block.conditions.begin(), block.conditions.end(),
+            [&](const RuleCondition& condition) { return matches(condition, row, description); })) {
+      entered.push_back(&block);
     }
   }
-  return std::nullopt;
+  return entered;
 }
 
 ImportRules readImportRules(std::string_view text) { return RulesReader().read(text); }
 
-std::string applyTemplate(const ImportRules& rules, const std::vector<std::string>& row) {
-  const std::string& text = *rules.descriptionTemplate;
+std::string applyTemplate(const ImportRules& rules, std::string_view text,
+                          const std::vector<std::string>& row) {
   std::string description;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
       description += text[i];
       continue;
     }
-    if (text[i + 1] == '%') {
+    if (i + 1 < text.size() && text[i + 1] == '%') {
       description += '%';
       ++i;
       continue;
     }
     std::size_t end = i + 1;
-    const bool byColumn = isDigit(text[end]);
+    const bool byColumn = end < text.size() && isDigit(text[end]);
     while (end < text.size() &&
            (byColumn ? isDigit(text[end]) : isTemplateNameCharacter(text[end])))
       ++end;
-    description += templateValue(rules, row, std::string_view(text).substr(i + 1, end - i - 1));
+    if (end > i + 1) description += templateValue(rules, row, text.substr(i + 1, end - i - 1));
     i = end - 1;
   }
   return description;

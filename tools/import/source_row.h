@@ -3,6 +3,7 @@
 // its date, description, amount and two accounts as the file has them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct SourceRow {
   std::string source;
   // Why the file's reader refuses the row; empty when it is read.
   std::string refusal;
+  // Why the rules leave the row out (skip, end); empty when they do not.
+  std::string leftOut;
   CalendarDate date;
   std::string description;  // UTF-8
   // The amount, not negative, as plain decimals ("1234.5") for the program's
@@ -45,6 +48,8 @@ struct SourceRow {
   std::string amount;
   AccountName debit, credit;
   std::vector<BalanceAssertion> assertions;
+  // A statement's balance after the row, when it gives one.
+  std::optional<double> balance;
 };
 
 }  // namespace brambledge

@@ -63,7 +63,32 @@ std::string encoded(char32_t c) {
 
 }  // namespace
 
+// UTF-16 after its byte order mark, little-endian or big-endian, in UTF-8;
+// a lone surrogate becomes U+FFFD.
+std::string utf8OfUtf16(std::string_view bytes, bool littleEndian) {
+  const auto unit = [&](std::size_t i) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return littleEndian ? first | (second << 8) : (first << 8) | second;
+  };
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+        unit(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    text += encoded(c);
+  }
+  return text;
+}
+
 std::string utf8OfFile(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return utf8OfUtf16(bytes, true);
+  if (bytes.starts_with("\xFE\xFF")) return utf8OfUtf16(bytes, false);
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   if (isUtf8(bytes)) return std::string(bytes);
   std::string text;

@@ -7,9 +7,10 @@
 
 namespace brambledge {
 
-// A file's bytes as UTF-8: without the byte order mark in front, a text that
-// is all UTF-8 stays as it is; any other is read as Latin-1, each byte the
-// character of its number.
+// A file's bytes as UTF-8: UTF-16 with its byte order mark in front
+// (either order of bytes) is converted; without the UTF-8 byte order mark,
+// a text that is all UTF-8 stays as it is; any other is read as Latin-1,
+// each byte the character of its number.
 std::string utf8OfFile(std::string_view bytes);
 
 // A UTF-8 text in the PC character set, one byte a character: the byte whose
