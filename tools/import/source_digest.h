@@ -8,9 +8,6 @@
 
 namespace brambledge {
 
-// The SHA-256 of the bytes, as 64 lowercase hexadecimal digits.
-std::string sha256Of(std::string_view bytes);
-
 // Names each row of one file by the SHA-256 of its text and of the number of
 // rows of the same text before it: two equal rows of a statement (two equal
 // payments on one day) are two transactions, and a later statement that
