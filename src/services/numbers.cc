@@ -289,36 +289,43 @@ NumberScan scanNumber(std::string_view text) {
 }
 
 std::optional<double> plainDecimalValue(std::string_view text) {
-  constexpr std::uint64_t kDigitsLimit = 1'000'000'000'000'000;  // far below 2^53
-  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::uint64_t digits = 0;
-  int decimals = 0;
-  bool pointSeen = false;
-  bool signSeen = false;
+  // Fifteen digits stay below 2^53, so the count is exact.
+  constexpr int kMostDigits = 15;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end && isBlank(*at)) ++at;
   bool negative = false;
-  bool anyDigit = false;
-  for (const char c : text) {
-    if (c == '\0') break;
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (digits >= kDigitsLimit) return std::nullopt;
-      if (pointSeen && ++decimals > 15) return std::nullopt;
-      anyDigit = true;
-    } else if (c == '.' && !pointSeen) {
-      pointSeen = true;
-    } else if ((c == '-' || c == '+') && !signSeen && !anyDigit && !pointSeen) {
-      signSeen = true;
-      negative = c == '-';
-    } else if (c != ' ' && c != '\t' && c != '\n') {
+  if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = 0;
+  int afterPoint = 0;  // 1 once the point is read
+  for (; at != end; ++at) {
+    const char c = *at;
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit < 10) {
+      // Past fifteen digits the count may wrap, but the text is refused.
+      digits = digits * 10 + digit;
+      ++count;
+      decimals += afterPoint;
+    } else if (c == '.' && afterPoint == 0) {
+      afterPoint = 1;
+    } else if (c == '\0') {
+      break;
+    } else if (!isBlank(c)) {
       return std::nullopt;
     }
   }
+  if (count > kMostDigits) return std::nullopt;
   // A negative zero is left to the whole rule.
   if (digits == 0) return negative ? std::nullopt : std::optional<double>(0.0);
   // Both operands are exact, so the quotient is the double nearest to the
   // decimal value, which is what the rule gives.
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  const double magnitude =
+      static_cast<double>(static_cast<std::int64_t>(digits)) / kPowersOfTen[decimals];
   return negative ? -magnitude : magnitude;
 }
 

@@ -50,9 +50,9 @@ NumberScan scanNumber(std::string_view text);
 
 // The value textToNumber gives a plain decimal text: blanks, tabs and line
 // feeds anywhere, an optional sign, digits with at most one point, ended by
-// the text's end or a zero byte, and fewer than 10^15 in its digits. None
-// for any other text, which takes the whole rule. The stored amounts are
-// such texts, and the books hold a thousand of them.
+// the text's end or a zero byte, and at most 15 digits, leading zeros
+// counted. None for any other text, which takes the whole rule. The stored
+// amounts are such texts, and the books hold a thousand of them.
 std::optional<double> plainDecimalValue(std::string_view text);
 
 // The text-to-number rule. A value beyond the range is the fatal "Overflow".
