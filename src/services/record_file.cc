@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "services/control_characters.h"
 #include "services/fatal.h"
@@ -25,6 +26,32 @@ constexpr int kLongestRecord = 32767;
 // Reading the file into memory asks for what fstat reported, then for this
 // much more at a time until the end is confirmed.
 constexpr std::size_t kReadAhead = 4096;
+
+// Bytes that are left unset when a resize makes room for them: a file read
+// into them needs no clearing first (the journal's 128,000 bytes at every
+// opening).
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* at, Arguments&&... arguments) {
+    ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
+}  // namespace
+
+// The disk file's bytes as read and written since.
+using DiskBytes = std::vector<char, UnsetAllocator<char>>;
+
+namespace {
 
 bool isUsableName(std::string_view name) {
   return !name.empty() && name.back() != '/' && !holdsControlCharacter(name);
@@ -55,9 +82,9 @@ class DescriptorGuard {
 // the end, or the bytes of a file that grew meanwhile. Bytes past the last
 // addressable record are never read: a damaged file of any length costs no
 // more than the records it can hold.
-std::string readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedSize,
-                                 std::size_t limit, CallSite where) {
-  std::string bytes;
+DiskBytes readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedSize,
+                               std::size_t limit, CallSite where) {
+  DiskBytes bytes;
   try {
     bytes.resize(std::min(reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : 0, limit));
     std::array<char, kReadAhead> beyond;
@@ -75,7 +102,7 @@ std::string readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedS
         bytes.resize(have);
         return bytes;
       }
-      if (!intoBytes) bytes.append(beyond.data(), static_cast<std::size_t>(got));
+      if (!intoBytes) bytes.insert(bytes.end(), beyond.data(), beyond.data() + got);
       have += static_cast<std::size_t>(got);
     }
   } catch (const std::bad_alloc&) {
@@ -108,7 +135,7 @@ struct RecordFiles::OpenFile {
   // The disk file's bytes up to the end of record 32767 (all there is to
   // read), equal to the disk at every moment and shared by every number
   // open on the same disk file.
-  std::shared_ptr<std::string> diskBytes;
+  std::shared_ptr<DiskBytes> diskBytes;
 
   std::size_t recordStart(int r) const { return static_cast<std::size_t>(r - 1) * recordLength; }
 
@@ -190,7 +217,7 @@ void RecordFiles::takeOpenFile(int fileNumber, int descriptor, int recordLength,
   if (!file->diskBytes) {
     const std::size_t addressable =
         static_cast<std::size_t>(kHighestRecordNumber) * file->recordLength;
-    file->diskBytes = std::make_shared<std::string>(
+    file->diskBytes = std::make_shared<DiskBytes>(
         readAddressableBytes(seam_, descriptor, status.st_size, addressable, where));
   }
   file->descriptor = guard.release();
@@ -233,7 +260,7 @@ std::string RecordFiles::fieldValue(const Field& field, CallSite where) const {
 void RecordFiles::readRecord(int fileNumber, int r, CallSite where) {
   OpenFile& file = openFile(fileNumber, where);
   checkRecordNumber(r, where);
-  const std::string& disk = *file.diskBytes;
+  const DiskBytes& disk = *file.diskBytes;
   const std::size_t start = file.recordStart(r);
   std::fill(file.buffer.begin(), file.buffer.end(), '\0');
   file.atEnd = disk.size() <= start;
@@ -254,7 +281,7 @@ void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
     failWrite(fileNumber, error, where);
   }
 
-  std::string& disk = *file.diskBytes;
+  DiskBytes& disk = *file.diskBytes;
   if (disk.size() < start + file.recordLength) disk.resize(start + file.recordLength, '\0');
   std::copy(file.buffer.begin(), file.buffer.end(),
             disk.begin() + static_cast<std::ptrdiff_t>(start));
@@ -267,12 +294,23 @@ void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
 std::optional<std::string> RecordFiles::storedRecord(int fileNumber, int r, CallSite where) const {
   const OpenFile& file = openFile(fileNumber, where);
   checkRecordNumber(r, where);
-  const std::string& disk = *file.diskBytes;
+  const DiskBytes& disk = *file.diskBytes;
   const std::size_t start = file.recordStart(r);
   if (disk.size() <= start) return std::nullopt;
-  std::string record = disk.substr(start, file.recordLength);
+  std::string record(
+      disk.begin() + static_cast<std::ptrdiff_t>(start),
+      disk.begin() + static_cast<std::ptrdiff_t>(std::min(disk.size(), start + file.recordLength)));
   record.resize(file.recordLength, '\0');
   return record;
+}
+
+std::string_view RecordFiles::wholeRecord(int fileNumber, int r, CallSite where) const {
+  const OpenFile& file = openFile(fileNumber, where);
+  checkRecordNumber(r, where);
+  const DiskBytes& disk = *file.diskBytes;
+  const std::size_t start = file.recordStart(r);
+  if (disk.size() < start + file.recordLength) fatalError(kInternalError, where);
+  return std::string_view(disk.data() + start, file.recordLength);
 }
 
 std::size_t RecordFiles::storedBytes(int fileNumber, CallSite where) const {
@@ -306,7 +344,7 @@ void RecordFiles::failWrite(int fileNumber, int osError, CallSite where) {
   // The disk may now hold part of the record, which the in-memory copy does
   // not: the disk file is closed under every number so that nothing reads the
   // two as one.
-  const std::shared_ptr<std::string> disk = files_.at(fileNumber)->diskBytes;
+  const std::shared_ptr<DiskBytes> disk = files_.at(fileNumber)->diskBytes;
   std::erase_if(files_, [&](const auto& entry) {
     if (entry.second->diskBytes != disk) return false;
     seam_.close(entry.second->descriptor);

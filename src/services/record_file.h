@@ -119,6 +119,12 @@ class RecordFiles {
   // holds no byte of it. Fatal as readRecord.
   std::optional<std::string> storedRecord(int fileNumber, int r, CallSite where = {}) const;
 
+  // Record r where it lies whole in the file's bytes in memory, without
+  // touching the buffer or the end-of-file flag: valid until the next write
+  // to the file. Fatal as readRecord; a record the file does not hold whole
+  // is a fault of the caller's, "Internal error".
+  std::string_view wholeRecord(int fileNumber, int r, CallSite where = {}) const;
+
   // How many bytes the file holds, as far as its addressable records go.
   // Fatal: not open "Bad file number".
   std::size_t storedBytes(int fileNumber, CallSite where = {}) const;

@@ -28,16 +28,18 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
   }
   books.chart.resize(accounts);
   books.journal.resize(static_cast<std::size_t>(transactionCount(files)));
+  // The journal's records are whole (transactionCount), so they are taken
+  // from the file's bytes as they lie; the buffer gets the last one after.
   int number = 0;
   for (JournalTransaction& stored : books.journal) {
-    files.readRecord(kJournalFile, ++number);
-    const std::string_view record = files.recordBuffer(kJournalFile);
+    const std::string_view record = files.wholeRecord(kJournalFile, ++number);
     stored.date.assign(RecordFiles::fieldIn(record, journal.date));
     stored.description.assign(RecordFiles::fieldIn(record, journal.description));
     stored.amount.assign(RecordFiles::fieldIn(record, journal.amount));
     stored.debitAccount.assign(RecordFiles::fieldIn(record, journal.debitAccount));
     stored.creditAccount.assign(RecordFiles::fieldIn(record, journal.creditAccount));
   }
+  if (number > 0) files.readRecord(kJournalFile, number);
   books.amountValues.resize(books.journal.size());
   for (std::size_t index = 0; index < books.journal.size(); ++index) {
     const std::string& text = books.journal[index].amount;
