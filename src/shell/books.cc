@@ -40,16 +40,7 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
     stored.creditAccount.assign(RecordFiles::fieldIn(record, journal.creditAccount));
   }
   if (number > 0) files.readRecord(kJournalFile, number);
-  books.amountValues.resize(books.journal.size());
-  for (std::size_t index = 0; index < books.journal.size(); ++index) {
-    const std::string& text = books.journal[index].amount;
-    if (const std::optional<double> plain = plainDecimalValue(text)) {
-      books.amountValues[index] = plain;
-      continue;
-    }
-    const NumberScan scan = scanNumber(text);
-    books.amountValues[index] = scan.overflow ? std::nullopt : std::optional<double>(scan.value);
-  }
+  books.amountsUnread = true;
 }
 
 void rereadUnchangedBooks(RecordFiles& files, const Books& books) {
@@ -60,7 +51,26 @@ void rereadUnchangedBooks(RecordFiles& files, const Books& books) {
     files.readRecord(kJournalFile, static_cast<int>(books.journal.size()));
 }
 
+namespace {
+
+void readAmountValues(const Books& books) {
+  books.amountValues.resize(books.journal.size());
+  for (std::size_t index = 0; index < books.journal.size(); ++index) {
+    const std::string& text = books.journal[index].amount;
+    if (const std::optional<double> plain = plainDecimalValue(text)) {
+      books.amountValues[index] = plain;
+      continue;
+    }
+    const NumberScan scan = scanNumber(text);
+    books.amountValues[index] = scan.overflow ? std::nullopt : std::optional<double>(scan.value);
+  }
+  books.amountsUnread = false;
+}
+
+}  // namespace
+
 double amountOf(const Books& books, std::size_t index, CallSite where) {
+  if (books.amountsUnread) readAmountValues(books);
   if (index < books.amountValues.size() && books.amountValues[index]) {
     return *books.amountValues[index];
   }

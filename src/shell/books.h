@@ -28,13 +28,17 @@ struct Books {
   std::vector<ChartAccount> chart;          // by sequence number from 1, at most 100
   std::vector<JournalTransaction> journal;  // by transaction number from 1
   // Beside the journal: each amount text's value by the text-to-number rule,
-  // read once with the books; none for a text beyond the number range.
-  std::vector<std::optional<double>> amountValues = {};
+  // none for a text beyond the number range. readBooks leaves them to be
+  // read all at once by the first amountOf, so that a run which only opens
+  // the ledger reads none.
+  mutable std::vector<std::optional<double>> amountValues = {};
+  mutable bool amountsUnread = false;
 };
 
 // The value of the amount text of journal transaction `index` (from 0): the
-// one read with the books, or the text read now when the books hold none
-// for it (books built by hand). Fatal at `where`: a text beyond the number
+// one kept beside the journal (all of them read at the first call after
+// readBooks), or the text read now when the books hold none for it (books
+// built by hand). Fatal at `where`: a text beyond the number
 // range, "Overflow", as the text-to-number rule has it.
 double amountOf(const Books& books, std::size_t index, CallSite where = {});
 
@@ -47,7 +51,8 @@ int transactionCount(const RecordFiles& files);
 
 // Reads the company record, chart records 1 to 100 up to the end of the
 // chart, and the transactionCount journal records through the bound layouts
-// into `books`, replacing all it held, with the amounts' values. Its storage is used again, so that
+// into `books`, replacing all it held; the amounts' values are read when
+// first asked for (amountOf). Its storage is used again, so that
 // reading the same ledger once more (as every return to the ledger opening
 // does) allocates and touches no new memory. The buffers are left as the
 // reads leave them: the company record's holds record 1. Fatal: a file not

@@ -37,6 +37,7 @@ TEST(Books, AmountsReadWithTheBooksAreTheTextsValues) {
   files.closeAll();
   Books byHand = books;
   byHand.amountValues.clear();
+  byHand.amountsUnread = false;
   ASSERT_EQ(books.journal.size(), amounts.size());
   for (std::size_t index = 0; index < amounts.size(); ++index) {
     const std::string& text = books.journal[index].amount;
