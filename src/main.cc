@@ -3,8 +3,8 @@
 // Answers --help and --version, picks the console's back end (a real
 // terminal when standard input and output are terminals, else the piped
 // form), runs the program and gives the terminal back on every way out,
-// leaving the program's last screen on it. A script reading the screen from
-// a pipe also gets the reason for a stop on standard error.
+// leaving the program's last screen on it. A stop's reason also goes to
+// standard error, below the last screen.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <string_view>
 
 #include "menu/ledger_cycle.h"
 #include "services/command_line.h"
@@ -47,17 +46,17 @@ brambledge::ProgramOutcome runGuardedProgram(brambledge::Console& console, Leave
   return outcome;
 }
 
-// A fatal stop's or a refusal's message, the first line of its last words,
-// as one line on standard error: what a script needs to know why the run
-// stopped without reading the screen's text.
+// A fatal stop's or a refusal's message as one line on standard error,
+// with the file and the system's reason where the system refused a file:
+// what a script needs to know why the run stopped without reading the
+// screen, and what the user needs to mend a folder or a file. Written once
+// the terminal is restored, so that it stays below the last screen. Where
+// the screen is the terminal, which shows the message already, only a line
+// with a reason is written.
 void reportStop(const brambledge::ProgramOutcome& outcome) {
-  if (outcome.exitStatus != brambledge::kFatalStopStatus &&
-      outcome.exitStatus != brambledge::kLedgerRefusedStatus) {
-    return;
-  }
-  const std::string_view words = outcome.lastWords;
-  const std::string_view message = words.substr(0, words.find('\n'));
-  std::fprintf(stderr, "brambledge: %.*s\n", static_cast<int>(message.size()), message.data());
+  if (outcome.reportLine.empty()) return;
+  if (::isatty(STDOUT_FILENO) && !outcome.stopHadCause) return;
+  std::fprintf(stderr, "brambledge: %s\n", outcome.reportLine.c_str());
 }
 
 int runOnTerminal(brambledge::PrinterPort& printer) {
@@ -70,7 +69,10 @@ int runOnTerminal(brambledge::PrinterPort& printer) {
   }
   brambledge::Console console(*terminal, printer);
   console.screen().setScrollObserver(&terminal->history());
-  return runGuardedProgram(console, [&] { terminal->leave(console.screen()); }).exitStatus;
+  const brambledge::ProgramOutcome outcome =
+      runGuardedProgram(console, [&] { terminal->leave(console.screen()); });
+  reportStop(outcome);
+  return outcome.exitStatus;
 }
 
 int runOnPipe(brambledge::PrinterPort& printer) {
@@ -78,7 +80,7 @@ int runOnPipe(brambledge::PrinterPort& printer) {
   brambledge::Console console(piped, printer);
   console.screen().setObserver(&piped);
   const brambledge::ProgramOutcome outcome = runGuardedProgram(console, [&] { piped.flush(); });
-  if (!::isatty(STDOUT_FILENO)) reportStop(outcome);
+  reportStop(outcome);
   return outcome.exitStatus;
 }
 

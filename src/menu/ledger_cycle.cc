@@ -75,6 +75,8 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
     files.closeAll();
     outcome.exitStatus = stop.exitStatus();
     if (stop.kind() != ProgramStop::Kind::kNormal) outcome.lastWords = text.substr(1);
+    if (stop.kind() == ProgramStop::Kind::kFatal) outcome.reportLine = stop.reportLine();
+    outcome.stopHadCause = stop.cause().has_value();
   };
   try {
     startUp(ledger);
@@ -88,6 +90,7 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
     showLine(console, Channel::kScreen, refused.message);
     outcome.exitStatus = kLedgerRefusedStatus;
     outcome.lastWords = std::string(refused.message) + "\n";
+    outcome.reportLine = refused.message;
   } catch (const std::bad_alloc&) {
     stopWith(ProgramStop::fatal(kOutOfMemory, CallSite()));
   }

@@ -22,6 +22,12 @@ void runLedgerCycle(Ledger& ledger);
 struct ProgramOutcome {
   int exitStatus = 0;
   std::string lastWords;
+  // For a fatal stop or a refusal, its line for standard error: the
+  // message, and for a file the system refused, its name and the reason
+  // (ProgramStop::reportLine). "" otherwise.
+  std::string reportLine = {};
+  // The stop carried the file and the system's reason.
+  bool stopHadCause = false;
 };
 
 // The whole program on a console: start-up, the cycle, and every way out

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "services/path_parts.h"
 
@@ -71,8 +72,12 @@ std::string locationText(CallSite where) {
   return text;
 }
 
-ProgramStop ProgramStop::fatal(int errorNumber, CallSite where) {
-  return ProgramStop(Kind::kFatal, errorNumber, locationText(where));
+StopCause osErrorCause(std::string_view fileName, int osError) {
+  return {std::string(fileName), std::strerror(osError)};
+}
+
+ProgramStop ProgramStop::fatal(int errorNumber, CallSite where, std::optional<StopCause> cause) {
+  return ProgramStop(Kind::kFatal, errorNumber, locationText(where), std::move(cause));
 }
 
 std::string ProgramStop::screenText() const {
@@ -85,6 +90,17 @@ std::string ProgramStop::screenText() const {
       return "\n*Break*\n";
   }
   return "";
+}
+
+std::string ProgramStop::reportLine() const {
+  const std::string text = screenText();
+  // The screen text opens with its empty line; its first line after that is
+  // the message.
+  const std::size_t start = text.find_first_not_of('\n');
+  if (start == std::string::npos) return "";
+  std::string line = text.substr(start, text.find('\n', start) - start);
+  if (cause_) line += " (" + cause_->fileName + ": " + cause_->reason + ")";
+  return line;
 }
 
 int ProgramStop::exitStatus() const {
@@ -112,6 +128,10 @@ const char* ProgramStop::what() const noexcept {
 }
 
 void fatalError(int errorNumber, CallSite where) { throw ProgramStop::fatal(errorNumber, where); }
+
+void fatalErrorWithCause(int errorNumber, StopCause cause, CallSite where) {
+  throw ProgramStop::fatal(errorNumber, where, std::move(cause));
+}
 
 void endProgram() { throw ProgramStop::normal(); }
 

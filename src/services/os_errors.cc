@@ -82,4 +82,9 @@ int errorNumberForOsError(int osError, FileOperation operation) {
   }
 }
 
+void fatalOsError(int osError, FileOperation operation, std::string_view fileName, CallSite where) {
+  fatalErrorWithCause(errorNumberForOsError(osError, operation), osErrorCause(fileName, osError),
+                      where);
+}
+
 }  // namespace brambledge

@@ -6,6 +6,10 @@
 // writing a full disk, and no space while printing the paper run out.
 #pragma once
 
+#include <string_view>
+
+#include "services/call_site.h"
+
 namespace brambledge {
 
 enum class FileOperation {
@@ -20,5 +24,11 @@ enum class FileOperation {
 // errno value gets one; "Disk Media Error" is the catch-all for the record
 // files, "Device Fault" for the spool's writes.
 int errorNumberForOsError(int osError, FileOperation operation);
+
+// The fatal stop for osError met during operation on the file `fileName`:
+// the error number above, with the file's name and the system's reason
+// for standard error (StopCause). Never returns.
+[[noreturn]] void fatalOsError(int osError, FileOperation operation, std::string_view fileName,
+                               CallSite where = {});
 
 }  // namespace brambledge

@@ -6,7 +6,7 @@
 namespace brambledge {
 
 void Printer::send(std::string_view bytes, CallSite where) {
-  if (int error = port_.send(bytes); error != 0) fatalError(error, where);
+  if (int error = port_.send(bytes); error != 0) fail(error, where);
 }
 
 // Each paper line goes to the port's paper whole at its end, so a failure
@@ -15,7 +15,7 @@ void Printer::send(std::string_view bytes, CallSite where) {
 void Printer::endLine(CallSite where) {
   send("\r\n", where);
   column_ = 0;
-  if (int error = port_.lineEnded(); error != 0) fatalError(error, where);
+  if (int error = port_.lineEnded(); error != 0) fail(error, where);
 }
 
 void Printer::writeCharacters(std::string_view characters, CallSite where) {
@@ -48,7 +48,11 @@ void Printer::writeCharacters(std::string_view characters, CallSite where) {
 void Printer::lineEnd(CallSite where) { endLine(where); }
 
 void Printer::flush(CallSite where) {
-  if (int error = port_.flush(); error != 0) fatalError(error, where);
+  if (int error = port_.flush(); error != 0) fail(error, where);
+}
+
+void Printer::fail(int error, CallSite where) const {
+  throw ProgramStop::fatal(error, where, port_.failureCause());
 }
 
 }  // namespace brambledge

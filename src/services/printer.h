@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "services/call_site.h"
+#include "services/fatal.h"
 
 namespace brambledge {
 
@@ -24,6 +26,9 @@ class PrinterPort {
   // paper, and the printing of the report is over. Returns 0 or a fatal
   // error number.
   virtual int flush() = 0;
+  // The file and the system's reason of the failure the last call
+  // returned, where the port has them.
+  virtual std::optional<StopCause> failureCause() const { return std::nullopt; }
 };
 
 class Printer {
@@ -50,6 +55,8 @@ class Printer {
  private:
   void send(std::string_view bytes, CallSite where);
   void endLine(CallSite where);
+  // The fatal stop for the port's failure `error`, with its cause.
+  [[noreturn]] void fail(int error, CallSite where) const;
 
   PrinterPort& port_;
   int column_ = 0;

@@ -57,10 +57,6 @@ bool isUsableName(std::string_view name) {
   return !name.empty() && name.back() != '/' && !holdsControlCharacter(name);
 }
 
-[[noreturn]] void failWithOsError(int osError, FileOperation operation, CallSite where) {
-  fatalError(errorNumberForOsError(osError, operation), where);
-}
-
 // Closes a descriptor on the way out of an opening that stops half-way.
 class DescriptorGuard {
  public:
@@ -82,8 +78,8 @@ class DescriptorGuard {
 // the end, or the bytes of a file that grew meanwhile. Bytes past the last
 // addressable record are never read: a damaged file of any length costs no
 // more than the records it can hold.
-DiskBytes readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedSize,
-                               std::size_t limit, CallSite where) {
+DiskBytes readAddressableBytes(FileSeam& seam, int descriptor, std::string_view name,
+                               off_t reportedSize, std::size_t limit, CallSite where) {
   DiskBytes bytes;
   try {
     bytes.resize(std::min(reportedSize > 0 ? static_cast<std::size_t>(reportedSize) : 0, limit));
@@ -97,7 +93,7 @@ DiskBytes readAddressableBytes(FileSeam& seam, int descriptor, off_t reportedSiz
       if (wanted == 0) return bytes;
       const ssize_t got = retryInterrupted(
           [&] { return seam.pread(descriptor, target, wanted, static_cast<off_t>(have)); });
-      if (got < 0) failWithOsError(errno, FileOperation::kRead, where);
+      if (got < 0) fatalOsError(errno, FileOperation::kRead, name, where);
       if (got == 0) {
         bytes.resize(have);
         return bytes;
@@ -121,12 +117,14 @@ void checkRecordNumber(int r, CallSite where) {
 void syncFolderOf(FileSeam& seam, const std::string& path, CallSite where) {
   bool opening = false;
   if (const int error = syncFolderOf(seam, path, opening); error != 0) {
-    failWithOsError(error, opening ? FileOperation::kOpen : FileOperation::kWrite, where);
+    fatalOsError(error, opening ? FileOperation::kOpen : FileOperation::kWrite, folderOf(path),
+                 where);
   }
 }
 
 struct RecordFiles::OpenFile {
   int descriptor = -1;
+  std::string name;  // the name it was opened by, for the stops on it
   dev_t device = 0;
   ino_t inode = 0;
   std::size_t recordLength = 0;
@@ -176,34 +174,35 @@ void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int reco
       if (descriptor < 0 && errno == ENOENT) fatalError(kBadFileNumber, where);
     }
   }
-  if (descriptor < 0) failWithOsError(errno, FileOperation::kOpen, where);
-  takeOpenFile(fileNumber, descriptor, recordLength, created ? &path : nullptr, where);
+  if (descriptor < 0) fatalOsError(errno, FileOperation::kOpen, path, where);
+  takeOpenFile(fileNumber, descriptor, path, recordLength, created, where);
 }
 
-void RecordFiles::openRecordFileOn(int fileNumber, int descriptor, int recordLength,
-                                   CallSite where) {
+void RecordFiles::openRecordFileOn(int fileNumber, int descriptor, std::string_view name,
+                                   int recordLength, CallSite where) {
   if (fileNumber < 1 || fileNumber > kHighestFileNumber) fatalError(kBadFileNumber, where);
   if (isOpen(fileNumber)) fatalError(kFileAlreadyOpen, where);
   if (recordLength < 0 || recordLength > kLongestRecord) fatalError(kIllegalFunctionCall, where);
   if (descriptor < 0) fatalError(kBadFileNumber, where);
   const int own = seam_.fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) failWithOsError(errno, FileOperation::kOpen, where);
-  takeOpenFile(fileNumber, own, recordLength, nullptr, where);
+  if (own < 0) fatalOsError(errno, FileOperation::kOpen, name, where);
+  takeOpenFile(fileNumber, own, std::string(name), recordLength, false, where);
 }
 
-void RecordFiles::takeOpenFile(int fileNumber, int descriptor, int recordLength,
-                               const std::string* createdPath, CallSite where) {
+void RecordFiles::takeOpenFile(int fileNumber, int descriptor, const std::string& name,
+                               int recordLength, bool created, CallSite where) {
   DescriptorGuard guard(seam_, descriptor);
   struct stat status {};
-  if (seam_.fstat(descriptor, &status) != 0) failWithOsError(errno, FileOperation::kOpen, where);
+  if (seam_.fstat(descriptor, &status) != 0) fatalOsError(errno, FileOperation::kOpen, name, where);
   if (!S_ISREG(status.st_mode)) fatalError(kBadFileNumber, where);
   const int flags = seam_.fcntl(descriptor, F_GETFL, 0);
   if (flags < 0 || seam_.fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    failWithOsError(errno, FileOperation::kOpen, where);
+    fatalOsError(errno, FileOperation::kOpen, name, where);
   }
-  if (createdPath != nullptr) syncFolderOf(seam_, *createdPath, where);
+  if (created) syncFolderOf(seam_, name, where);
 
   auto file = std::make_unique<OpenFile>();
+  file->name = name;
   file->device = status.st_dev;
   file->inode = status.st_ino;
   file->recordLength = recordLength == 0 ? kDefaultRecordLength : recordLength;
@@ -218,7 +217,7 @@ void RecordFiles::takeOpenFile(int fileNumber, int descriptor, int recordLength,
     const std::size_t addressable =
         static_cast<std::size_t>(kHighestRecordNumber) * file->recordLength;
     file->diskBytes = std::make_shared<DiskBytes>(
-        readAddressableBytes(seam_, descriptor, status.st_size, addressable, where));
+        readAddressableBytes(seam_, descriptor, name, status.st_size, addressable, where));
   }
   file->descriptor = guard.release();
   files_.emplace(fileNumber, std::move(file));
@@ -345,12 +344,13 @@ void RecordFiles::failWrite(int fileNumber, int osError, CallSite where) {
   // not: the disk file is closed under every number so that nothing reads the
   // two as one.
   const std::shared_ptr<DiskBytes> disk = files_.at(fileNumber)->diskBytes;
+  const std::string name = files_.at(fileNumber)->name;
   std::erase_if(files_, [&](const auto& entry) {
     if (entry.second->diskBytes != disk) return false;
     seam_.close(entry.second->descriptor);
     return true;
   });
-  failWithOsError(osError, FileOperation::kWrite, where);
+  fatalOsError(osError, FileOperation::kWrite, name, where);
 }
 
 }  // namespace brambledge

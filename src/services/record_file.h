@@ -69,8 +69,10 @@ class RecordFiles {
   // opens a file once it has found it: the file gets a descriptor of its
   // own (a duplicate), and `descriptor` stays the caller's. For a file that
   // must be the very one the caller opened, checked and locked.
-  // Fatal as openRecordFile; a negative descriptor "Bad file number".
-  void openRecordFileOn(int fileNumber, int descriptor, int recordLength = 0, CallSite where = {});
+  // `name` is the file's name, for the stops on it. Fatal as
+  // openRecordFile; a negative descriptor "Bad file number".
+  void openRecordFileOn(int fileNumber, int descriptor, std::string_view name, int recordLength = 0,
+                        CallSite where = {});
 
   // Binds fields of the given widths to the file's buffer in order from byte
   // 0 and returns them. Widths summing to more than the record length are the
@@ -156,8 +158,8 @@ class RecordFiles {
   // Takes the open descriptor as fileNumber's file (closing it on a
   // failure); a file made by the opening names its path, for the folder's
   // sync.
-  void takeOpenFile(int fileNumber, int descriptor, int recordLength,
-                    const std::string* createdPath, CallSite where);
+  void takeOpenFile(int fileNumber, int descriptor, const std::string& name, int recordLength,
+                    bool created, CallSite where);
   OpenFile& openFile(int fileNumber, CallSite where) const;
   // Closes every number open on fileNumber's disk file, then stops with the
   // fatal error the mapping gives for osError met while writing.

@@ -30,16 +30,32 @@ int SpoolPrinterPort::open() {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
   int fd = seam_.open(path_.c_str(), kFlags, 0);
   if (fd < 0 && errno == ENOENT) fd = seam_.open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return errorNumberForOsError(errno, FileOperation::kSpoolOpen);
+  if (fd < 0) return openFailure(errno, osErrorCause(path_, errno));
   struct stat status;
-  if (seam_.fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      (refuses_ && refuses_(diskIdentity(status))) || seam_.fcntl(fd, F_SETFL, O_APPEND) != 0) {
-    const int osError = errno;
+  std::optional<StopCause> refused;
+  int osError = 0;
+  if (seam_.fstat(fd, &status) != 0) {
+    osError = errno;
+    refused = osErrorCause(path_, osError);
+  } else if (!S_ISREG(status.st_mode)) {
+    refused = StopCause{path_, "not a regular file"};
+  } else if (refuses_ && refuses_(diskIdentity(status))) {
+    refused = StopCause{path_, "a file of the books"};
+  } else if (seam_.fcntl(fd, F_SETFL, O_APPEND) != 0) {
+    osError = errno;
+    refused = osErrorCause(path_, osError);
+  }
+  if (refused) {
     seam_.close(fd);
-    return errorNumberForOsError(osError, FileOperation::kSpoolOpen);
+    return openFailure(osError, std::move(*refused));
   }
   fd_ = fd;
   return 0;
+}
+
+int SpoolPrinterPort::openFailure(int osError, StopCause cause) {
+  failureCause_ = std::move(cause);
+  return errorNumberForOsError(osError, FileOperation::kSpoolOpen);
 }
 
 int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
@@ -78,6 +94,7 @@ int SpoolPrinterPort::writeKept() {
     if (written <= 0) {
       const int osError = written == 0 ? ENOSPC : errno;
       failure_ = errorNumberForOsError(osError, FileOperation::kSpoolWrite);
+      failureCause_ = osErrorCause(path_, osError);
       return failure_;
     }
     done += static_cast<std::size_t>(written);

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,11 +74,17 @@ class SpoolPrinterPort : public PrinterPort {
   // Writes the kept bytes as lineEnded does, then lets the lock go.
   int flush() override;
 
+  // The spool's name and why it could not be opened or written: the
+  // system's reason, or that it is no regular file or is refused.
+  std::optional<StopCause> failureCause() const override { return failureCause_; }
+
  private:
   // send's first call after a flush, the calls after a failure and the calls
   // that fill the kept bytes up: kept out of the path of the common send.
   [[gnu::cold]] int sendOpeningOrWriting(std::string_view bytes);
   int open();
+  // The error number of a spool that cannot be opened, with its cause.
+  int openFailure(int osError, StopCause cause);
   int writeKept();
 
   std::string path_;
@@ -90,6 +97,7 @@ class SpoolPrinterPort : public PrinterPort {
   std::array<char, kLongestRun> kept_;  // the first keptLength_ bytes are kept
   std::size_t keptLength_ = 0;
   int failure_ = 0;  // the failed write's error number; 0 before any
+  std::optional<StopCause> failureCause_;
 };
 
 }  // namespace brambledge

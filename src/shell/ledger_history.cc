@@ -67,7 +67,7 @@ void LedgerHistory::close() {
 
 void LedgerHistory::fail(int osError, FileOperation operation, CallSite where) {
   close();
-  fatalError(errorNumberForOsError(osError, operation), where);
+  fatalOsError(osError, operation, names_.history, where);
 }
 
 void LedgerHistory::open(CallSite where) {

@@ -165,9 +165,11 @@ void LedgerLock::abandon() {
 
 void openLockedLedgerFiles(RecordFiles& files, const LedgerLock& lock,
                            const LedgerFileNames& names) {
-  files.openRecordFileOn(kJournalFile, lock.descriptorOf(names.journal), kRecordLength);
-  files.openRecordFileOn(kChartFile, lock.descriptorOf(names.chart), kRecordLength);
-  files.openRecordFileOn(kCompanyFile, lock.descriptorOf(names.company), kRecordLength);
+  files.openRecordFileOn(kJournalFile, lock.descriptorOf(names.journal), names.journal,
+                         kRecordLength);
+  files.openRecordFileOn(kChartFile, lock.descriptorOf(names.chart), names.chart, kRecordLength);
+  files.openRecordFileOn(kCompanyFile, lock.descriptorOf(names.company), names.company,
+                         kRecordLength);
 }
 
 bool ledgerInUse(const std::string& journalPath, FileSeam& seam) {

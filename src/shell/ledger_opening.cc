@@ -5,6 +5,7 @@
 #include "services/fatal.h"
 #include "services/os_errors.h"
 #include "services/output_lines.h"
+#include "services/path_parts.h"
 #include "services/spool_printer_port.h"
 #include "shell/account_table.h"
 #include "shell/ledger_identity.h"
@@ -55,7 +56,7 @@ LedgerFileNames checkedFileNames(std::string_view baseName, FileSeam& seam) {
 void refuseUnfinished(const LedgerFileNames& names, FileSeam& seam) {
   const UnfinishedLedger found = findUnfinishedLedger(names, seam);
   if (found.listError != 0)
-    fatalError(errorNumberForOsError(found.listError, FileOperation::kOpen));
+    fatalOsError(found.listError, FileOperation::kOpen, folderOf(names.journal));
   switch (found.state) {
     case UnfinishedLedger::State::kNone:
       return;
@@ -91,7 +92,7 @@ void refuseUnlocked(const LedgerLock& lock, LedgerLock::Result result) {
     case LedgerLock::Result::kCannotOpen:
       break;
   }
-  fatalError(errorNumberForOsError(lock.osError(), FileOperation::kOpen));
+  fatalOsError(lock.osError(), FileOperation::kOpen, lock.failedFile());
 }
 
 // Every file of the ledger opened and locked, a new ledger's missing files

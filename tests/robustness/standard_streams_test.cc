@@ -103,7 +103,8 @@ TEST(WaysOut, EachHasItsExitStatusAndItsLineOnStandardError) {
        ": > NEW; : > NEWA; : > NEWN; mkfifo error; cat error > err.txt & "
        "printf '\\nNEW\\n1/1/83\\n7\\nY\\n\\n10\\n' | (ulimit -f 0; exec \"$B\" 2> error) | "
        "cat > out.txt; status=${PIPESTATUS[1]}; wait; exit $status",
-       kFatalStopStatus, "brambledge: Out of Paper " + location + "\n"},
+       kFatalStopStatus,
+       "brambledge: Out of Paper " + location + " \\(LPT1\\.PRN: File too large\\)\n"},
       {"a refused name", "printf '\\nCON\\n1/1/83\\n10\\n'" + run, kLedgerRefusedStatus,
        "brambledge: [A-Z][A-Z .,]+\n"},
       {"a ledger in use",

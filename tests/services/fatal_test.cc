@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
+
+#include "services/os_errors.h"
 
 namespace brambledge {
 namespace {
@@ -65,6 +68,21 @@ TEST(FatalTest, FatalErrorStopsWithTheMessageAtTheLocationGiven) {
     EXPECT_STREQ(stop.what(), "Disk full");
     EXPECT_EQ(stop.exitStatus(), 1);
   }
+}
+
+// The system's reason goes to standard error only: the screen keeps the
+// numbered message alone.
+TEST(FatalTest, AnOperatingSystemErrorCarriesTheFileAndTheReasonBesideTheScreen) {
+  try {
+    fatalOsError(EACCES, FileOperation::kOpen, "DEMOA", CallSite("a", 31));
+    FAIL() << "fatalOsError returned";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.screenText(), "\nToo many files at address CD20:001F\n\n");
+    EXPECT_EQ(stop.reportLine(), "Too many files at address CD20:001F (DEMOA: Permission denied)");
+  }
+  EXPECT_EQ(ProgramStop::fatal(kOverflow, CallSite("a", 2)).reportLine(),
+            "Overflow at address CD20:0002");
+  EXPECT_EQ(ProgramStop::normal().reportLine(), "");
 }
 
 TEST(FatalTest, TheLocationIsTheCallersByDefault) {

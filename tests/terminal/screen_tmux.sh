@@ -155,6 +155,20 @@ expect_rows "Overflow" "ACCT       NAME                     DEBIT       CREDIT  
   "${overflow_row:-Overflow at address}" "" "rc=1" '$'
 expect_terminal_restored "Overflow"
 
+# 5b. A spool that cannot be opened (a folder by its name): the screen shows
+#     the message alone; below it, once the terminal is restored, the line
+#     on standard error names the spool and the reason.
+mkdir LPT1.PRN
+start_program
+open_ledger OVER
+keys 7 Enter Y Enter
+expect_rows "no spool: the end" "rc=1" '$'
+spool_row=$(pane_rows | grep -E '^Device Unavailable at address [0-9A-F]{4}:[0-9A-F]{4}$')
+expect_rows "no spool" "${spool_row:-Device Unavailable at address}" "" \
+  "brambledge: ${spool_row:-Device Unavailable} (LPT1.PRN: Is a directory)" "rc=1" '$'
+expect_terminal_restored "no spool"
+rmdir LPT1.PRN
+
 # 6. A terminal that cannot show the screen is refused in one line.
 for type in dumb no-such-terminal; do
   keys "clear; TERM=$type \"$binary\" 2>refusal; echo rc=\$?; wc -l <refusal" Enter
