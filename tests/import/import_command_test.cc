@@ -299,3 +299,72 @@ TEST(ImportCommand, AJournalsBalanceAssertionsAreCheckedAfterTheImport) {
 
 }  // namespace
 }  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+TEST(ImportCommand, AStatementWithABalanceIsReconciledWithTheBooks) {
+  const struct {
+    const char* label;
+    std::string statement;
+    std::vector<std::string> options;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"oldest first",
+       "1983-04-01,Capital,1000.00,1000.00\n1983-04-02,Rent,-300.00,700.00\n",
+       {},
+       0,
+       "Reconciled: S closes on 1983-04-02 at 700.00, the books' balance of account 1.\n"},
+      {"newest first",
+       "1983-04-02,Rent,-300.00,700.00\n1983-04-01,Capital,1000.00,1000.00\n",
+       {},
+       0,
+       "Reconciled: S closes on 1983-04-02 at 700.00, the books' balance of account 1.\n"},
+      {"off by ten",
+       "1983-04-01,Capital,1000.00,1000.00\n1983-04-02,Rent,-300.00,690.00\n",
+       {},
+       0,
+       "Not reconciled: S closes on 1983-04-02 at 690.00, and the books' balance of account 1 "
+       "is 700.00: a difference of -10.00.\n"},
+      {"off by ten, a dry run",
+       "1983-04-01,Capital,1000.00,1000.00\n1983-04-02,Rent,-300.00,690.00\n",
+       {"--dry-run"},
+       0,
+       "Not reconciled: S closes on 1983-04-02 at 690.00, and the books' balance of account 1 "
+       "is 700.00: a difference of -10.00.\n"},
+      {"off by ten, refused",
+       "1983-04-01,Capital,1000.00,1000.00\n1983-04-02,Rent,-300.00,690.00\n",
+       {"--reconcile"},
+       1,
+       "Nothing imported into \"BOOKS\": a statement does not reconcile with the books "
+       "(--reconcile).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LedgerFolder folder;
+    writeDemoChartLedger(folder, "BOOKS", "");
+    const std::string books = folder.base("BOOKS");
+    folder.write("s.csv.rules",
+                 "fields date, description, amount, balance\naccount1 1\n"
+                 "if capital\n  account2 30\nif rent\n  account2 52\n");
+    folder.write("s.csv", c.statement);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {books, folder.file("s.csv")});
+    const CommandResult run = runImport(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    std::string line = c.line;
+    if (const std::size_t s = line.find("S closes"); s != std::string::npos) {
+      line.replace(s, 1, folder.file("s.csv"));
+    }
+    if (const std::size_t s = line.find("\"BOOKS\""); s != std::string::npos) {
+      line.replace(s + 1, 5, books);
+    }
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+    const bool written = c.options.empty();
+    EXPECT_EQ(folder.read("BOOKS").size(), written ? 2u * 128 : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing

@@ -1,6 +1,7 @@
 #include "book_balance.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "reports/account_totals.h"
 
@@ -24,6 +25,12 @@ double balanceUpTo(const Books& books, int index, const CalendarDate& day) {
   }
   AccountTotals totals = computeAccountTotals(dated);
   return settleBalance(totals, index);
+}
+
+std::string centsText(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
 }
 
 bool sameBalance(double a, double b) { return std::round(a * 100) == std::round(b * 100); }

@@ -3,6 +3,7 @@
 // checked against.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/ledger_date.h"
@@ -19,6 +20,9 @@ Books booksWith(const Books& books, const std::vector<JournalTransaction>& added
 // summary's totals; a transaction whose date the ledger's forms do not read
 // is left out. Fatal "Overflow" as the totals have it.
 double balanceUpTo(const Books& books, int index, const CalendarDate& day);
+
+// The balance in cents, "-12.50".
+std::string centsText(double value);
 
 // Whether two balances are the same to the cent.
 bool sameBalance(double a, double b);

@@ -62,12 +62,21 @@ class RowsReader {
     return rows;
   }
 
+  const std::vector<ClosingBalance>& closings() const { return closings_; }
+
  private:
   std::vector<SourceRow> readFile(const std::string& file) {
     const std::string bytes = fileBytes(file);
     try {
       if (isJournalFile(file)) return readPlainJournal(bytes, file, options_.commodity);
-      return readBankStatement(bytes, rulesFor(file), file);
+      const ImportRules& rules = rulesFor(file);
+      std::vector<SourceRow> rows = readBankStatement(bytes, rules, file);
+      if (rules.columnOf(ColumnField::kBalance)) {
+        if (auto closing = closingBalanceOf(rows, file, rules.account1)) {
+          closings_.push_back(std::move(*closing));
+        }
+      }
+      return rows;
     } catch (const CsvError& error) {
       throw ImportError(quoted(file) + " line " + std::to_string(error.line()) + ": " +
                         error.what());
@@ -91,6 +100,7 @@ class RowsReader {
 
   const ImportOptions& options_;
   std::map<std::string, ImportRules> rules_;
+  std::vector<ClosingBalance> closings_;
 };
 
 // The three files there as regular files, and the journal with no other
@@ -148,7 +158,8 @@ std::uint64_t journalLength(const LedgerLock& lock, const LedgerFileNames& names
 }  // namespace
 
 ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
-  std::vector<SourceRow> rows = RowsReader(options).readAll();
+  RowsReader reader(options);
+  std::vector<SourceRow> rows = reader.readAll();
 
   const LedgerFileNames names = fileNamesOf(options.baseName);
   checkLedgerFiles(options.baseName, names, seam);
@@ -180,13 +191,18 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
     plan = planImport(std::move(rows), books,
                       importedSources(seam, lock.descriptorOf(names.history), names.history,
                                       journalLength(lock, names, seam)));
+    plan.reconciliations = reconcile(reader.closings(), booksAfter(plan, books));
   } catch (const ProgramStop& stop) {
     throw ImportError("cannot read the ledger " + quoted(options.baseName) + ": " +
                       std::string(errorMessage(stop.errorNumber())));
   }
 
+  plan.reconcileRefused =
+      options.reconcile &&
+      std::any_of(plan.reconciliations.begin(), plan.reconciliations.end(),
+                  [](const Reconciliation& reconciliation) { return !reconciliation.agrees; });
   const bool refusedWhole = plan.limitRefusal.has_value() || !plan.failedAssertions.empty() ||
-                            (plan.refused > 0 && !options.skipRefused);
+                            plan.reconcileRefused || (plan.refused > 0 && !options.skipRefused);
   if (!refusedWhole && !options.dryRun && plan.added > 0) {
     appendToJournal(files, names, plan.transactionsBefore, plan.records(), journal, seam);
   }

@@ -8,8 +8,11 @@ namespace brambledge {
 
 namespace {
 
-constexpr CommandOption kImportOptions[] = {
-    {"rules", 'r', "RULES"}, {"commodity", 'c', "CODE"}, {"dry-run", 'n'}, {"skip-refused", 's'}};
+constexpr CommandOption kImportOptions[] = {{"rules", 'r', "RULES"},
+                                            {"commodity", 'c', "CODE"},
+                                            {"dry-run", 'n'},
+                                            {"skip-refused", 's'},
+                                            {"reconcile", 'R'}};
 
 }  // namespace
 
@@ -37,6 +40,7 @@ ImportOptions readImportOptions(const CommandLine& line) {
   }
   options.dryRun = line.has("dry-run");
   options.skipRefused = line.has("skip-refused");
+  options.reconcile = line.has("reconcile");
   return options;
 }
 
@@ -57,6 +61,8 @@ std::string importHelpText() {
          "  -n, --dry-run       show what would be added, skipped and refused; write\n"
          "                      nothing\n"
          "  -s, --skip-refused  import the rows that are not refused\n"
+         "  -R, --reconcile     refuse the import when a statement's closing balance\n"
+         "                      is not the books' balance of its account\n"
          "  -h, --help          show this text\n"
          "      --version       show the version\n"
          "\n"

@@ -22,6 +22,8 @@ struct ImportOptions {
   std::string commodity = "USD";
   bool dryRun = false;
   bool skipRefused = false;
+  // A statement whose closing balance is not the books' refuses the import.
+  bool reconcile = false;
 };
 
 // The options beyond --help and --version.

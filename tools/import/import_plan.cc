@@ -1,6 +1,5 @@
 #include "import_plan.h"
 
-#include <cstdio>
 #include <set>
 
 #include "book_balance.h"
@@ -26,18 +25,8 @@ std::string recordKey(const JournalTransaction& transaction) {
          stored(transaction.creditAccount, kCreditAccountField.width);
 }
 
-std::string cents(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 void checkAssertions(ImportPlan& plan, const Books& books, const ChartAccounts& chart) {
-  std::vector<JournalTransaction> added;
-  for (const PlannedRow& row : plan.rows) {
-    if (row.outcome == RowOutcome::kAdded) added.push_back(row.formed.record);
-  }
-  const Books after = booksWith(books, added);
+  const Books after = booksAfter(plan, books);
   for (const PlannedRow& row : plan.rows) {
     if (row.outcome == RowOutcome::kRefused) continue;
     for (const BalanceAssertion& assertion : row.source.assertions) {
@@ -51,13 +40,21 @@ void checkAssertions(ImportPlan& plan, const Books& books, const ChartAccounts& 
       const double balance = balanceUpTo(after, account->index, row.source.date);
       if (sameBalance(balance, assertion.balance)) continue;
       plan.failedAssertions.push_back(place + ": the balance of " + account->number + " on " +
-                                      isoDate(row.source.date) + " would be " + cents(balance) +
-                                      ", and the journal asserts " + cents(assertion.balance));
+                                      isoDate(row.source.date) + " would be " + centsText(balance) +
+                                      ", and the journal asserts " + centsText(assertion.balance));
     }
   }
 }
 
 }  // namespace
+
+Books booksAfter(const ImportPlan& plan, const Books& books) {
+  std::vector<JournalTransaction> added;
+  for (const PlannedRow& row : plan.rows) {
+    if (row.outcome == RowOutcome::kAdded) added.push_back(row.formed.record);
+  }
+  return booksWith(books, added);
+}
 
 std::vector<AppendedRecord> ImportPlan::records() const {
   std::vector<AppendedRecord> records;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "journal_append.h"
+#include "reconciliation.h"
 #include "record_form.h"
 #include "shell/books.h"
 #include "source_row.h"
@@ -41,6 +42,10 @@ struct ImportPlan {
   // The journal's balance assertions the books would not meet after the
   // import, each "FILE line N: ..."; any of them refuses the import.
   std::vector<std::string> failedAssertions;
+  // Each statement with a balance field against the books, the import added.
+  std::vector<Reconciliation> reconciliations;
+  // --reconcile, and a statement that does not reconcile: nothing is added.
+  bool reconcileRefused = false;
 
   // The records to append, in order.
   std::vector<AppendedRecord> records() const;
@@ -66,6 +71,9 @@ using ImportedSources = std::map<std::string, ImportedRow>;
 // transactions has a limitRefusal. Every balance assertion of a row not
 // refused is checked against the books with the rows added: the account's
 // balance over the transactions dated on or before the row's day.
+// The books with the rows the plan adds.
+Books booksAfter(const ImportPlan& plan, const Books& books);
+
 ImportPlan planImport(std::vector<SourceRow> rows, const Books& books,
                       const ImportedSources& imported);
 

@@ -28,6 +28,7 @@ std::string refusalOf(const ImportPlan& plan) {
                    "balance assertions fail") +
            " (listed below).";
   }
+  if (plan.reconcileRefused) return "a statement does not reconcile with the books (--reconcile).";
   return counted(plan.refused, "row", "rows") + " refused (--skip-refused imports the others).";
 }
 
@@ -133,7 +134,11 @@ std::string otherRows(const ImportPlan& plan) {
 
 std::string importReport(const ImportPlan& plan, const std::string& baseName, bool dryRun,
                          bool refusedWhole) {
-  return summary(plan, baseName, dryRun, refusedWhole) + textNotes(plan) +
+  std::string reconciled;
+  for (const Reconciliation& reconciliation : plan.reconciliations) {
+    reconciled += reconciliationLine(reconciliation) + "\n";
+  }
+  return summary(plan, baseName, dryRun, refusedWhole) + reconciled + textNotes(plan) +
          addedRows(plan, !dryRun && !refusedWhole) + otherRows(plan);
 }
 
