@@ -103,18 +103,13 @@ class RowsReader {
   std::vector<ClosingBalance> closings_;
 };
 
-// The three files there as regular files, and the journal with no other
-// name: the new journal takes its name, which would cut a link.
+// The three files there as regular files.
 void checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names, FileSeam& seam) {
   for (const std::string* path : {&names.journal, &names.chart, &names.company}) {
     struct stat status {};
     if (seam.lstat(path->c_str(), &status) != 0) {
       throw ImportError("no ledger " + quoted(baseName) + ": the file " + quoted(*path) +
                         " is missing");
-    }
-    if (path == &names.journal && (S_ISLNK(status.st_mode) || status.st_nlink > 1)) {
-      throw ImportError("the journal " + quoted(*path) +
-                        " is a link: import into the ledger where its files are");
     }
     if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
       throw ImportError("no ledger " + quoted(baseName) + ": " + quoted(*path) +
@@ -123,9 +118,10 @@ void checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names,
   }
 }
 
-// The files held, judged by the program's rule on what they are; the
-// journal's status from its held descriptor, whose owner and mode the new
-// journal takes.
+// The files held, judged by the program's rule on what they are, and the
+// journal with no other name: the new journal takes its name, which would
+// cut a link. The journal's status from its held descriptor, whose owner
+// and mode the new journal takes.
 struct stat checkHeldFiles(const LedgerLock& lock, const ImportOptions& options,
                            const LedgerFileNames& names, FileSeam& seam) {
   int lookError = 0;
@@ -139,8 +135,14 @@ struct stat checkHeldFiles(const LedgerLock& lock, const ImportOptions& options,
                       " is refused: " + std::string(refusalMessage(refusal)));
   }
   struct stat journal {};
-  if (seam.fstat(lock.descriptorOf(names.journal), &journal) != 0) {
+  struct stat name {};
+  if (seam.fstat(lock.descriptorOf(names.journal), &journal) != 0 ||
+      seam.lstat(names.journal.c_str(), &name) != 0) {
     throw ImportError("cannot examine " + quoted(names.journal) + ": " + std::strerror(errno));
+  }
+  if (S_ISLNK(name.st_mode) || journal.st_nlink > 1) {
+    throw ImportError("the journal " + quoted(names.journal) +
+                      " is a link: import into the ledger where its files are");
   }
   return journal;
 }
