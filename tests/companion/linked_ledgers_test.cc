@@ -1,0 +1,126 @@
+// A ledger one of whose four files is a link to the same file of another
+// ledger: every writer (the program, brambledge-history --undo and
+// --before, brambledge-import) refuses it in the program's words, before it
+// writes a byte, whichever file it is and whatever kind of link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "support/program_driver.h"
+
+namespace brambledge::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOtherLedger = "THAT NAME SHARES A FILE WITH ANOTHER LEDGER.  USE ANOTHER NAME";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Every name in the folder, with the bytes a read through it gives.
+std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename()] = readFile(entry.path());
+  }
+  return files;
+}
+
+struct Finished {
+  int status = -1;
+  std::string err;
+};
+
+// Runs `arguments` in `folder` with `input` as its standard input, and its
+// standard error kept.
+Finished runIn(const fs::path& folder, const std::vector<std::string>& arguments,
+               const std::string& input) {
+  const fs::path scratch = folder.parent_path() / (folder.filename().string() + ".run");
+  fs::create_directory(scratch);
+  std::ofstream(scratch / "in", std::ios::binary) << input;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, (scratch / "in").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (scratch / "err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  Finished run;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.err = readFile(scratch / "err");
+  fs::remove_all(scratch);
+  return run;
+}
+
+struct Writer {
+  const char* label;
+  std::vector<std::string> arguments;
+  std::string input;
+};
+
+TEST(LinkedLedgers, EveryWriterRefusesAFileSharedWithAnotherLedger) {
+  const std::vector<Writer> writers = {
+      {"the program", {BRAMBLEDGE_PROGRAM}, startUpKeys("DEMO") + "10\n"},
+      {"--undo", {BRAMBLEDGE_HISTORY_PROGRAM, "--undo", "1", "DEMO"}, ""},
+      {"--before", {BRAMBLEDGE_HISTORY_PROGRAM, "--before", "2", "DEMO", "OLD"}, ""},
+      {"the import", {BRAMBLEDGE_IMPORT_PROGRAM, "DEMO", "april.csv"}, ""},
+  };
+  const char* const suffixes[] = {"", "A", "N", ".history.txt"};
+  int refused = 0;
+  for (const Writer& writer : writers) {
+    for (const char* suffix : suffixes) {
+      for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(std::string(writer.label) + ", DEMO" + suffix + " a " +
+                     (symbolic ? "symbolic" : "hard") + " link to OTHER" + suffix);
+        LedgerFolder ledgers;
+        const fs::path folder = ledgers.path();
+        for (const char* ledger : {"DEMO", "OTHER"}) {
+          ASSERT_EQ(runIn(folder, {BRAMBLEDGE_SAMPLE_PROGRAM, ledger}, "").status, 0);
+        }
+        std::ofstream(folder / "april.csv", std::ios::binary) << "1983-04-04,APRIL RENT,-850.00\n";
+        std::ofstream(folder / "april.csv.rules", std::ios::binary)
+            << "fields date, description, amount\naccount1 1\naccount2 52\n";
+        const fs::path linked = folder / (std::string("DEMO") + suffix);
+        const std::string target = std::string("OTHER") + suffix;
+        fs::remove(linked);
+        if (symbolic) {
+          fs::create_symlink(target, linked);
+        } else {
+          fs::create_hard_link(folder / target, linked);
+        }
+        const auto before = folderBytes(folder);
+
+        const Finished run = runIn(folder, writer.arguments, writer.input);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err.find(kOtherLedger), std::string::npos) << run.err;
+        EXPECT_EQ(folderBytes(folder), before);
+        refused += run.err.find(kOtherLedger) != std::string::npos;
+      }
+    }
+  }
+  std::printf("links refused in the program's words: %d of 32\n", refused);
+}
+
+}  // namespace
+}  // namespace brambledge::testing
