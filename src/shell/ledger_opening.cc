@@ -22,8 +22,8 @@ constexpr std::string_view kInUseMessage =
     "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
 constexpr std::string_view kCannotLockMessage =
     "THE FILES OF THIS LEDGER CANNOT BE LOCKED.  TRY AGAIN LATER";
-constexpr std::string_view kHalfWrittenMessage =
-    "THIS LEDGER HAS NO JOURNAL YET: RUN BRAMBLEDGE-CLOSE OR BRAMBLEDGE-SAMPLE AGAIN";
+constexpr std::string_view kStoppedRunRemovedMessage =
+    "A STOPPED RUN'S FILES ARE REMOVED: RUN THE COMMAND THAT WROTE THIS LEDGER AGAIN";
 constexpr std::string_view kHistoryOnlyMessage =
     "A REMOVED LEDGER'S HISTORY STANDS: MOVE IT AWAY OR RESTORE THE LEDGER'S FILES";
 constexpr std::string_view kJournalMissingMessage =
@@ -51,8 +51,11 @@ LedgerFileNames checkedFileNames(std::string_view baseName, FileSeam& seam) {
 
 // A ledger without its journal is never opened as a new one: a command
 // that writes ledgers was stopped half way (or is at work on it), or the
-// journal was lost. Nor is a new ledger begun where the history of a
-// removed one stands: its entries would be taken for the new ledger's.
+// journal was lost. A stopped run is mended as the commands mend their own:
+// a ledger it had begun naming is finished and opened; otherwise its files
+// are removed and the ledger refused, to be written again. Nor is a new
+// ledger begun where the history of a removed one stands: its entries would
+// be taken for the new ledger's.
 void refuseUnfinished(const LedgerFileNames& names, FileSeam& seam) {
   const UnfinishedLedger found = findUnfinishedLedger(names, seam);
   if (found.listError != 0)
@@ -62,16 +65,27 @@ void refuseUnfinished(const LedgerFileNames& names, FileSeam& seam) {
       return;
     case UnfinishedLedger::State::kHistoryOnly:
       throw LedgerRefused{kHistoryOnlyMessage};
-    case UnfinishedLedger::State::kHalfWritten:
     case UnfinishedLedger::State::kJournalMissing:
+      for (const std::string& file : filesOf(found, names, seam)) {
+        if (ledgerInUse(file, seam)) throw LedgerRefused{kInUseMessage};
+      }
+      throw LedgerRefused{kJournalMissingMessage};
+    case UnfinishedLedger::State::kHalfWritten:
       break;
   }
-  for (const std::string& file : filesOf(found, names, seam)) {
-    if (ledgerInUse(file, seam)) throw LedgerRefused{kInUseMessage};
+  const MendedLedger mended = mendStoppedRun(names, seam);
+  switch (mended.what) {
+    case MendedLedger::kNothing:
+    case MendedLedger::kFinished:
+      return;
+    case MendedLedger::kRemoved:
+      throw LedgerRefused{kStoppedRunRemovedMessage};
+    case MendedLedger::kInUse:
+      throw LedgerRefused{kInUseMessage};
+    case MendedLedger::kFailed:
+      break;
   }
-  throw LedgerRefused{found.state == UnfinishedLedger::State::kHalfWritten
-                          ? kHalfWrittenMessage
-                          : kJournalMissingMessage};
+  fatalError(errorNumberForOsError(mended.osError, FileOperation::kWrite));
 }
 
 // The program's end for a lock that was not taken: in use, or the file's

@@ -19,8 +19,9 @@ void startUp(Ledger& ledger);
 CycleStep openLedger(Ledger& ledger);
 
 // The ledger cannot be opened: its name or one of its files is refused,
-// another program holds it, or its journal is missing beside its other
-// files (unfinished_ledger.h). Thrown by the first opening before any
+// another program holds it, its journal is missing beside its other files,
+// a stopped run's files were removed, or only a removed ledger's history
+// stands (unfinished_ledger.h). Thrown by the first opening before any
 // ledger file is read or written, with every file it made removed again;
 // the message is the program's last line.
 struct LedgerRefused {

@@ -51,6 +51,28 @@ UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names, FileSeam& se
 std::vector<std::string> filesOf(const UnfinishedLedger& found, const LedgerFileNames& names,
                                  FileSeam& seam);
 
+// What mendStoppedRun did, and its words for the user.
+struct MendedLedger {
+  enum What {
+    kNothing,   // no stopped run's files
+    kFinished,  // the stopped run's ledger named whole
+    kRemoved,   // the stopped runs' temporary files removed
+    kInUse,     // another program holds one of the files: a run at work
+    kFailed,    // a file could not be looked at, named or removed
+  } what = kNothing;
+  std::string message;  // what was done, or what failed and why
+  int osError = 0;      // for kFailed
+};
+
+// Mends the ledger `names` where a run of a command writing it was stopped:
+// when it was stopped while naming the files, which were whole and checked
+// by then, the rest are named and the ledger is finished; when it was
+// stopped before, its temporary files are removed. Temporary files of other
+// stopped runs are removed too. Works under exclusive locks on every file
+// it touches, and never removes or replaces a file under a ledger's own
+// name; the folder is synced after.
+MendedLedger mendStoppedRun(const LedgerFileNames& names, FileSeam& seam);
+
 // True when a file, or a link leading anywhere or nowhere, has the name.
 bool isThere(FileSeam& seam, const std::string& path);
 

@@ -1,6 +1,6 @@
 // A close killed while it writes the new ledger, and the folders such a
-// kill leaves: the program refuses the half-made ledger and says what mends
-// it, and the next close or sample finishes it or removes it.
+// kill leaves: the program, or the next close or sample, finishes it or
+// removes it, and never opens a half-made ledger as new.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -21,8 +21,8 @@
 namespace brambledge::testing {
 namespace {
 
-constexpr char kHalfWritten[] =
-    "THIS LEDGER HAS NO JOURNAL YET: RUN BRAMBLEDGE-CLOSE OR BRAMBLEDGE-SAMPLE AGAIN";
+constexpr char kRemoved[] =
+    "A STOPPED RUN'S FILES ARE REMOVED: RUN THE COMMAND THAT WROTE THIS LEDGER AGAIN";
 constexpr char kJournalMissing[] =
     "THE JOURNAL OF THIS LEDGER IS MISSING.  RESTORE IT FROM A BACKUP";
 constexpr char kInUse[] = "THIS LEDGER IS IN USE BY ANOTHER PROGRAM.  TRY AGAIN LATER";
@@ -84,7 +84,14 @@ void closeKilledAt(const LedgerFolder& folder, SeamCall call, int nth) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
-TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByTheNextClose) {
+bool anyTemporaryFile(const LedgerFolder& folder) {
+  for (const auto& [file, bytes] : folder.allFiles()) {
+    if (file.find('~') != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(UnfinishedLedger, AKillAtAnyStepIsMendedByTheProgramOrTheNextClose) {
   const auto whole = wholeClose();
   const struct {
     const char* label;
@@ -104,32 +111,46 @@ TEST(UnfinishedLedger, AKillBetweenTheRenamesIsRefusedByTheProgramAndMendedByThe
   };
   for (const auto& kill : kills) {
     SCOPED_TRACE(kill.label);
-    LedgerFolder folder;
-    writeDemo(folder);
-    const auto demo = folder.allFiles();
-    closeKilledAt(folder, kill.call, kill.nth);
-    const auto killed = folder.allFiles();
-    ASSERT_GT(killed.size(), demo.size());
-    EXPECT_FALSE(folder.exists("NEXT"));
-
-    const ProgramEnd program = runProgramOnNext(folder);
-    EXPECT_EQ(program.status, kLedgerRefusedStatus);
-    EXPECT_TRUE(program.output.ends_with(std::string(kHalfWritten) + "\n")) << program.output;
-    EXPECT_EQ(folder.allFiles(), killed);
-
-    const CommandResult again = runClose(folder);
-    EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_TRUE(again.err.starts_with(kill.mended)) << again.err;
-    auto expected = demo;
-    expected.insert(whole.begin(), whole.end());
+    const bool finished = std::string(kill.mended).ends_with("finished the ledger ");
+    auto expected = whole;
     // The new ledger's history, whether written again or finished, holds
     // the start and an entry for each of its records.
-    auto files = folder.allFiles();
     const std::size_t records =
         (whole.at("NEXT").size() + whole.at("NEXTA").size() + whole.at("NEXTN").size()) / 128;
-    EXPECT_EQ(files["NEXT.history.txt"].size(), (records + 1) * 704);
-    files.erase("NEXT.history.txt");
-    EXPECT_EQ(files, expected);
+    const auto expectWhole = [&](const LedgerFolder& folder,
+                                 const std::map<std::string, std::string>& demo) {
+      auto files = folder.allFiles();
+      EXPECT_EQ(files["NEXT.history.txt"].size(), (records + 1) * 704);
+      files.erase("NEXT.history.txt");
+      auto wholeFolder = demo;
+      wholeFolder.insert(whole.begin(), whole.end());
+      EXPECT_EQ(files, wholeFolder);
+    };
+
+    LedgerFolder programFolder;
+    writeDemo(programFolder);
+    const auto demo = programFolder.allFiles();
+    closeKilledAt(programFolder, kill.call, kill.nth);
+    ASSERT_GT(programFolder.allFiles().size(), demo.size());
+    EXPECT_FALSE(programFolder.exists("NEXT"));
+    const ProgramEnd program = runProgramOnNext(programFolder);
+    EXPECT_FALSE(anyTemporaryFile(programFolder));
+    if (finished) {
+      EXPECT_EQ(program.status, 0) << program.output;
+      expectWhole(programFolder, demo);
+    } else {
+      EXPECT_EQ(program.status, kLedgerRefusedStatus);
+      EXPECT_TRUE(program.output.ends_with(std::string(kRemoved) + "\n")) << program.output;
+      EXPECT_EQ(programFolder.allFiles(), demo);
+    }
+
+    LedgerFolder closeFolder;
+    writeDemo(closeFolder);
+    closeKilledAt(closeFolder, kill.call, kill.nth);
+    const CommandResult again = runClose(closeFolder);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(again.err.starts_with(kill.mended)) << again.err;
+    expectWhole(closeFolder, demo);
   }
 }
 
@@ -138,7 +159,7 @@ struct FolderSetup {
   const char* label;
   std::function<void(const LedgerFolder&)> make;
   bool held;              // a running writer holds the temporary files
-  const char* program;    // the program's last line
+  const char* program;    // the program's last line; none when it opens the ledger
   bool commandsWrite;     // close and sample mend and write the ledger
   const char* closeErr;   // else what close says after its name, "%" the folder
   const char* sampleErr;  // and what sample says
@@ -159,13 +180,13 @@ TEST(UnfinishedLedger, HalfMadeLedgersAreRefusedOrMendedAndNeverOpenedAsNew) {
        },
        false, kJournalMissing, false, "\"%NEXTA\" exists already: a ledger is never written over",
        "%NEXTA exists already: a ledger is never written over"},
-      {"temporary files left", writeTemporaryFiles, false, kHalfWritten, true, nullptr, nullptr},
+      {"temporary files left", writeTemporaryFiles, false, kRemoved, true, nullptr, nullptr},
       {"temporary files beside a chart",
        [](const LedgerFolder& folder) {
          writeTemporaryFiles(folder);
          std::filesystem::rename(folder.file("NEXT~ABCDEA"), folder.file("NEXTA"));
        },
-       false, kHalfWritten, true, nullptr, nullptr},
+       false, nullptr, true, nullptr, nullptr},
       {"temporary files a running writer holds", writeTemporaryFiles, true, kInUse, false,
        "the ledger \"%NEXT\" is being written by another program: try again later",
        "the ledger \"%NEXT\" is being written by another program: try again later"},
@@ -182,11 +203,28 @@ TEST(UnfinishedLedger, HalfMadeLedgersAreRefusedOrMendedAndNeverOpenedAsNew) {
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
       }
       const auto before = folder.allFiles();
+      LedgerFolder programFolder;
+      for (const auto& [file, bytes] : before) programFolder.write(file, bytes);
+      int programHeld = -1;
+      if (setup.held) {
+        programHeld = ::open(programFolder.file("NEXT~ABCDEA").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(programHeld, LOCK_EX), 0);
+      }
 
-      const ProgramEnd program = runProgramOnNext(folder);
-      EXPECT_EQ(program.status, kLedgerRefusedStatus);
-      EXPECT_TRUE(program.output.ends_with(std::string(setup.program) + "\n")) << program.output;
-      EXPECT_EQ(folder.allFiles(), before);
+      const ProgramEnd program = runProgramOnNext(programFolder);
+      if (setup.program == nullptr) {
+        EXPECT_EQ(program.status, 0) << program.output;
+        EXPECT_TRUE(programFolder.exists("NEXT"));
+      } else {
+        EXPECT_EQ(program.status, kLedgerRefusedStatus);
+        EXPECT_TRUE(program.output.ends_with(std::string(setup.program) + "\n")) << program.output;
+      }
+      if (setup.held || setup.program == kJournalMissing) {
+        EXPECT_EQ(programFolder.allFiles(), before);
+      } else {
+        EXPECT_FALSE(anyTemporaryFile(programFolder));
+      }
+      if (programHeld >= 0) ::close(programHeld);
 
       const CommandResult run = sample ? runSample(folder) : runClose(folder);
       const std::string name = sample ? "brambledge-sample: " : "brambledge-close: ";

@@ -264,38 +264,6 @@ class NewLedgerWriter {
   LedgerLock lock_;
 };
 
-// Exclusive locks on files that are there, held until destruction; for
-// files that the program or another command could be opening meanwhile.
-class HeldFiles {
- public:
-  explicit HeldFiles(FileSeam& seam) : seam_(seam) {}
-  ~HeldFiles() {
-    for (const int fd : descriptors_) seam_.close(fd);
-  }
-  HeldFiles(const HeldFiles&) = delete;
-  HeldFiles& operator=(const HeldFiles&) = delete;
-
-  // False when another program holds one of them.
-  bool hold(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-      const int fd = retryInterrupted([&] {
-        return seam_.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-      });
-      if (fd < 0) continue;
-      descriptors_.push_back(fd);
-      if (retryInterrupted([&] { return seam_.flock(fd, LOCK_EX | LOCK_NB); }) != 0 &&
-          errno == EWOULDBLOCK) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  FileSeam& seam_;
-  std::vector<int> descriptors_;
-};
-
 std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
 
 void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const WrittenBy& by,
@@ -307,39 +275,6 @@ void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const W
   } catch (...) {
     writer.removeAll();
     throw;
-  }
-}
-
-// The run whose files were being given their names when it was stopped:
-// its chart has the ledger's name already, and its journal is still there.
-// Its files were whole and synced before the first was named.
-const TemporaryLedger* begunNaming(const UnfinishedLedger& found, const LedgerFileNames& names,
-                                   FileSeam& seam) {
-  const bool chartThere = isThere(seam, names.chart);
-  const bool companyThere = isThere(seam, names.company);
-  for (const TemporaryLedger& temporary : found.temporary) {
-    if (temporary.journal && !temporary.chart && chartThere &&
-        (temporary.company || companyThere)) {
-      return &temporary;
-    }
-  }
-  return nullptr;
-}
-
-void renameOrThrow(FileSeam& seam, const std::string& from, const std::string& to) {
-  if (seam.renameNoReplace(from.c_str(), to.c_str()) != 0) {
-    throw NewLedgerError("cannot name the file " + quotedPath(to) + ": " + std::strerror(errno));
-  }
-}
-
-void syncFolderOrThrow(FileSeam& seam, const std::string& path) {
-  MakingNewFilesSeam noting(seam);
-  noting.syncFolders();
-  try {
-    syncFolderOf(noting, path);
-  } catch (const ProgramStop&) {
-    throw NewLedgerError("cannot sync the folder of " + quotedPath(path) + ": " +
-                         noting.lastReason());
   }
 }
 
@@ -378,54 +313,18 @@ void writeNewLedger(const LedgerRecords& records, const LedgerFileNames& names, 
 }
 
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
-  const UnfinishedLedger found = findUnfinishedLedger(names, seam);
-  if (found.listError != 0) {
-    throw NewLedgerError("cannot look in the folder of " + quotedPath(names.journal) + ": " +
-                         std::strerror(found.listError));
+  MendedLedger mended = mendStoppedRun(names, seam);
+  switch (mended.what) {
+    case MendedLedger::kNothing:
+      return std::nullopt;
+    case MendedLedger::kInUse:
+    case MendedLedger::kFailed:
+      throw NewLedgerError(mended.message);
+    case MendedLedger::kFinished:
+    case MendedLedger::kRemoved:
+      break;
   }
-  if (found.state != UnfinishedLedger::State::kHalfWritten) return std::nullopt;
-  HeldFiles held(seam);
-  if (!held.hold(filesOf(found, names, seam))) {
-    throw NewLedgerError("the ledger " + quotedPath(names.journal) +
-                         " is being written by another program: try again later");
-  }
-
-  const TemporaryLedger* finishing = begunNaming(found, names, seam);
-  std::vector<std::string> removed;
-  for (const TemporaryLedger& temporary : found.temporary) {
-    if (&temporary == finishing) continue;
-    const LedgerFileNames written = fileNamesOf(temporary.base);
-    for (const auto& [there, path] : {std::pair{temporary.chart, written.chart},
-                                      {temporary.company, written.company},
-                                      {temporary.history, written.history},
-                                      {temporary.journal, written.journal}}) {
-      if (!there) continue;
-      if (seam.unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw NewLedgerError("cannot remove " + quotedPath(path) + ": " + std::strerror(errno));
-      }
-      removed.push_back(quotedPath(path));
-    }
-  }
-  if (finishing) {
-    const LedgerFileNames written = fileNamesOf(finishing->base);
-    if (finishing->company) renameOrThrow(seam, written.company, names.company);
-    if (finishing->history) renameOrThrow(seam, written.history, names.history);
-    renameOrThrow(seam, written.journal, names.journal);
-  }
-  syncFolderOrThrow(seam, names.journal);
-
-  std::string list;
-  for (const std::string& path : removed) list += (list.empty() ? "" : ", ") + path;
-  if (finishing) {
-    return MendedLedger{MendedLedger::kFinished,
-                        "finished the ledger " + quotedPath(names.journal) +
-                            ", which a run stopped while naming its files had left without its "
-                            "journal; they had been written and synced whole before" +
-                            (list.empty() ? "" : "; removed " + list)};
-  }
-  return MendedLedger{MendedLedger::kRemoved,
-                      "removed " + list + ", left by a run stopped before it named the ledger " +
-                          quotedPath(names.journal)};
+  return mended;
 }
 
 }  // namespace brambledge

@@ -12,6 +12,7 @@
 #include "services/file_seam.h"
 #include "shell/books.h"
 #include "shell/ledger_layout.h"
+#include "shell/unfinished_ledger.h"
 
 namespace brambledge {
 
@@ -40,20 +41,11 @@ struct LedgerRecords {
 // NewLedgerError when a name cannot be looked at.
 std::optional<std::string> existingFile(const LedgerFileNames& names, FileSeam& seam);
 
-// What mendUnfinishedLedger did, and its words for the user.
-struct MendedLedger {
-  enum What { kFinished, kRemoved } what;
-  std::string message;
-};
-
-// Mends the ledger `names` where a run of a command writing it was stopped
-// (unfinished_ledger.h): when it was stopped while naming the files, which
-// were whole and checked by then, the rest are named and the ledger is
-// finished; when it was stopped before, its temporary files are removed.
-// Temporary files of other stopped runs are removed too. None when there is
-// nothing to mend. Never removes or replaces a file under a ledger's own
-// name. Throws NewLedgerError when another program holds one of the files
-// (a run still at work), or a file cannot be renamed or removed.
+// Mends the ledger `names` where a run of a command writing it was stopped,
+// as mendStoppedRun (unfinished_ledger.h) does: kFinished or kRemoved; none
+// when there is nothing to mend. Throws NewLedgerError when another program
+// holds one of the files (a run still at work), or a file cannot be looked
+// at, renamed or removed.
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam);
 
 // Writes the books as the ledger of the files `names` through the record
