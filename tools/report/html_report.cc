@@ -12,6 +12,7 @@ namespace {
 constexpr char kRevenueColour[] = "#2e7d32";
 constexpr char kExpenseColour[] = "#c62828";
 constexpr char kNetIncomeColour[] = "#1565c0";
+constexpr char kNetLossColour[] = "#ef6c00";
 constexpr const char* kLineColours[] = {"#1565c0", "#ef6c00", "#2e7d32", "#6a1b9a", "#c62828",
                                         "#00838f", "#5d4037", "#ad1457", "#9e9d24", "#455a64"};
 
@@ -33,7 +34,7 @@ figcaption { font-weight: bold; margin-bottom: 4px; }
 svg.chart { width: 100%; height: auto; display: block; }
 svg .grid { stroke: #e0e0e0; stroke-width: 1; }
 svg .zero { stroke: #616161; stroke-width: 1.5; }
-svg text { font-size: 13px; fill: #424242; }
+svg text { font-size: 12px; fill: #424242; }
 svg text.value { text-anchor: end; }
 svg text.period { text-anchor: middle; }
 ul.legend { list-style: none; margin: 4px 0 0; padding: 0; display: flex;
@@ -66,7 +67,7 @@ td.negative { color: #b71c1c; }
 std::string headerOf(const std::string& companyName, const std::string& title,
                      const std::string& dates) {
   return "<header>\n<h1>" + escapedText(companyName) + "</h1>\n<h2>" + escapedText(title) +
-         "</h2>\n<p>From " + escapedText(dates) + "</p>\n</header>\n";
+         "</h2>\n<p>FROM " + escapedText(dates) + "</p>\n</header>\n";
 }
 
 std::string amountCell(const std::optional<double>& cell) {
@@ -81,6 +82,10 @@ std::string figureOf(const Chart& chart, const std::string& svg) {
   for (const ChartSeries& series : chart.series) {
     legend += "<li><span style=\"background:" + series.colour + "\"></span>" +
               escapedText(series.name) + "</li>";
+    if (!series.negativeColour.empty()) {
+      legend += "<li><span style=\"background:" + series.negativeColour + "\"></span>" +
+                escapedText(series.name) + " below zero</li>";
+    }
   }
   return "<figure>\n<figcaption>" + escapedText(chart.title) + "</figcaption>\n" + svg + legend +
          "</ul>\n</figure>\n";
@@ -114,13 +119,14 @@ std::string chartsOf(const ReportTable& table, ChartKind kind) {
                      {{"Revenues", kRevenueColour, valuesOf(table, LineRole::kTotalRevenues)},
                       {"Expenses", kExpenseColour, valuesOf(table, LineRole::kTotalExpenses)}}};
     charts += figureOf(bars, barChart(bars));
-    const Chart net{"net-income",
-                    "Net income",
-                    periods,
-                    {{"Net income", kNetIncomeColour, valuesOf(table, LineRole::kNetIncome)}}};
+    const Chart net{
+        "net-income",
+        "Net income",
+        periods,
+        {{"Net income", kNetIncomeColour, valuesOf(table, LineRole::kNetIncome), kNetLossColour}}};
     charts += figureOf(net, barChart(net));
   } else {
-    Chart assets{"asset-balances", "Asset balances", periods, {}};
+    Chart assets{"asset-balances", "Asset balances", periods, {}, kWholePageChart};
     for (const ReportLine& line : table.lines) {
       if (line.kind != LineKind::kAccount || line.role != LineRole::kAsset) continue;
       const char* colour = kLineColours[assets.series.size() % std::size(kLineColours)];

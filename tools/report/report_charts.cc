@@ -11,12 +11,11 @@ namespace brambledge {
 namespace {
 
 // The drawing's own units: the page scales it to its width.
-constexpr double kWidth = 1000;
-constexpr double kHeight = 340;
-constexpr double kLeft = 90;
-constexpr double kRight = 20;
-constexpr double kTop = 20;
-constexpr double kBottom = 50;
+constexpr double kHeight = 280;
+constexpr double kLeft = 64;
+constexpr double kRight = 12;
+constexpr double kTop = 14;
+constexpr double kBottom = 34;
 
 std::string number(double value) {
   char text[32];
@@ -57,7 +56,7 @@ std::string tickLabel(double value) {
 }
 
 std::string svgStart(const Chart& chart) {
-  return "<svg class=\"chart " + chart.kind + "\" viewBox=\"0 0 " + number(kWidth) + " " +
+  return "<svg class=\"chart " + chart.kind + "\" viewBox=\"0 0 " + number(chart.width) + " " +
          number(kHeight) + "\" role=\"img\" aria-label=\"" + escapedText(chart.title) +
          "\" xmlns=\"http://www.w3.org/2000/svg\">\n<title>" + escapedText(chart.title) +
          "</title>\n";
@@ -70,18 +69,18 @@ std::string frame(const Chart& chart, const Scale& scale, double slot) {
   for (double value = scale.low; value <= scale.high + scale.step / 2; value += scale.step) {
     const std::string y = number(scale.y(value));
     svg += "<line class=\"grid\" x1=\"" + number(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
-           number(kWidth - kRight) + "\" y2=\"" + y + "\"/>\n";
+           number(chart.width - kRight) + "\" y2=\"" + y + "\"/>\n";
     svg += "<text class=\"value\" x=\"" + number(kLeft - 8) + "\" y=\"" + y + "\" dy=\"4\">" +
            tickLabel(value) + "</text>\n";
   }
   const std::string zero = number(scale.y(0));
   svg += "<line class=\"zero\" x1=\"" + number(kLeft) + "\" y1=\"" + zero + "\" x2=\"" +
-         number(kWidth - kRight) + "\" y2=\"" + zero + "\"/>\n";
+         number(chart.width - kRight) + "\" y2=\"" + zero + "\"/>\n";
   // Every period labelled while the labels fit, every second or more after.
   const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(60 / slot) + 1);
   for (std::size_t i = 0; i < chart.periods.size(); i += every) {
     svg += "<text class=\"period\" x=\"" + number(kLeft + slot * (i + 0.5)) + "\" y=\"" +
-           number(kHeight - kBottom + 20) + "\">" + escapedText(chart.periods[i]) + "</text>\n";
+           number(kHeight - kBottom + 18) + "\">" + escapedText(chart.periods[i]) + "</text>\n";
   }
   return svg;
 }
@@ -118,7 +117,7 @@ std::string escapedText(const std::string& text) {
 
 std::string barChart(const Chart& chart) {
   const Scale scale(chart.series);
-  const double slot = (kWidth - kLeft - kRight) /
+  const double slot = (chart.width - kLeft - kRight) /
                       static_cast<double>(std::max<std::size_t>(1, chart.periods.size()));
   const double bar = std::min(
       48.0, slot * 0.8 / static_cast<double>(std::max<std::size_t>(1, chart.series.size())));
@@ -132,9 +131,10 @@ std::string barChart(const Chart& chart) {
       const double value = series.values[i];
       const double y = scale.y(value);
       svg += "<rect class=\"bar\" x=\"" + number(groupStart + bar * static_cast<double>(s)) +
-             "\" y=\"" + number(std::min(y, zero)) + "\" width=\"" + number(bar - 2) +
-             "\" height=\"" + number(std::abs(zero - y)) + "\" fill=\"" + series.colour + "\">" +
-             valueTitle(series, chart.periods[i], value) + "</rect>\n";
+             "\" y=\"" + number(std::min(y, zero)) + "\" width=\"" + number(bar * 0.9) +
+             "\" height=\"" + number(std::abs(zero - y)) + "\" fill=\"" +
+             (value < 0 && !series.negativeColour.empty() ? series.negativeColour : series.colour) +
+             "\">" + valueTitle(series, chart.periods[i], value) + "</rect>\n";
     }
   }
   return svg + "</svg>\n";
@@ -142,7 +142,7 @@ std::string barChart(const Chart& chart) {
 
 std::string lineChart(const Chart& chart) {
   const Scale scale(chart.series);
-  const double slot = (kWidth - kLeft - kRight) /
+  const double slot = (chart.width - kLeft - kRight) /
                       static_cast<double>(std::max<std::size_t>(1, chart.periods.size()));
   std::string svg = svgStart(chart) + frame(chart, scale, slot);
   for (const ChartSeries& series : chart.series) {
