@@ -2,12 +2,18 @@
 // what the program's own listings then show, nothing goes in twice, and a
 // refusal, a dry run or the program holding the ledger leaves every byte as
 // it was.
-#include <gtest/gtest.h>
+#include "import_command.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 
 #include "import/import_fixture.h"
+#include "import_error.h"
 #include "robustness/program_process.h"
+#include "support/faulty_file_seam.h"
 
 namespace brambledge::testing {
 namespace {
@@ -363,6 +369,59 @@ TEST(ImportCommand, AStatementWithABalanceIsReconciledWithTheBooks) {
     EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
     const bool written = c.options.empty();
     EXPECT_EQ(folder.read("BOOKS").size(), written ? 2u * 128 : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+TEST(ImportCommand, AFileThatCannotBeReadIsOneLineNamingIt) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  const std::string demo = folder.base("DEMO");
+  folder.write("april.csv", "1983-04-01,RENT,-1\n");
+  folder.write("rules", "fields date, description, amount\naccount1 1\naccount2 52\n");
+  ::mkdir(folder.file("folder.csv").c_str(), 0700);
+  ::mkdir(folder.file("folder.rules").c_str(), 0700);
+  const auto before = folder.allFiles();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{demo, folder.file("folder.csv")},
+       "the statement \"" + folder.file("folder.csv") + "\" is a folder, not a file"},
+      {{demo, folder.file("missing.journal")},
+       "the journal \"" + folder.file("missing.journal") + "\" does not exist"},
+      {{demo, folder.file("april.csv")},
+       "the rules \"" + folder.file("april.csv.rules") + "\" does not exist"},
+      {{"--rules", folder.file("folder.rules"), demo, folder.file("april.csv")},
+       "the rules \"" + folder.file("folder.rules") + "\" is a folder, not a file"},
+      {{demo, "/dev/null"}, "the statement \"/dev/null\" is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult run = runImport(c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "brambledge-import: " + c.error + "\n");
+    EXPECT_EQ(folder.allFiles(), before);
+  }
+
+  // A file the system will not open for reading (a test run as root reads
+  // every file, so the refusal comes from the seam).
+  ImportOptions options;
+  options.baseName = demo;
+  options.files = {folder.file("april.csv")};
+  options.rules = folder.file("rules");
+  FaultyFileSeam seam;
+  seam.failNthCall(SeamCall::kOpen, 1, EACCES);
+  try {
+    importFiles(options, seam);
+    ADD_FAILURE() << "an unreadable statement was imported";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot open the statement \"" + folder.file("april.csv") + "\": Permission denied");
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 
@@ -17,6 +16,7 @@
 #include "import_plan.h"
 #include "import_report.h"
 #include "import_rules.h"
+#include "input_file.h"
 #include "journal_append.h"
 #include "plain_journal.h"
 #include "services/fatal.h"
@@ -33,14 +33,6 @@ constexpr std::string_view kJournalEndings[] = {".journal", ".ledger", ".hledger
 
 std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ImportError("cannot read " + quoted(path) + ": " + std::strerror(errno));
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw ImportError("cannot read " + quoted(path) + ": " + std::strerror(errno));
-  return bytes;
-}
-
 bool isJournalFile(const std::string& path) {
   for (const std::string_view ending : kJournalEndings) {
     if (path.ends_with(ending)) return true;
@@ -50,7 +42,7 @@ bool isJournalFile(const std::string& path) {
 
 class RowsReader {
  public:
-  explicit RowsReader(const ImportOptions& options) : options_(options) {}
+  RowsReader(const ImportOptions& options, FileSeam& seam) : options_(options), seam_(seam) {}
 
   std::vector<SourceRow> readAll() {
     std::vector<SourceRow> rows;
@@ -66,7 +58,8 @@ class RowsReader {
 
  private:
   std::vector<SourceRow> readFile(const std::string& file) {
-    const std::string bytes = fileBytes(file);
+    const std::string bytes =
+        inputFileBytes(seam_, file, isJournalFile(file) ? "the journal" : "the statement");
     try {
       if (isJournalFile(file)) return readPlainJournal(bytes, file, options_.commodity);
       const ImportRules& rules = rulesFor(file);
@@ -90,7 +83,8 @@ class RowsReader {
     const std::string path = options_.rules.value_or(file + ".rules");
     if (const auto known = rules_.find(path); known != rules_.end()) return known->second;
     try {
-      return rules_.emplace(path, readImportRules(fileBytes(path))).first->second;
+      return rules_.emplace(path, readImportRules(inputFileBytes(seam_, path, "the rules")))
+          .first->second;
     } catch (const RulesError& error) {
       throw ImportError("the rules " + quoted(path) +
                         (error.line() > 0 ? " line " + std::to_string(error.line()) : "") + ": " +
@@ -99,6 +93,7 @@ class RowsReader {
   }
 
   const ImportOptions& options_;
+  FileSeam& seam_;
   std::map<std::string, ImportRules> rules_;
   std::vector<ClosingBalance> closings_;
 };
@@ -160,7 +155,7 @@ std::uint64_t journalLength(const LedgerLock& lock, const LedgerFileNames& names
 }  // namespace
 
 ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
-  RowsReader reader(options);
+  RowsReader reader(options, seam);
   std::vector<SourceRow> rows = reader.readAll();
 
   const LedgerFileNames names = fileNamesOf(options.baseName);
