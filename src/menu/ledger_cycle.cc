@@ -78,11 +78,14 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
     if (stop.kind() == ProgramStop::Kind::kFatal) outcome.reportLine = stop.reportLine();
     outcome.stopHadCause = stop.cause().has_value();
   };
+  // The normal end is taken without an exception, whose unwinding would
+  // cost every run some 35,000 instructions.
+  bool ended = false;
   try {
     startUp(ledger);
     runLedgerCycle(ledger);
     console.flushPrinter();
-    endProgram();
+    ended = true;
   } catch (const ProgramStop& stop) {
     stopWith(stop);
   } catch (const LedgerRefused& refused) {
@@ -94,6 +97,7 @@ ProgramOutcome runProgram(Console& console, RecordFiles& files) {
   } catch (const std::bad_alloc&) {
     stopWith(ProgramStop::fatal(kOutOfMemory, CallSite()));
   }
+  if (ended) stopWith(ProgramStop::normal());
   return outcome;
 }
 
