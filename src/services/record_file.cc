@@ -303,13 +303,11 @@ std::optional<std::string> RecordFiles::storedRecord(int fileNumber, int r, Call
   return record;
 }
 
-std::string_view RecordFiles::wholeRecord(int fileNumber, int r, CallSite where) const {
+std::string_view RecordFiles::recordsInPlace(int fileNumber, int count, CallSite where) const {
   const OpenFile& file = openFile(fileNumber, where);
-  checkRecordNumber(r, where);
   const DiskBytes& disk = *file.diskBytes;
-  const std::size_t start = file.recordStart(r);
-  if (disk.size() < start + file.recordLength) fatalError(kInternalError, where);
-  return std::string_view(disk.data() + start, file.recordLength);
+  if (count < 0 || count > wholeRecords(fileNumber, where)) fatalError(kInternalError, where);
+  return std::string_view(disk.data(), static_cast<std::size_t>(count) * file.recordLength);
 }
 
 std::size_t RecordFiles::storedBytes(int fileNumber, CallSite where) const {

@@ -121,11 +121,12 @@ class RecordFiles {
   // holds no byte of it. Fatal as readRecord.
   std::optional<std::string> storedRecord(int fileNumber, int r, CallSite where = {}) const;
 
-  // Record r where it lies whole in the file's bytes in memory, without
-  // touching the buffer or the end-of-file flag: valid until the next write
-  // to the file. Fatal as readRecord; a record the file does not hold whole
-  // is a fault of the caller's, "Internal error".
-  std::string_view wholeRecord(int fileNumber, int r, CallSite where = {}) const;
+  // Records 1 to `count` where they lie in the file's bytes in memory, one
+  // after another, without touching the buffer or the end-of-file flag:
+  // valid until the next write to the file. A count beyond the whole records
+  // the file holds (wholeRecords) is a fault of the caller's, "Internal
+  // error". Fatal: a file not open "Bad file number".
+  std::string_view recordsInPlace(int fileNumber, int count, CallSite where = {}) const;
 
   // How many bytes the file holds, as far as its addressable records go.
   // Fatal: not open "Bad file number".

@@ -30,9 +30,14 @@ void readBooks(RecordFiles& files, const JournalRecord& journal, const AccountRe
   books.journal.resize(static_cast<std::size_t>(transactionCount(files)));
   // The journal's records are whole (transactionCount), so they are taken
   // from the file's bytes as they lie; the buffer gets the last one after.
+  const std::string_view records =
+      files.recordsInPlace(kJournalFile, static_cast<int>(books.journal.size()));
+  const std::size_t recordLength =
+      books.journal.empty() ? 0 : records.size() / books.journal.size();
   int number = 0;
   for (JournalTransaction& stored : books.journal) {
-    const std::string_view record = files.wholeRecord(kJournalFile, ++number);
+    const std::string_view record =
+        records.substr(static_cast<std::size_t>(number++) * recordLength, recordLength);
     stored.date.assign(RecordFiles::fieldIn(record, journal.date));
     stored.description.assign(RecordFiles::fieldIn(record, journal.description));
     stored.amount.assign(RecordFiles::fieldIn(record, journal.amount));
