@@ -23,8 +23,8 @@ std::string pageStart(const std::string& title, bool wide) {
          escapedText(title) + "</title>\n<style>\n" + "@page { size: A4" +
          (wide ? " landscape" : "") + "; margin: 12mm; }\n" +
          R"(body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
-  color: #1a1a1a; background: #fff; margin: 0 auto; padding: 24px 32px;
-  max-width: 1136px; font-size: 14px; }
+  color: #1a1a1a; background: #fff; margin: 0 auto; padding: 24px 20px;
+  max-width: 1160px; font-size: 14px; }
 header h1 { font-size: 22px; margin: 0 0 4px; }
 header h2 { font-size: 16px; margin: 0 0 4px; letter-spacing: 0.08em; }
 header p { margin: 0 0 16px; color: #555; }
@@ -52,9 +52,14 @@ tr.total th, tr.total td { font-weight: bold; border-top: 1px solid #9e9e9e; }
 tr.heading th { font-weight: bold; padding-top: 12px; background: #fff; }
 td.text { text-align: left; }
 td.negative { color: #b71c1c; }
+table.wide { font-size: 12px; }
+table.wide th, table.wide td { padding: 2px 3px; }
+table.wide tr.heading th { padding-top: 10px; }
+.scroll { overflow-x: auto; }
 @media print {
   body { padding: 0; max-width: none; font-size: 9pt; }
   tr { break-inside: avoid; }
+  .scroll { overflow: visible; }
   tbody tr:nth-child(even) { background: none; }
   figure { flex-basis: 45%; }
 }
@@ -138,7 +143,10 @@ std::string chartsOf(const ReportTable& table, ChartKind kind) {
 }
 
 std::string tableOf(const ReportTable& table) {
-  std::string html = "<table class=\"report\">\n<thead><tr>";
+  // A year by month: thirteen columns of figures still fit the width.
+  const bool wide = table.columns.size() > 8;
+  std::string html = std::string("<div class=\"scroll\">\n<table class=\"report") +
+                     (wide ? " wide" : "") + "\">\n<thead><tr>";
   if (table.numbered) html += "<th class=\"name\">ACCT</th>";
   html += "<th class=\"name\">" + std::string(table.numbered ? "NAME" : "") + "</th>";
   for (const std::string& column : table.columns) html += "<th>" + escapedText(column) + "</th>";
@@ -163,7 +171,7 @@ std::string tableOf(const ReportTable& table) {
     for (const std::optional<double>& cell : line.cells) html += amountCell(cell);
     html += "</tr>\n";
   }
-  return html + "</tbody>\n</table>\n";
+  return html + "</tbody>\n</table>\n</div>\n";
 }
 
 std::string pageEnd() { return "</body>\n</html>\n"; }
