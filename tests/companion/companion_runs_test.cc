@@ -69,6 +69,8 @@ std::vector<WritingCommand> writingCommands() {
       {"export", {BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"}},
       {"import", {BRAMBLEDGE_IMPORT_PROGRAM, "DEMO", "april.csv"}},
       {"pdf", {BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"}},
+      {"report",
+       {BRAMBLEDGE_REPORT_PROGRAM, "--format", "html", "-o", "books.html", "income", "DEMO"}},
       {"sample", {BRAMBLEDGE_SAMPLE_PROGRAM, "NEW"}},
   };
 }
@@ -86,7 +88,8 @@ TEST_F(CompanionRuns, UnderAFileSizeLimitEachCommandFailsAndLeavesTheFolderAsItW
   }
   // The outputs name the system's reason.
   for (const WritingCommand& command : writingCommands()) {
-    if (command.label != std::string("export") && command.label != std::string("pdf")) continue;
+    const std::string label = command.label;
+    if (label != "export" && label != "pdf" && label != "report") continue;
     EXPECT_NE(run(command.arguments, limited).err.find("File too large"), std::string::npos)
         << command.label;
   }
@@ -106,6 +109,8 @@ TEST_F(CompanionRuns, InAFolderTheUserCannotWriteEachCommandNamesTheReason) {
        "brambledge-export: cannot write \"books.ledger\": Permission denied\n"},
       {{BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"},
        "brambledge-pdf: cannot write books.pdf: Permission denied\n"},
+      {{BRAMBLEDGE_REPORT_PROGRAM, "-o", "books.txt", "income", "DEMO"},
+       "brambledge-report: cannot write \"books.txt\": Permission denied\n"},
   };
   const auto before = ledgers_.allEntries();
   for (const auto& expected : runs) {
@@ -139,7 +144,8 @@ TEST_F(CompanionRuns, AnOutputThatLeadsToTheBooksOrTheSpoolIsRefused) {
     const auto before = ledgers_.allEntries();
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "out"},
-          std::vector<std::string>{BRAMBLEDGE_PDF_PROGRAM, "-o", "out"}}) {
+          std::vector<std::string>{BRAMBLEDGE_PDF_PROGRAM, "-o", "out"},
+          std::vector<std::string>{BRAMBLEDGE_REPORT_PROGRAM, "-o", "out", "income", "DEMO"}}) {
       const RestrictedRun result = run(command);
       EXPECT_EQ(result.status, 1) << link.label << ": " << command[0];
       EXPECT_NE(result.err.find(link.named), std::string::npos) << link.label << ": " << result.err;
