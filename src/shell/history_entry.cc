@@ -171,8 +171,8 @@ std::optional<HistoryEntry> parseEntry(std::string_view bytes) {
   return entry;
 }
 
-std::string historyTimeNow() {
-  const std::time_t now = std::time(nullptr);
+std::string historyTimeNow(FileSeam& seam) {
+  const std::time_t now = seam.now();
   std::tm utc{};
   gmtime_r(&now, &utc);
   char text[32];

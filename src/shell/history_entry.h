@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/file_seam.h"
+
 namespace brambledge {
 
 inline constexpr std::size_t kHistoryEntryLength = 704;
@@ -98,7 +100,7 @@ std::optional<HistoryEntry> parseEntry(std::string_view bytes);
 std::string_view historyFileWord(int fileNumber);
 int fileNumberOfWord(std::string_view word);
 
-// The current UTC time as entries hold it.
-std::string historyTimeNow();
+// The seam's clock's time, in UTC, as entries hold it.
+std::string historyTimeNow(FileSeam& seam);
 
 }  // namespace brambledge

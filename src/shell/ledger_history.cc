@@ -121,7 +121,7 @@ void LedgerHistory::open(CallSite where) {
 std::string LedgerHistory::startEntry(CallSite where) {
   HistoryEntry start;
   start.number = 0;
-  start.time = historyTimeNow();
+  start.time = historyTimeNow(seam_);
   start.command = command_;
   start.operation = kStartOperation;
   const std::array<const std::string*, 3> files = {&names_.journal, &names_.chart, &names_.company};
@@ -145,7 +145,7 @@ void LedgerHistory::record(const RecordChange& change, CallSite where) {
 
   HistoryEntry entry;
   entry.number = nextNumber_;
-  entry.time = historyTimeNow();
+  entry.time = historyTimeNow(seam_);
   entry.command = command_;
   entry.operation = change.operation;
   entry.fileNumber = change.fileNumber;
