@@ -31,7 +31,7 @@ namespace {
 // then reports an exception that reached the top, if one did.
 template <typename Leave>
 brambledge::ProgramOutcome runGuardedProgram(brambledge::Console& console, Leave leave) {
-  brambledge::RecordFiles files;
+  brambledge::RecordFiles files(brambledge::systemFileSeam());
   std::exception_ptr unexpected;
   brambledge::ProgramOutcome outcome;
   outcome.exitStatus = brambledge::runGuarded(

@@ -46,7 +46,7 @@ constexpr std::uint64_t wholeRecordsIn(std::uint64_t fileSize, std::size_t recor
 
 class RecordFiles {
  public:
-  explicit RecordFiles(FileSeam& seam = systemFileSeam());
+  explicit RecordFiles(FileSeam& seam);
   ~RecordFiles();
   RecordFiles(const RecordFiles&) = delete;
   RecordFiles& operator=(const RecordFiles&) = delete;

@@ -38,8 +38,7 @@ class SpoolPrinterPort : public PrinterPort {
  public:
   // The spool's system calls go through `seam`; a file that `refuses` is
   // never written to.
-  explicit SpoolPrinterPort(std::string path = kDefaultSpoolPath, FileSeam& seam = systemFileSeam(),
-                            SpoolRefusal refuses = {});
+  SpoolPrinterPort(std::string path, FileSeam& seam, SpoolRefusal refuses = {});
   // Writes what is still kept, unless a write failed, and closes the file.
   ~SpoolPrinterPort() override;
 

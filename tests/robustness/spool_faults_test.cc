@@ -244,7 +244,7 @@ TEST(SpoolFaults, ASpoolThatCannotBeWrittenIsDeviceUnavailable) {
     LedgerFolder folder;
     const LedgerFiles before = writeSmallLedger(folder);
     LoggingSeam seam;
-    SpoolPrinterPort spool(c.spoolPath(folder));
+    SpoolPrinterPort spool(c.spoolPath(folder), systemFileSeam());
     const ProgramRun run =
         runProgramWith(startUpKeys(folder.base()) + kPrintedListing, seam, &spool);
     EXPECT_EQ(run.outcome.exitStatus, 1) << c.label;

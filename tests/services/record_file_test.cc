@@ -86,7 +86,7 @@ class RecordFileTest : public ::testing::Test {
 };
 
 TEST_F(RecordFileTest, MissingFileIsCreatedEmptyAndReadsAsZeroBytesAtTheEnd) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   files.openRecordFile(3, path("LEDGERN"), 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(path("LEDGERN")));
   EXPECT_EQ(std::filesystem::file_size(path("LEDGERN")), 0u);
@@ -125,7 +125,7 @@ TEST_F(RecordFileTest, ReadGivesTheBytesOnDiskAndZerosPastTheEnd) {
     SCOPED_TRACE(c.label);
     const std::string onDisk = patternBytes(c.fileLength);
     putOnDisk(path("FILE"), onDisk);
-    RecordFiles files;
+    RecordFiles files(systemFileSeam());
     files.openRecordFile(1, path("FILE"), c.recordLength);
     const std::size_t length = c.recordLength == 0 ? kRecord : c.recordLength;
     // A record read before makes sure the buffer is cleared, not left over.
@@ -140,7 +140,7 @@ TEST_F(RecordFileTest, ReadGivesTheBytesOnDiskAndZerosPastTheEnd) {
 }
 
 TEST_F(RecordFileTest, WritingBeyondTheEndLeavesAGapOfZeroRecords) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   files.openRecordFile(1, path("JOURNAL"), 0);
   const Field date = files.bindLayout(1, {8})[0];
   files.storeLeft(date, "01/02/87");
@@ -150,7 +150,7 @@ TEST_F(RecordFileTest, WritingBeyondTheEndLeavesAGapOfZeroRecords) {
   EXPECT_EQ(diskBytes(path("JOURNAL")), std::string(4 * kRecord, '\0') + record);
 
   // The same through the copy kept in memory and through a fresh opening.
-  RecordFiles fresh;
+  RecordFiles fresh(systemFileSeam());
   fresh.openRecordFile(1, path("JOURNAL"), 0);
   for (RecordFiles* reader : {&files, &fresh}) {
     for (int r = 1; r <= 4; ++r) {
@@ -209,7 +209,7 @@ TEST_F(RecordFileTest, ReadsAreServedFromMemoryTakenAtOpening) {
 }
 
 TEST_F(RecordFileTest, OneDiskFileUnderTwoNumbersHasTwoBuffersAndOneContent) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   files.openRecordFile(1, path("LEDGER"), 0);
   // Another spelling of the same path: the disk file, not the name, is shared.
   files.openRecordFile(2, folder_.string() + "/./LEDGER", 0);
@@ -242,7 +242,7 @@ TEST_F(RecordFileTest, BadRecordNumberChangesNeitherBufferNorFile) {
       {-32768, kIllegalFunctionCall},
       {32768, kOverflow},
   };
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   files.openRecordFile(1, path("JOURNAL"), 0);
   writeLetterRecords(files, 1, 2);
   const Field head = files.bindLayout(1, {5})[0];
@@ -263,7 +263,7 @@ TEST_F(RecordFileTest, BadRecordNumberChangesNeitherBufferNorFile) {
 }
 
 TEST_F(RecordFileTest, FileNumbersAndLayoutsAreChecked) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   for (const int fileNumber : {0, -1, 128}) {
     EXPECT_EQ(fatalErrorOf([&] { files.openRecordFile(fileNumber, path("F"), 0); }), kBadFileNumber)
         << fileNumber;
@@ -317,7 +317,7 @@ TEST_F(RecordFileTest, NamesThisPlatformCannotUseAreRefused) {
   const int descriptorsBefore = openDescriptorCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RecordFiles files;
+    RecordFiles files(systemFileSeam());
     EXPECT_EQ(fatalErrorOf([&] { files.openRecordFile(1, c.name, 0); }), c.error);
     EXPECT_FALSE(files.isOpen(1));
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
@@ -339,7 +339,7 @@ TEST_F(RecordFileTest, StoreLeftCutsOrPadsAndTouchesNothingElse) {
       {"ABCD", 4, "ABCD"},
   };
   putOnDisk(path("FILE"), patternBytes(kRecord));
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   files.openRecordFile(1, path("FILE"), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -505,7 +505,7 @@ TEST_F(RecordFileTest, FileSizeLimitGivesDiskFullAndKeepsEarlierRecords) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(90);
     int exitCode = 91;
     try {
-      RecordFiles files;
+      RecordFiles files(systemFileSeam());
       files.openRecordFile(1, path("JOURNAL"), 0);
       writeLetterRecords(files, 1, 3);
     } catch (const ProgramStop& stop) {

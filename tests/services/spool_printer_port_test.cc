@@ -19,7 +19,7 @@ using testing::LedgerFolder;
 
 TEST(SpoolPrinterPort, OpensAtTheFirstByteAndWritesAtEachFlush) {
   LedgerFolder folder;
-  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  SpoolPrinterPort port(folder.file("LPT1.PRN"), systemFileSeam());
   EXPECT_EQ(port.flush(), 0);
   EXPECT_FALSE(folder.exists("LPT1.PRN")) << "a run that prints nothing leaves no spool";
 
@@ -35,7 +35,7 @@ TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
   LedgerFolder folder;
   folder.write("LPT1.PRN", "OLD\r\n");
   {
-    SpoolPrinterPort port(folder.file("LPT1.PRN"));
+    SpoolPrinterPort port(folder.file("LPT1.PRN"), systemFileSeam());
     ASSERT_EQ(port.send("NEW\r\n"), 0);
     ASSERT_EQ(port.flush(), 0);
     ASSERT_EQ(port.send("UNFINISHED"), 0);
@@ -45,7 +45,7 @@ TEST(SpoolPrinterPort, AppendsToAnEarlierRunAndWritesTheRestWhenDestroyed) {
 
 TEST(SpoolPrinterPort, ALongLineSentAByteAtATimeIsWrittenWhole) {
   LedgerFolder folder;
-  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  SpoolPrinterPort port(folder.file("LPT1.PRN"), systemFileSeam());
   std::string line;
   for (int i = 0; i < 5000; ++i) line += static_cast<char>('A' + i % 26);
   for (char byte : line) ASSERT_EQ(port.send(std::string_view(&byte, 1)), 0);
@@ -58,7 +58,7 @@ TEST(SpoolPrinterPort, ALongLineSentAByteAtATimeIsWrittenWhole) {
 
 TEST(SpoolPrinterPort, ALongReportGoesToTheFileInOrderBeforeTheFlush) {
   LedgerFolder folder;
-  SpoolPrinterPort port(folder.file("LPT1.PRN"));
+  SpoolPrinterPort port(folder.file("LPT1.PRN"), systemFileSeam());
   std::string report;
   for (int i = 0; i < 4000; ++i) {
     const std::string line = "LINE " + std::to_string(i) + std::string(60, '.') + "\r\n";
@@ -90,7 +90,7 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
       {"a link that leads nowhere", folder.file("DANGLING")},
   };
   for (const auto& spool : cases) {
-    SpoolPrinterPort port(spool.path);
+    SpoolPrinterPort port(spool.path, systemFileSeam());
     EXPECT_EQ(port.send("X"), kDeviceUnavailable) << spool.label;
   }
   EXPECT_FALSE(folder.exists("NOWHERE")) << "a spool was made through a link";

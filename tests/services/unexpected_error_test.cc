@@ -11,7 +11,7 @@ namespace {
 
 TEST(UnexpectedError, AnExceptionFromTheRunClosesEveryFileAndIsKeptForTheReport) {
   testing::LedgerFolder folder;
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   std::exception_ptr unexpected;
   const int status = runGuarded(
       files,
@@ -31,7 +31,7 @@ TEST(UnexpectedError, AnExceptionFromTheRunClosesEveryFileAndIsKeptForTheReport)
 }
 
 TEST(UnexpectedError, ARunThatEndsByItselfKeepsItsStatus) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   std::exception_ptr unexpected;
   EXPECT_EQ(runGuarded(
                 files, [] { return 1; }, unexpected),

@@ -91,7 +91,7 @@ class AccountLookups : public ::testing::Test {
   testing::ScriptedBackEnd backEnd_{{}};
   testing::MemoryPrinterPort printer_;
   Console console_;
-  RecordFiles files_;
+  RecordFiles files_{systemFileSeam()};
   Ledger ledger_;
 };
 

@@ -29,7 +29,7 @@ TEST(Books, AmountsReadWithTheBooksAreTheTextsValues) {
   folder.write("LA", accountRecord("10", "CASH", "A"));
   folder.write("LN", companyRecord("ACME", " 1"));
 
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   openLedgerFiles(files, fileNamesOf(folder.base()));
   Books books;
   readBooks(files, bindJournalRecord(files), bindAccountRecord(files), bindCompanyRecord(files),
@@ -60,7 +60,7 @@ struct BufferState {
 // Each file's buffer and end-of-file flag after the ledger is opened and
 // its books read (or, when `again`, read once and then reread unchanged).
 std::vector<BufferState> buffersAfterReading(const LedgerFolder& folder, bool again) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   openLedgerFiles(files, fileNamesOf(folder.base()));
   Books books;
   readBooks(files, bindJournalRecord(files), bindAccountRecord(files), bindCompanyRecord(files),

@@ -158,7 +158,7 @@ TEST(LedgerLock, TheLockIsHeldWhileTheProgramWaitsAndFreedAtTheEnd) {
   LockProbingBackEnd backEnd(startUp + "4\nN\n\n10\n", folder.file("L"));
   MemoryPrinterPort printer;
   Console console(backEnd, printer);
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   EXPECT_EQ(runProgram(console, files).exitStatus, 0);
   EXPECT_EQ(backEnd.keysLeft(), 0u);
   const std::vector<bool>& inUse = backEnd.inUseAtEachWait;
