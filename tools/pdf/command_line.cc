@@ -7,6 +7,16 @@ namespace brambledge {
 
 namespace {
 
+// The path with its file name's extension (from its last dot, unless that
+// dot starts the name) made ".pdf", or ".pdf" added where it has none.
+std::string withPdfExtension(const std::string& path) {
+  const std::size_t nameStart = path.find_last_of('/') + 1;
+  const std::string name = path.substr(nameStart);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0 || name == "..") return path + ".pdf";
+  return path.substr(0, nameStart + dot) + ".pdf";
+}
+
 constexpr CommandOption kPdfOptions[] = {
     {"output", 'o', "OUT.pdf"}, {"pages", 0, "RANGE"}, {"take", 0, nullptr}};
 
@@ -69,7 +79,7 @@ PdfOptions readPdfOptions(const CommandLine& line) {
     if (output->empty()) throw UsageError("the PDF's name after -o is empty");
     options.output = *output;
   } else {
-    options.output = std::filesystem::path(options.spool).replace_extension(".pdf");
+    options.output = withPdfExtension(options.spool);
   }
   if (const auto pages = line.value("pages")) options.pages = pageRanges(*pages);
   options.take = line.has("take");

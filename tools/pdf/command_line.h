@@ -3,7 +3,6 @@
 #pragma once
 
 #include <climits>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,9 +21,9 @@ struct PageRange {
 };
 
 struct PdfOptions {
-  std::filesystem::path spool = kDefaultSpool;
+  std::string spool = kDefaultSpool;
   // The spool's own path with the extension .pdf when -o is not given.
-  std::filesystem::path output;
+  std::string output;
   // Every page when empty.
   std::vector<PageRange> pages;
   // Empty the spool once the PDF is written, as taking the paper out of

@@ -16,21 +16,21 @@
 #include "printed_sheet.h"
 #include "services/cp437.h"
 #include "services/file_seam.h"
+#include "services/path_parts.h"
 #include "services/spool_printer_port.h"
 #include "shell/ledger_identity.h"
 
 namespace brambledge {
 namespace {
 
-std::string systemError(const std::string& doing, const std::filesystem::path& path, int error) {
-  return "cannot " + doing + " " + path.string() + ": " + std::strerror(error);
+std::string systemError(const std::string& doing, const std::string& path, int error) {
+  return "cannot " + doing + " " + path + ": " + std::strerror(error);
 }
 
 // The spool open and locked until the end of the run, through the seam.
 class LockedSpool {
  public:
-  LockedSpool(FileSeam& seam, const std::filesystem::path& path, bool take)
-      : seam_(seam), path_(path) {
+  LockedSpool(FileSeam& seam, const std::string& path, bool take) : seam_(seam), path_(path) {
     fd_ = retryInterrupted([&] {
       return seam_.open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY, 0);
     });
@@ -63,7 +63,7 @@ class LockedSpool {
   // The spool as an open file, by its descriptor.
   OpenFile openFile() const {
     OpenFile file;
-    if (const int error = openFileOn(seam_, fd_, path_.string(), file); error != 0) {
+    if (const int error = openFileOn(seam_, fd_, path_, file); error != 0) {
       throw PdfError(systemError("examine", path_, error));
     }
     return file;
@@ -79,7 +79,7 @@ class LockedSpool {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK) return;
       if (tries == kTries) {
-        throw PdfError(path_.string() +
+        throw PdfError(path_ +
                        " is being printed to by Brambledge: try again once the report is "
                        "printed");
       }
@@ -88,7 +88,7 @@ class LockedSpool {
   }
 
   FileSeam& seam_;
-  std::filesystem::path path_;
+  std::string path_;
   int fd_ = -1;
 };
 
@@ -103,12 +103,11 @@ std::optional<KeptFile> keptFile(const KeptFileAnswer& answer, const std::string
 }
 
 void refuseKeptOutput(FileSeam& seam, const PdfOptions& options, const LockedSpool& spool) {
-  const std::string output = options.output.string();
+  const std::string output = options.output;
   // The output's file, found by its name before anything replaces it.
   DiskIdentity outputFile;
   if (identityAt(seam, output, outputFile) == 0 && outputFile == spool.openFile().identity) {
-    throw PdfError("the PDF would replace the spool " + options.spool.string() +
-                   " (name another with -o)");
+    throw PdfError("the PDF would replace the spool " + options.spool + " (name another with -o)");
   }
   const auto kept = keptFile(keptFileAt(seam, output, true), output);
   if (!kept) return;
@@ -130,10 +129,10 @@ void refuseTakingALedgerFile(FileSeam& seam, const PdfOptions& options, const Lo
   question.files = {spool.openFile()};
   question.spoolPath = kDefaultSpoolPath;
   question.lookForSpool = false;
-  const auto kept = keptFile(findKeptFile(question, seam), options.spool.string());
+  const auto kept = keptFile(findKeptFile(question, seam), options.spool);
   if (!kept) return;
   const std::string which = kept->throughLink ? ", which is " + kept->path + "," : "";
-  throw PdfError(options.spool.string() + which + " is a file of the ledger " + kept->ledger +
+  throw PdfError(options.spool + which + " is a file of the ledger " + kept->ledger +
                  ", not a spool: --take would empty it");
 }
 
@@ -162,25 +161,25 @@ std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam) {
   if (options.take) refuseTakingALedgerFile(seam, options, spool);
   const std::string bytes = spool.readAll();
   if (bytes.empty()) {
-    throw PdfError(options.spool.string() +
-                   " is empty: nothing was printed, so no PDF was written");
+    throw PdfError(options.spool + " is empty: nothing was printed, so no PDF was written");
   }
   const std::vector<PrintedSheet> sheets = selectedPages(layOutSpool(bytes), options.pages);
   if (sheets.empty()) {
-    throw PdfError(options.spool.string() + " holds no printed characters, so no PDF was written");
+    throw PdfError(options.spool + " holds no printed characters, so no PDF was written");
   }
   refuseKeptOutput(seam, options, spool);
   const auto firstLine = firstPrintedLine(sheets);
-  const std::string title = firstLine ? cp437ToUtf8(*firstLine) : options.spool.filename().string();
+  const std::string title =
+      firstLine ? cp437ToUtf8(*firstLine) : std::string(fileNameOf(options.spool));
   const std::string pdf = renderSheetsAsPdf(sheets, title, findPrinterFont());
-  if (const int error = replaceFileWith(seam, options.output.string(), pdf); error != 0) {
+  if (const int error = replaceFileWith(seam, options.output, pdf); error != 0) {
     throw PdfError(systemError("write", options.output, error));
   }
-  std::string written = options.output.string() + ": " + std::to_string(sheets.size()) +
+  std::string written = options.output + ": " + std::to_string(sheets.size()) +
                         (sheets.size() == 1 ? " page" : " pages");
   if (options.take) {
     spool.empty();
-    written += ", " + options.spool.string() + " emptied";
+    written += ", " + options.spool + " emptied";
   }
   return written;
 }
