@@ -144,13 +144,15 @@ TEST(UnfinishedLedger, AKillAtAnyStepIsMendedByTheProgramOrTheNextClose) {
       EXPECT_EQ(programFolder.allFiles(), demo);
     }
 
+    // A folder of its own, whose DEMO history is dated by its own writing.
     LedgerFolder closeFolder;
     writeDemo(closeFolder);
+    const auto closeDemo = closeFolder.allFiles();
     closeKilledAt(closeFolder, kill.call, kill.nth);
     const CommandResult again = runClose(closeFolder);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(again.err.starts_with(kill.mended)) << again.err;
-    expectWhole(closeFolder, demo);
+    expectWhole(closeFolder, closeDemo);
   }
 }
 
