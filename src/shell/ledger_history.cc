@@ -137,23 +137,32 @@ std::string LedgerHistory::startEntry(CallSite where) {
 }
 
 void LedgerHistory::record(const RecordChange& change, CallSite where) {
+  append({&change, 1}, where);
+}
+
+void LedgerHistory::append(std::span<const RecordChange> changes, CallSite where) {
   // What is known of the history is read again at every opening: a failed
-  // record() closes it.
+  // append() closes it.
   if (descriptor_ < 0) open(where);
   const std::int64_t firstNumber = nextNumber_;
   std::string bytes = nextNumber_ == 0 ? startEntry(where) : std::string();
-
-  HistoryEntry entry;
-  entry.number = nextNumber_;
-  entry.time = historyTimeNow(seam_);
-  entry.command = command_;
-  entry.operation = change.operation;
-  entry.fileNumber = change.fileNumber;
-  entry.recordNumber = change.recordNumber;
-  entry.lengthBefore = change.lengthBefore;
-  entry.before = change.before;
-  entry.after = change.after;
-  bytes += entryBytes(entry, lastDigest_);
+  std::int64_t number = nextNumber_;
+  std::string digest = lastDigest_;
+  const std::string time = historyTimeNow(seam_);
+  for (const RecordChange& change : changes) {
+    HistoryEntry entry;
+    entry.number = number++;
+    entry.time = time;
+    entry.command = command_;
+    entry.operation = change.operation;
+    entry.fileNumber = change.fileNumber;
+    entry.recordNumber = change.recordNumber;
+    entry.lengthBefore = change.lengthBefore;
+    entry.before = change.before;
+    entry.after = change.after;
+    bytes += entryBytes(entry, digest);
+    digest = entry.digest;
+  }
 
   const off_t at = static_cast<off_t>(firstNumber * static_cast<std::int64_t>(kHistoryEntryLength));
   if (const int error = writeWholeAt(seam_, descriptor_, bytes.data(), bytes.size(), at)) {
@@ -162,8 +171,8 @@ void LedgerHistory::record(const RecordChange& change, CallSite where) {
   if (retryInterrupted([&] { return seam_.fdatasync(descriptor_); }) != 0) {
     fail(errno, FileOperation::kWrite, where);
   }
-  lastDigest_ = entry.digest;
-  nextNumber_ = entry.number + 1;
+  lastDigest_ = digest;
+  nextNumber_ = number;
 }
 
 void writeLedgerRecord(RecordFiles& files, LedgerHistory& history, int fileNumber, int r,

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,11 @@ class LedgerHistory {
   // history is closed, its last entry possibly cut short, and no file of the
   // ledger has changed.
   void record(const RecordChange& change, CallSite where = {});
+
+  // Appends the changes' entries as record() appends one, all in one write
+  // and synced once: a batch of changes (an import's records) costs one
+  // sync. Fatal and on failure as record(), none of the changes counted.
+  void append(std::span<const RecordChange> changes, CallSite where = {});
 
   // Closes the history; the next record() opens it again.
   void close();
