@@ -11,6 +11,7 @@
 #include "shell/ledger_identity.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
+#include "shell/stopped_import.h"
 #include "shell/unfinished_ledger.h"
 
 namespace brambledge {
@@ -153,6 +154,11 @@ void takeLedger(Ledger& ledger) {
     if (lookError != 0) fatalError(errorNumberForOsError(lookError, FileOperation::kOpen));
     if (refusal != BaseNameRefusal::kNone) refuseLedger(refusal);
     if (ledger.lock.madeAny()) syncFolderOf(seam, ledger.fileNames.journal);
+    const StoppedImports stopped = removeStoppedImports(ledger.fileNames, seam);
+    if (stopped.osError != 0) {
+      fatalOsError(stopped.osError, stopped.listing ? FileOperation::kOpen : FileOperation::kWrite,
+                   stopped.file);
+    }
     openBooks(ledger);
   } catch (...) {
     ledger.files.closeAll();

@@ -24,6 +24,7 @@
 #include "shell/books.h"
 #include "shell/ledger_identity.h"
 #include "shell/ledger_lock.h"
+#include "shell/stopped_import.h"
 
 namespace brambledge {
 
@@ -142,16 +143,6 @@ struct stat checkHeldFiles(const LedgerLock& lock, const ImportOptions& options,
   return journal;
 }
 
-// The journal's length in bytes as its locked descriptor finds it.
-std::uint64_t journalLength(const LedgerLock& lock, const LedgerFileNames& names, FileSeam& seam) {
-  struct stat status {};
-  if (seam.fstat(lock.descriptorOf(names.journal), &status) != 0) {
-    throw ImportError("cannot read the journal " + quoted(names.journal) + ": " +
-                      std::strerror(errno));
-  }
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
 }  // namespace
 
 ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
@@ -173,7 +164,22 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
                         (lock.osError() != 0 ? ": " + std::string(std::strerror(lock.osError()))
                                              : std::string()));
   }
-  const struct stat journal = checkHeldFiles(lock, options, names, seam);
+  const struct stat journalStatus = checkHeldFiles(lock, options, names, seam);
+  if (journalStatus.st_size % kRecordLength != 0) {
+    throw ImportError(
+        "the journal " + quoted(names.journal) + " ends in " +
+        std::to_string(journalStatus.st_size % kRecordLength) +
+        " bytes of a record cut short: nothing is imported into it (brambledge-history "
+        "--verify tells what became of them)");
+  }
+  // What an import killed before its journal was named left.
+  if (!options.dryRun) {
+    const StoppedImports stopped = removeStoppedImports(names, seam);
+    if (stopped.osError != 0) {
+      throw ImportError("cannot remove what a stopped import left beside the journal (" +
+                        quoted(stopped.file) + "): " + std::strerror(stopped.osError));
+    }
+  }
 
   ReadOnlyFileSeam readOnly(seam);
   RecordFiles files(options.dryRun ? static_cast<FileSeam&>(readOnly) : seam);
@@ -187,7 +193,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
     readBooks(files, journal, account, company, books);
     plan = planImport(std::move(rows), books,
                       importedSources(seam, lock.descriptorOf(names.history), names.history,
-                                      journalLength(lock, names, seam)));
+                                      static_cast<std::uint64_t>(journalStatus.st_size)));
     plan.reconciliations = reconcile(reader.closings(), booksAfter(plan, books));
   } catch (const ProgramStop& stop) {
     throw ImportError("cannot read the ledger " + quoted(options.baseName) + ": " +
@@ -201,7 +207,8 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   const bool refusedWhole = plan.limitRefusal.has_value() || !plan.failedAssertions.empty() ||
                             plan.reconcileRefused || (plan.refused > 0 && !options.skipRefused);
   if (!refusedWhole && !options.dryRun && plan.added > 0) {
-    appendToJournal(files, names, plan.transactionsBefore, plan.records(), journal, seam);
+    appendToJournal(files, names, plan.transactionsBefore, plan.records(), journalStatus,
+                    lock.descriptorOf(names.history), seam);
   }
   files.closeAll();
   return {importReport(plan, options.baseName, options.dryRun, refusedWhole),

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "common/ending_signals.h"
 #include "import_error.h"
@@ -12,6 +14,7 @@
 #include "shell/history_entry.h"
 #include "shell/ledger_history.h"
 #include "shell/ledger_records.h"
+#include "shell/stopped_import.h"
 
 namespace brambledge {
 
@@ -34,10 +37,26 @@ std::string journalBytes(RecordFiles& files, int transactions) {
   return bytes;
 }
 
+// The records' bytes as the record service stores them into a journal
+// record's buffer that held nothing before (no byte outside the fields).
+std::vector<std::string> recordBytes(FileSeam& seam, const std::string& path,
+                                     const std::vector<AppendedRecord>& records) {
+  RecordFiles files(seam);
+  files.openRecordFile(kJournalFile, path);
+  const JournalRecord journal = bindJournalRecord(files);
+  std::vector<std::string> bytes;
+  for (const AppendedRecord& appended : records) {
+    storeJournalRecord(files, journal, appended.record);
+    bytes.emplace_back(files.recordBuffer(kJournalFile));
+  }
+  files.closeAll();
+  return bytes;
+}
+
 class NewJournal {
  public:
   NewJournal(const LedgerFileNames& names, FileSeam& seam)
-      : seam_(seam), path_(names.journal + "~XXXXXX") {}
+      : seam_(seam), path_(newJournalPattern(names)) {}
   ~NewJournal() {
     if (!made_) return;
     seam_.unlink(path_.c_str());
@@ -46,11 +65,11 @@ class NewJournal {
   NewJournal(const NewJournal&) = delete;
   NewJournal& operator=(const NewJournal&) = delete;
 
-  const std::string& path() const { return path_; }
-
-  // The file made with the old records in it and the journal's owner and
-  // mode, synced with them: the journal keeps both when it is replaced.
-  void makeWith(const std::string& bytes, const struct stat& journal) {
+  // The file made with the journal's owner and mode, the old records and
+  // the new ones after them in one write, synced once: the journal keeps
+  // its owner and mode when it is replaced. The new records' bytes.
+  std::vector<std::string> write(std::string bytes, const std::vector<AppendedRecord>& records,
+                                 const struct stat& journal) {
     // Made so that an ending signal removes it (ending_signals.h).
     const int fd = makeTemporaryFile(seam_, path_);
     if (fd < 0) fail("cannot make", errno);
@@ -69,35 +88,26 @@ class NewJournal {
     if (seam_.fchmod(fd, journal.st_mode & 07777) != 0) {
       failClosing("cannot give the journal's permissions to");
     }
+    std::vector<std::string> added;
+    try {
+      added = recordBytes(seam_, path_, records);
+    } catch (const ProgramStop& stop) {
+      errno = 0;
+      seam_.close(fd);
+      throw ImportError("cannot write the new journal " + quoted(path_) + ": " + stopMessage(stop) +
+                        "; the ledger is as it was");
+    }
+    for (const std::string& record : added) bytes += record;
     if (const int error = writeWholeAt(seam_, fd, bytes.data(), bytes.size(), 0)) {
       errno = error;
       failClosing("cannot write");
     }
     if (retryInterrupted([&] { return seam_.fsync(fd); }) != 0) failClosing("cannot sync");
     if (seam_.close(fd) != 0) fail("cannot write", errno);
+    return added;
   }
 
-  // The new records after the old ones, each synced as the program syncs
-  // every record it writes.
-  void append(int transactions, const std::vector<AppendedRecord>& records,
-              LedgerHistory& history) {
-    try {
-      RecordFiles files(seam_);
-      files.openRecordFile(kJournalFile, path_);
-      const JournalRecord journal = bindJournalRecord(files);
-      int number = transactions;
-      for (const AppendedRecord& appended : records) {
-        storeJournalRecord(files, journal, appended.record);
-        writeLedgerRecord(files, history, kJournalFile, ++number, importOperation(appended.source));
-      }
-      files.closeAll();
-    } catch (const ProgramStop& stop) {
-      throw ImportError("cannot write the new journal " + quoted(path_) + ": " + stopMessage(stop) +
-                        "; the ledger is as it was");
-    }
-  }
-
-  // The new journal under the journal's name, in one step.
+  // The new journal under the journal's name, in one step: the import.
   void replace(const std::string& journal) {
     if (seam_.renameReplacing(path_.c_str(), journal.c_str()) != 0) {
       fail("cannot give the journal's name to", errno);
@@ -117,17 +127,48 @@ class NewJournal {
   bool made_ = false;
 };
 
+// The entries of the records appended after the journal's `transactions`,
+// each as the file grows by one record, appended to the history before the
+// new journal takes its name.
+void recordInHistory(LedgerHistory& history, const LedgerFileNames& names, int transactions,
+                     const std::vector<AppendedRecord>& records,
+                     const std::vector<std::string>& bytes) {
+  std::vector<std::string> operations;
+  std::vector<RecordChange> changes;
+  operations.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    operations.push_back(importOperation(records[i].source));
+    const int number = transactions + static_cast<int>(i) + 1;
+    changes.push_back({operations.back(), kJournalFile, number,
+                       static_cast<std::uint64_t>(number - 1) * kRecordLength, std::nullopt,
+                       bytes[i]});
+  }
+  try {
+    history.append(changes);
+  } catch (const ProgramStop& stop) {
+    throw ImportError("cannot write the history " + quoted(names.history) + ": " +
+                      stopMessage(stop) + "; the ledger is as it was");
+  }
+}
+
 }  // namespace
 
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
                      const std::vector<AppendedRecord>& records, const struct stat& journal,
-                     FileSeam& seam) {
+                     int heldHistory, FileSeam& seam) {
   LedgerHistory history(seam, "brambledge-import");
-  history.setLedger(names);
+  history.setLedger(names, heldHistory);
   {
     NewJournal newJournal(names, seam);
-    newJournal.makeWith(journalBytes(files, transactions), journal);
-    newJournal.append(transactions, records, history);
+    std::string old;
+    try {
+      old = journalBytes(files, transactions);
+    } catch (const ProgramStop& stop) {
+      throw ImportError("cannot read the journal " + quoted(names.journal) + ": " +
+                        stopMessage(stop) + "; the ledger is as it was");
+    }
+    const std::vector<std::string> added = newJournal.write(std::move(old), records, journal);
+    recordInHistory(history, names, transactions, records, added);
     newJournal.replace(names.journal);
   }
   const int total = transactions + static_cast<int>(records.size());

@@ -3,14 +3,15 @@
 // The journal's transactions are its whole records, and nothing in a record
 // marks it as part of an import, so records appended in place would count
 // one by one as they are written. Instead the journal is written anew beside
-// itself, its records as they are and the new ones after them, synced, and
-// then given the journal's name in one step: until that step the ledger is
-// as it was, after it the ledger has the whole import. The company record's
-// count of transactions follows; the program never trusts it for the count.
-// Every record goes through the ledger's history first (ledger_history.h):
-// each new journal record under importOperation of its row's source, then
-// the count under kImportOperation. The naming is the import: whether it
-// happened is for the journal's length to say (shell/import_runs.h).
+// itself (shell/stopped_import.h), its records as they are and the new ones
+// after them, in one write and one sync. Then the new records' entries go
+// into the ledger's history (ledger_history.h), each under importOperation
+// of its row's source, and then the new journal is given the journal's name
+// in one step: that step is the import. Until it the ledger is as it was
+// and the entries stand for records never written; after it the ledger has
+// the whole import, which the journal's length tells (shell/import_runs.h).
+// The folder is synced, and the company record's count follows under
+// kImportOperation; the program never trusts it for the count.
 #pragma once
 
 #include <sys/stat.h>
@@ -33,16 +34,16 @@ struct AppendedRecord {
 
 // Appends `records` after the `transactions` whole records of the journal of
 // the ledger `names`, which `files` holds open with its layouts bound and
-// its lock held. The new journal is made beside the old one, as the
-// journal's name, a "~" and six letters, with the owner, group and
-// permission bits of `journal` (the held journal's status), synced with
-// them; an ending signal removes it (ending_signals.h).
-// Throws ImportError, the ledger as it was and the temporary file removed,
-// when the new journal cannot be written or named; throws ImportError
-// saying that the import is in the journal when a later step fails (the
-// folder's sync, the company record's count).
+// its lock held, the history held on `heldHistory` (-1: none yet). The new
+// journal has the owner, group and permission bits of `journal` (the held
+// journal's status); an ending signal removes it (ending_signals.h).
+// Throws ImportError, the ledger as it was and the new journal removed,
+// naming the file that failed (the journal, the new journal, the history),
+// when the new journal cannot be written or named or the history written;
+// throws ImportError saying that the import is in the journal when a later
+// step fails (the folder's sync, the company record's count).
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
                      const std::vector<AppendedRecord>& records, const struct stat& journal,
-                     FileSeam& seam);
+                     int heldHistory, FileSeam& seam);
 
 }  // namespace brambledge

@@ -1,0 +1,61 @@
+#include "shell/stopped_import.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "services/path_parts.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr std::string_view kNewJournalMark = "~import~";
+constexpr std::size_t kMadeCharacters = 6;
+
+}  // namespace
+
+std::string newJournalPattern(const LedgerFileNames& names) {
+  return names.journal + std::string(kNewJournalMark) + std::string(kMadeCharacters, 'X');
+}
+
+StoppedImports removeStoppedImports(const LedgerFileNames& names, FileSeam& seam) {
+  StoppedImports stopped;
+  const std::string folder = folderOf(names.journal);
+  const std::string prefix = std::string(fileNameOf(names.journal)) + std::string(kNewJournalMark);
+  std::vector<std::string> entries;
+  if (seam.listFolder(folder.c_str(), entries) != 0) {
+    stopped.osError = errno;
+    stopped.listing = true;
+    stopped.file = folder;
+    return stopped;
+  }
+  for (const std::string& entry : entries) {
+    if (!entry.starts_with(prefix) || entry.size() != prefix.size() + kMadeCharacters) continue;
+    const std::string path = folder + "/" + entry;
+    struct stat status {};
+    if (seam.lstat(path.c_str(), &status) != 0) {
+      if (errno == ENOENT) continue;
+      stopped.osError = errno;
+      stopped.file = path;
+      return stopped;
+    }
+    if (!S_ISREG(status.st_mode)) continue;
+    if (seam.unlink(path.c_str()) != 0) {
+      stopped.osError = errno;
+      stopped.file = path;
+      return stopped;
+    }
+    ++stopped.removed;
+  }
+  if (stopped.removed > 0) {
+    bool opening = false;
+    stopped.osError = syncFolderOf(seam, names.journal, opening);
+    if (stopped.osError != 0) stopped.file = folder;
+  }
+  return stopped;
+}
+
+}  // namespace brambledge
