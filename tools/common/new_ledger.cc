@@ -89,8 +89,9 @@ class MakingNewFilesSeam final : public ForwardingFileSeam {
   // Syncs every file made that was written since it was synced. False, with
   // the reason kept, when a sync fails.
   bool syncMadeFiles() {
-    for (auto& [descriptor, written] : unsynced_) {
+    for (auto& [file, written] : unsynced_) {
       if (!written) continue;
+      const int descriptor = file;
       if (noted(retryInterrupted([&] { return seam_.fdatasync(descriptor); })) != 0) return false;
       written = false;
     }
