@@ -335,6 +335,15 @@ double textToNumber(std::string_view text, CallSite where) {
   return scan.value;
 }
 
+NumberTextFit numberTextFit(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  const NumberScan scan = scanNumber(text);
+  if (scan.end == 0) return NumberTextFit::kNoDigits;
+  const std::string_view rest = text.substr(scan.end);
+  return rest.find_first_not_of(" \t\n") == std::string_view::npos ? NumberTextFit::kWhole
+                                                                   : NumberTextFit::kTextAfter;
+}
+
 std::int16_t roundToInteger(double value, CallSite where) {
   // Half a unit or more outside -32768 to 32767 is outside; NaN fails both.
   if (!(value > -32768.5 && value < 32767.5)) fatalError(kOverflow, where);

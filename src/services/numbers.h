@@ -48,6 +48,14 @@ struct NumberScan {
 // ends the number (the & forms take no ending mark). No digits at all gives 0.
 NumberScan scanNumber(std::string_view text);
 
+// How a text stands to the number the text-to-number rule reads from it,
+// up to its first zero byte: the whole text is that number, with nothing
+// after it but blanks, tabs and line feeds; or it holds no digit at all and
+// reads as 0 ("$300", "", "   "); or the rule leaves text after the number
+// unread ("12.5O" reads as 12.5).
+enum class NumberTextFit { kWhole, kNoDigits, kTextAfter };
+NumberTextFit numberTextFit(std::string_view text);
+
 // The value textToNumber gives a plain decimal text: blanks, tabs and line
 // feeds anywhere, an optional sign, digits with at most one point, ended by
 // the text's end or a zero byte, and at most 15 digits, leading zeros

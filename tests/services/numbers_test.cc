@@ -210,6 +210,28 @@ TEST(ScanNumber, OverflowIsReportedNotFatal) {
   }
 }
 
+TEST(NumberTextFit, TellsAWholeNumberFromNoDigitsAndTextAfter) {
+  const struct {
+    std::string_view text;
+    NumberTextFit fit;
+  } cases[] = {
+      {"125.50    ", NumberTextFit::kWhole},
+      {" -7", NumberTextFit::kWhole},
+      {"1E3", NumberTextFit::kWhole},
+      {"&HFF", NumberTextFit::kWhole},
+      {std::string_view("12\0\0X", 5), NumberTextFit::kWhole},
+      {"$300", NumberTextFit::kNoDigits},
+      {"", NumberTextFit::kNoDigits},
+      {"   ", NumberTextFit::kNoDigits},
+      {"12.5O", NumberTextFit::kTextAfter},
+      {"12,50", NumberTextFit::kTextAfter},
+      {"1.2.3", NumberTextFit::kTextAfter},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(numberTextFit(c.text), c.fit) << "\"" << c.text << "\"";
+  }
+}
+
 TEST(TextToNumber, RangeLimits) {
   const struct {
     const char* label;

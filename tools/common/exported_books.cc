@@ -29,16 +29,6 @@ bool neverWritten(const JournalTransaction& transaction) {
          allZeroBytes(transaction.creditAccount);
 }
 
-// True when the whole text, up to its first zero byte, is one number by the
-// text-to-number rule, with nothing but blanks around it.
-bool isWholeNumber(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  const NumberScan scan = scanNumber(text);
-  if (scan.end == 0) return false;
-  const std::string_view rest = text.substr(scan.end);
-  return rest.find_first_not_of(" \t\n") == std::string_view::npos;
-}
-
 std::string counted(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -94,7 +84,7 @@ class BooksBuilder {
                          " is beyond the number range, which stops the program's reports too");
     }
     transaction.amount = textToNumber(stored.amount);
-    if (!gap && !isWholeNumber(stored.amount)) {
+    if (!gap && numberTextFit(stored.amount) != NumberTextFit::kWhole) {
       transaction.notes.push_back("amount " + quotedField(stored.amount) +
                                   " is not a number; read as " + decimalAmount(transaction.amount));
       ++books_.counts.amountsNotNumbers;

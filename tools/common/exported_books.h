@@ -9,6 +9,7 @@
 // whole number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ namespace brambledge {
 struct StoredLedger : Books {
   int chartRecordsLeftOut = 0;    // records beyond 100
   int journalRecordsLeftOut = 0;  // records beyond 1000
+  // The company record's last transaction number, its 4 bytes as stored.
+  std::string lastTransaction = {};
+  // The three files' lengths in bytes, as they were read.
+  std::uint64_t journalBytes = 0, chartBytes = 0, companyBytes = 0;
 };
 
 // The top levels: the five account types, and the accounts that have none.

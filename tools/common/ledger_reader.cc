@@ -64,11 +64,11 @@ void refuseSharedFiles(const LedgerLock& lock, const std::string& baseName,
   const BaseNameRefusal refusal = identityRefusal(names, lock, kDefaultSpoolPath, seam, lookError);
   if (lookError != 0) {
     throw CommandError("cannot tell whether the files of \"" + baseName +
-                      "\" are another ledger's: " + std::strerror(lookError));
+                       "\" are another ledger's: " + std::strerror(lookError));
   }
   if (refusal != BaseNameRefusal::kNone) {
     throw CommandError("the ledger \"" + baseName +
-                      "\" is refused: " + std::string(refusalMessage(refusal)));
+                       "\" is refused: " + std::string(refusalMessage(refusal)));
   }
 }
 
@@ -102,6 +102,11 @@ off_t heldFileSize(FileSeam& seam, int descriptor) {
 }  // namespace
 
 StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam) {
+  return readStoredLedger(baseName, seam, {});
+}
+
+StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam,
+                              const WhileLedgerHeld& whileHeld) {
   const LedgerFileNames names = fileNamesOf(baseName);
   for (const std::string& path : ledgerFiles(names)) requireLedgerFile(seam, baseName, path);
   LedgerLock lock(LockMode::kShared, seam);
@@ -117,11 +122,18 @@ StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam) {
 
   StoredLedger ledger;
   readBooks(files, journal, account, company, ledger);
-  ledger.chartRecordsLeftOut =
-      chartRecordsLeftOut(heldFileSize(seam, lock.descriptorOf(names.chart)));
-  ledger.journalRecordsLeftOut =
-      journalRecordsLeftOut(heldFileSize(seam, lock.descriptorOf(names.journal)));
+  // readBooks leaves the company record in its buffer.
+  ledger.lastTransaction = files.fieldValue(company.lastTransaction);
+  const off_t chartSize = heldFileSize(seam, lock.descriptorOf(names.chart));
+  const off_t journalSize = heldFileSize(seam, lock.descriptorOf(names.journal));
+  ledger.chartRecordsLeftOut = chartRecordsLeftOut(chartSize);
+  ledger.journalRecordsLeftOut = journalRecordsLeftOut(journalSize);
+  ledger.chartBytes = static_cast<std::uint64_t>(chartSize);
+  ledger.journalBytes = static_cast<std::uint64_t>(journalSize);
+  ledger.companyBytes =
+      static_cast<std::uint64_t>(heldFileSize(seam, lock.descriptorOf(names.company)));
   files.closeAll();
+  if (whileHeld) whileHeld(ledger, names);
   return ledger;
 }
 

@@ -2,11 +2,13 @@
 // program's own record file service and record layouts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/command_error.h"
 #include "common/exported_books.h"
 #include "services/file_seam.h"
+#include "shell/ledger_layout.h"
 
 namespace brambledge {
 
@@ -27,5 +29,13 @@ class LedgerInUseError : public CommandError {
 // LedgerInUseError when the program holds it. A failing read stops as the record file
 // service does, with a ProgramStop.
 StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam);
+
+// What a command reads beside the books while their lock is still held
+// (brambledge-check: the history and the folder), on the books just read.
+using WhileLedgerHeld = std::function<void(const StoredLedger&, const LedgerFileNames&)>;
+
+// readStoredLedger, then `whileHeld` on the books before the lock is let go.
+StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam,
+                              const WhileLedgerHeld& whileHeld);
 
 }  // namespace brambledge
