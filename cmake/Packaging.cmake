@@ -10,7 +10,7 @@
 # man/<command>.1, and a paragraph for the package's description below.
 
 set(BRAMBLEDGE_COMMANDS brambledge brambledge-pdf brambledge-export brambledge-close
-  brambledge-sample brambledge-history brambledge-import brambledge-report)
+  brambledge-sample brambledge-history brambledge-import brambledge-report brambledge-check)
 
 set(brambledge-pdf_description
   "brambledge-pdf turns the printer spool into PDF pages that look like the
@@ -32,6 +32,9 @@ set(brambledge-report_description
   "brambledge-report shows the income statement, the balance sheet, the accounts
 summary and an account's register by month, quarter or year, across the
 years that brambledge-close made, as text, CSV or a page with charts.")
+set(brambledge-check_description
+  "brambledge-check names every record of a ledger that the program reads otherwise
+than typed or its reports leave out, and explains a balance sheet out of balance.")
 set(brambledge-sample_description
   "brambledge-sample writes the sample ledger DEMO into a folder of one's own.")
 

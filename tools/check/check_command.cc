@@ -1,0 +1,163 @@
+#include "check_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <set>
+
+#include "common/command_error.h"
+#include "common/output_text.h"
+#include "finding.h"
+#include "ledger_check.h"
+#include "left_files.h"
+#include "services/path_parts.h"
+#include "shell/ledger_lock.h"
+#include "shell/ledger_names.h"
+
+namespace brambledge {
+
+namespace {
+
+constexpr CommandOption kCheckOptions[] = {{"quiet", 'q', nullptr}};
+
+// One ledger's outcome: its findings, or why it could not be checked.
+struct Checked {
+  std::string baseName;
+  std::vector<Finding> findings;
+  std::string failure;  // empty when checked
+};
+
+// The ledgers of the working folder by their base names, in name order,
+// and the files a stopped command left for a ledger that is not there.
+struct FolderLedgers {
+  std::vector<std::string> baseNames;
+  std::vector<Checked> leftForAbsentLedgers;
+};
+
+FolderLedgers folderLedgers(FileSeam& seam) {
+  FolderLedgers folder;
+  std::vector<LedgerFileNames> ledgers;
+  if (!ledgersIn(".", seam, ledgers)) {
+    throw CommandError(std::string("cannot list the working folder: ") + std::strerror(errno));
+  }
+  std::set<std::string> journals;
+  for (const LedgerFileNames& ledger : ledgers) {
+    journals.insert(std::string(fileNameOf(ledger.journal)));
+  }
+  folder.baseNames.assign(journals.begin(), journals.end());
+
+  std::vector<std::string> names;
+  if (seam.listFolder(".", names) != 0) {
+    throw CommandError(std::string("cannot list the working folder: ") + std::strerror(errno));
+  }
+  for (const auto& [journal, files] : leftFilesByJournal(names)) {
+    if (journals.contains(journal)) continue;
+    Checked left{journal, {}, ""};
+    for (const std::string& file : files) {
+      if (!ledgerInUse(file, seam)) left.findings.push_back(leftFileFinding(file));
+    }
+    if (!left.findings.empty()) folder.leftForAbsentLedgers.push_back(std::move(left));
+  }
+  return folder;
+}
+
+Checked checkOne(const std::string& baseName, FileSeam& seam) {
+  try {
+    return {baseName, checkLedger(baseName, seam), ""};
+  } catch (const std::exception& error) {
+    return {baseName, {}, error.what()};
+  }
+}
+
+std::string countText(const Checked& checked) {
+  const std::string base = oneLineText(checked.baseName);
+  if (!checked.failure.empty()) return base + " not checked";
+  const std::size_t count = checked.findings.size();
+  if (count == 0) return "none in " + base;
+  return std::to_string(count) + (count == 1 ? " finding in " : " findings in ") + base;
+}
+
+// "3 findings in BAD, none in GOOD"; "no findings in DEMO" for one ledger
+// with none.
+std::string countLine(const std::vector<Checked>& all) {
+  if (all.size() == 1 && all[0].failure.empty() && all[0].findings.empty()) {
+    return "no findings in " + oneLineText(all[0].baseName);
+  }
+  std::string line;
+  for (const Checked& checked : all) {
+    if (!line.empty()) line += ", ";
+    line += countText(checked);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::span<const CommandOption> checkCommandOptions() { return kCheckOptions; }
+
+CheckOptions readCheckOptions(const CommandLine& line) {
+  CheckOptions options;
+  options.quiet = line.has("quiet");
+  for (const std::string& operand : line.operands) {
+    if (operand.empty()) throw UsageError("a ledger's base name is empty");
+    options.baseNames.push_back(operand);
+  }
+  return options;
+}
+
+std::string checkHelpText() {
+  return "Usage: brambledge-check [OPTION]... [BASENAME]...\n"
+         "Checks each ledger named (every ledger in the working folder when none is)\n"
+         "for what its reports would count otherwise than it was typed, or leave out:\n"
+         "accounts the chart lacks, amounts and dates the program reads otherwise,\n"
+         "account numbers twice or out of range, control bytes, a company record and\n"
+         "a journal that disagree, records cut short, files a stopped command left,\n"
+         "every finding of brambledge-history --verify, and a balance sheet out of\n"
+         "balance with the transactions that make it up. Only reads, and waits for\n"
+         "no one: a ledger open in Brambledge is not checked.\n"
+         "One line per finding, BASENAME: WHERE: WHAT, then a line counting them.\n"
+         "Exit status 0 when nothing is found, 1 when anything is, 2 for a wrong\n"
+         "command line, 3 when a ledger could not be checked.\n"
+         "  -q, --quiet    print the findings only, without the count line\n"
+         "  -h, --help     show this text\n"
+         "      --version  show the version\n";
+}
+
+int runCheck(const CheckOptions& options, FileSeam& seam) {
+  std::vector<Checked> all;
+  if (options.baseNames.empty()) {
+    FolderLedgers folder = folderLedgers(seam);
+    if (folder.baseNames.empty() && folder.leftForAbsentLedgers.empty()) {
+      throw CommandError("no ledger in the working folder");
+    }
+    for (const std::string& baseName : folder.baseNames) all.push_back(checkOne(baseName, seam));
+    for (Checked& left : folder.leftForAbsentLedgers) all.push_back(std::move(left));
+  } else {
+    for (const std::string& baseName : options.baseNames) all.push_back(checkOne(baseName, seam));
+  }
+
+  bool anyFound = false;
+  bool anyFailed = false;
+  for (const Checked& checked : all) {
+    if (!checked.failure.empty()) {
+      std::fprintf(stderr, "brambledge-check: %s\n", checked.failure.c_str());
+      anyFailed = true;
+      continue;
+    }
+    const std::string base = oneLineText(checked.baseName);
+    for (const Finding& finding : checked.findings) {
+      std::printf("%s: %s: %s\n", base.c_str(), finding.where.c_str(), finding.what.c_str());
+    }
+    anyFound = anyFound || !checked.findings.empty();
+  }
+  if (!options.quiet) std::printf("%s\n", countLine(all).c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    throw CommandError(std::string("cannot write to standard output: ") + std::strerror(errno));
+  }
+  if (anyFailed) return kNotCheckedStatus;
+  return anyFound ? kFindingsStatus : kNothingFoundStatus;
+}
+
+}  // namespace brambledge

@@ -1,0 +1,44 @@
+// brambledge-check: every finding of one or more ledgers, one line each,
+// then a line that counts them per ledger.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/command_options.h"
+#include "services/file_seam.h"
+
+namespace brambledge {
+
+struct CheckOptions {
+  // As given; none: every ledger of the working folder.
+  std::vector<std::string> baseNames;
+  bool quiet = false;  // the findings only, no count line
+};
+
+// The options beyond --help and --version: -q/--quiet.
+std::span<const CommandOption> checkCommandOptions();
+
+// The check the command line asks for. Throws UsageError on an empty base
+// name.
+CheckOptions readCheckOptions(const CommandLine& line);
+
+// The help text, ending in a line end.
+std::string checkHelpText();
+
+// The exit statuses.
+inline constexpr int kNothingFoundStatus = 0;
+inline constexpr int kFindingsStatus = 1;
+// A ledger that could not be checked (missing, open in the program, not
+// to be read), or a folder without a ledger; the others are checked.
+inline constexpr int kNotCheckedStatus = 3;
+
+// Checks each ledger in turn: its findings on standard output as
+// "BASE: WHERE: WHAT", a ledger that cannot be checked as one line on
+// standard error, then (unless quiet) the count line. Without base names,
+// every ledger in the working folder in name order, and under the name of
+// each ledger that is not there the files a stopped command left for it.
+// Returns the exit status.
+int runCheck(const CheckOptions& options, FileSeam& seam);
+
+}  // namespace brambledge

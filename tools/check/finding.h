@@ -1,0 +1,17 @@
+// One finding of brambledge-check: where in a ledger it stands and what it
+// is, shown as the line "BASE: WHERE: WHAT".
+#pragma once
+
+#include <string>
+
+namespace brambledge {
+
+struct Finding {
+  // "transaction 3", "account record 7", "company record", "history" or
+  // "files".
+  std::string where;
+  std::string what;  // one sentence, the record's own text quoted where it helps
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+}  // namespace brambledge

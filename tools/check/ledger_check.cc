@@ -1,0 +1,77 @@
+#include "ledger_check.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "balance_finding.h"
+#include "common/command_error.h"
+#include "common/history_check.h"
+#include "common/ledger_history_file.h"
+#include "common/ledger_reader.h"
+#include "left_files.h"
+#include "record_findings.h"
+#include "services/fatal.h"
+#include "services/path_parts.h"
+#include "shell/ledger_lock.h"
+
+namespace brambledge {
+
+namespace {
+
+// The history's findings, as brambledge-history --verify gives them.
+void addHistoryFindings(FileSeam& seam, const LedgerFileNames& names,
+                        std::vector<Finding>& findings) {
+  const std::optional<std::string> history = readWholeFile(seam, names.history);
+  if (!history) return;
+  for (const HistoryFinding& finding :
+       checkHistory(HistoryBytes{*history}, readLedgerFiles(seam, names))) {
+    findings.push_back({"history", finding.text});
+  }
+}
+
+// The files a stopped command left beside the ledger, that no command is
+// at work on now.
+void addLeftFiles(FileSeam& seam, const LedgerFileNames& names, std::vector<Finding>& findings) {
+  const std::string folder = folderOf(names.journal);
+  std::vector<std::string> folderNames;
+  if (seam.listFolder(folder.c_str(), folderNames) != 0) {
+    throw CommandError("cannot list the folder \"" + folder + "\": " + std::strerror(errno));
+  }
+  const auto left = leftFilesByJournal(folderNames);
+  const auto own = left.find(std::string(fileNameOf(names.journal)));
+  if (own == left.end()) return;
+  const std::string prefix = folder == "." ? "" : folder + "/";
+  for (const std::string& file : own->second) {
+    if (ledgerInUse(prefix + file, seam)) continue;
+    findings.push_back(leftFileFinding(prefix + file));
+  }
+}
+
+}  // namespace
+
+Finding leftFileFinding(const std::string& fileName) {
+  return {"files", "\"" + fileName + "\" was left by a command that was stopped while writing"};
+}
+
+std::vector<Finding> checkLedger(const std::string& baseName, FileSeam& seam) {
+  std::vector<Finding> findings;
+  std::vector<Finding> held;
+  try {
+    const StoredLedger ledger =
+        readStoredLedger(baseName, seam, [&](const StoredLedger&, const LedgerFileNames& names) {
+          addHistoryFindings(seam, names, held);
+          addLeftFiles(seam, names, held);
+        });
+    findings = recordFindings(ledger);
+    findings.insert(findings.end(), held.begin(), held.end());
+    if (auto balance = balanceFinding(ledger)) findings.push_back(std::move(*balance));
+  } catch (const LedgerInUseError&) {
+    throw CommandError("the ledger \"" + baseName +
+                       "\" is open in Brambledge: check it once the program has ended");
+  } catch (const ProgramStop& stop) {
+    throw CommandError("cannot read the ledger \"" + baseName + "\": " + stop.reportLine());
+  }
+  return findings;
+}
+
+}  // namespace brambledge
