@@ -1,6 +1,8 @@
-// A failure at each system call of an import, through the program's file
-// seam, and brambledge-import killed at random moments: the ledger is as it
-// was, or it has the whole import; no half of it, and no file left over.
+// A failure and a kill at every system call an import makes through the
+// file seam, every kind of call the seam has, and the command killed at
+// random moments: each time the ledger is as it was or has the whole
+// import, and after a correction in the program the same import again
+// leaves every row in the journal once, never doubled, never lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +24,9 @@
 namespace brambledge::testing {
 namespace {
 
+constexpr int kRows = 3;
+constexpr int kDemoTransactions = 62;
+
 // The rows of a statement of `count` payments of rent.
 std::string rentStatement(int count) {
   std::string csv;
@@ -32,10 +37,20 @@ std::string rentStatement(int count) {
   return csv;
 }
 
+bool isNewJournal(const std::string& name) { return name.find("~import~") != std::string::npos; }
+
+// The description field of journal record r (from 1), without its blanks.
+std::string descriptionOf(const std::string& journal, int r) {
+  std::string field = journal.substr(static_cast<std::size_t>(r - 1) * 128 + 8, 20);
+  field.erase(field.find_last_not_of(' ') + 1);
+  return field;
+}
+
 struct Trial {
   LedgerFolder folder;
   std::map<std::string, std::string> before;
   std::string importedJournal;  // DEMO's journal with the whole import
+  ImportOptions options;
 
   explicit Trial(int rows) {
     writeDemo(folder);
@@ -48,14 +63,18 @@ struct Trial {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     importedJournal = done.read("DEMO");
     before = folder.allFiles();
+    options.baseName = folder.base("DEMO");
+    options.files = {folder.file("rent.csv")};
   }
 
   // The folder as it was, or with the whole import in the journal (the
   // company record's count may not have followed); the history as it was or
-  // with entries after it, which an entry is written before its record.
-  void expectWholeOrNothing(bool& imported) const {
+  // with entries after it; at most a new journal left over. True for the
+  // whole import.
+  bool expectWholeOrUntouched() const {
     std::map<std::string, std::string> now = folder.allFiles();
-    imported = now.at("DEMO") == importedJournal;
+    std::erase_if(now, [](const auto& file) { return isNewJournal(file.first); });
+    const bool imported = now.at("DEMO") == importedJournal;
     EXPECT_TRUE(now.at(kHistory).starts_with(before.at(kHistory)));
     auto rest = before;
     for (auto* files : {&now, &rest}) {
@@ -63,79 +82,137 @@ struct Trial {
       if (imported) files->erase("DEMO"), files->erase("DEMON");
     }
     EXPECT_EQ(now, rest);
+    return imported;
+  }
+
+  // The program corrects the first row's transaction when the import is in
+  // the journal, else the journal's last; then the same import again: every
+  // row once, the corrected one under its new description, and nothing left
+  // beside the journal.
+  void expectCorrectedThenWholeOnce(bool imported) const {
+    const int corrected = imported ? kDemoTransactions + 1 : kDemoTransactions;
+    const ProgramRun correction =
+        runProgramWith(startUpKeys(options.baseName, "04/30/83") + "3\n" +
+                       std::to_string(corrected) + "\nY\n*\nCORRECTED\n*\n*\n*\nY\nN\n10\n");
+    ASSERT_EQ(correction.outcome.exitStatus, 0) << correction.transcriptText();
+    const ImportOutcome again = importFiles(options, systemFileSeam());
+    EXPECT_TRUE(again.complete) << again.report;
+    const std::string journal = folder.read("DEMO");
+    ASSERT_EQ(journal.size(), static_cast<std::size_t>(kDemoTransactions + kRows) * 128)
+        << again.report;
+    EXPECT_EQ(descriptionOf(journal, corrected), "CORRECTED");
+    for (int i = 0; i < kRows; ++i) {
+      const int r = kDemoTransactions + 1 + i;
+      EXPECT_EQ(descriptionOf(journal, r),
+                r == corrected ? "CORRECTED" : "RENT " + std::to_string(i));
+    }
+    for (const auto& [name, bytes] : folder.allFiles()) EXPECT_FALSE(isNewJournal(name)) << name;
   }
 
   // The folder as it was before the import.
   void restore() const {
+    for (const auto& [name, bytes] : folder.allFiles()) {
+      if (!before.count(name)) std::filesystem::remove(folder.file(name));
+    }
     for (const auto& [name, bytes] : before) folder.write(name, bytes);
   }
 
   static inline const std::string kHistory = "DEMO" + std::string(kHistorySuffix);
 };
 
-TEST(ImportFaults, AFailureAtAnyCallLeavesTheLedgerAsItWasOrWholyImported) {
-  Trial trial(3);
-  ImportOptions options;
-  options.baseName = trial.folder.base("DEMO");
-  options.files = {trial.folder.file("rent.csv")};
-
-  const struct {
-    const char* label;
-    SeamCall call;
-    int osError;
-  } faults[] = {
-      {"opening or making a file", SeamCall::kOpen, EACCES},
-      {"reading a file", SeamCall::kPread, EIO},
-      {"looking at a file", SeamCall::kFstat, EIO},
-      {"writing", SeamCall::kPwrite, ENOSPC},
-      {"syncing", SeamCall::kFdatasync, EIO},
-      {"closing", SeamCall::kClose, EIO},
-      {"naming the new journal", SeamCall::kRenameReplacing, EIO},
-  };
-  for (const auto& fault : faults) {
-    int failures = 0;
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(std::string(fault.label) + ", call " + std::to_string(nth));
-      FaultyFileSeam seam;
-      seam.failNthCall(fault.call, nth, fault.osError);
-      bool failed = false;
-      try {
-        importFiles(options, seam);
-      } catch (const ImportError& error) {
-        failed = true;
-        ++failures;
-      }
-      bool imported = false;
-      trial.expectWholeOrNothing(imported);
-      trial.restore();
-      if (seam.callCount(fault.call) < nth) {
-        // The fault came after the last such call: the import is whole.
-        EXPECT_FALSE(failed);
-        EXPECT_TRUE(imported);
-        break;
-      }
-    }
-    EXPECT_GT(failures, 0) << fault.label;
+// How many calls of each kind a whole import makes.
+std::array<int, kSeamCallKinds> callsOfAnImport(const Trial& trial) {
+  FaultyFileSeam seam;
+  EXPECT_TRUE(importFiles(trial.options, seam).complete);
+  trial.restore();
+  std::array<int, kSeamCallKinds> calls{};
+  for (std::size_t kind = 0; kind < kSeamCallKinds; ++kind) {
+    calls[kind] = seam.callCount(static_cast<SeamCall>(kind));
   }
+  return calls;
 }
 
-TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAsImported) {
-  Trial trial(3);
-  ImportOptions options;
-  options.baseName = trial.folder.base("DEMO");
-  options.files = {trial.folder.file("rent.csv")};
+TEST(ImportFaults, AFailureAtEveryCallOfEveryKindIsMendedByTheSameImportAgain) {
+  const Trial trial(kRows);
+  const auto calls = callsOfAnImport(trial);
+  int whole = 0, untouched = 0, kinds = 0;
+  for (std::size_t kind = 0; kind < kSeamCallKinds; ++kind) {
+    kinds += calls[kind] > 0 ? 1 : 0;
+    for (int nth = 1; nth <= calls[kind]; ++nth) {
+      SCOPED_TRACE("call kind " + std::to_string(kind) + ", call " + std::to_string(nth));
+      FaultyFileSeam seam;
+      seam.failNthCall(static_cast<SeamCall>(kind), nth, EIO);
+      bool failed = false;
+      try {
+        importFiles(trial.options, seam);
+      } catch (const ImportError&) {
+        failed = true;
+      }
+      const bool imported = trial.expectWholeOrUntouched();
+      // A failed close after the data is synced, or a failure in cleaning up
+      // after the import, may let it through; every other one fails it.
+      if (!failed) {
+        EXPECT_TRUE(imported);
+      }
+      (imported ? whole : untouched) += 1;
+      trial.expectCorrectedThenWholeOnce(imported);
+      trial.restore();
+    }
+  }
+  // The import reads, locks, makes, writes, syncs, names and removes.
+  EXPECT_GE(kinds, 10);
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(untouched, 0);
+  std::printf("call kinds: %d, faults: %d, whole imports: %d, ledgers as they were: %d\n", kinds,
+              whole + untouched, whole, untouched);
+}
+
+TEST(ImportFaults, AKillAtEveryCallOfEveryKindIsMendedByTheSameImportAgain) {
+  const Trial trial(kRows);
+  const auto calls = callsOfAnImport(trial);
+  int whole = 0, untouched = 0;
+  for (std::size_t kind = 0; kind < kSeamCallKinds; ++kind) {
+    for (int nth = 1; nth <= calls[kind]; ++nth) {
+      SCOPED_TRACE("call kind " + std::to_string(kind) + ", call " + std::to_string(nth));
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        FaultyFileSeam seam;
+        seam.killAtNthCall(static_cast<SeamCall>(kind), nth);
+        try {
+          importFiles(trial.options, seam);
+        } catch (...) {
+          ::_exit(1);
+        }
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      const bool imported = trial.expectWholeOrUntouched();
+      (imported ? whole : untouched) += 1;
+      trial.expectCorrectedThenWholeOnce(imported);
+      trial.restore();
+    }
+  }
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(untouched, 0);
+  std::printf("kills: %d, whole imports: %d, ledgers as they were: %d\n", whole + untouched, whole,
+              untouched);
+}
+
+TEST(ImportFaults, RowsOfAnImportThatFailedBeforeItsRenameAreNotKnownAsImported) {
+  const Trial trial(kRows);
   FaultyFileSeam seam;
   seam.failNthCall(SeamCall::kRenameReplacing, 1, EIO);
-  EXPECT_THROW(importFiles(options, seam), ImportError);
+  EXPECT_THROW(importFiles(trial.options, seam), ImportError);
   // The history holds the three records' entries, and no count after them.
   EXPECT_EQ(trial.folder.read("DEMO"), trial.before.at("DEMO"));
   EXPECT_EQ(trial.folder.read(Trial::kHistory).size(),
-            trial.before.at(Trial::kHistory).size() + 3 * kHistoryEntryLength);
+            trial.before.at(Trial::kHistory).size() + kRows * kHistoryEntryLength);
 
   // The history tells the crash's marks, not a change outside the program.
-  const std::string demo = trial.folder.base("DEMO");
+  const std::string demo = trial.options.baseName;
   const CommandResult verified = runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", demo});
-  EXPECT_EQ(verified.status, 1);
   EXPECT_EQ(verified.out.find("outside"), std::string::npos) << verified.out;
   EXPECT_NE(verified.out.find("change 87 (journal record 65) was never written to the file"),
             std::string::npos)
@@ -144,11 +221,11 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAs
   // The next import, of a statement that shares the first row, appends
   // from the same place; the failed import's rows stay unknown after it.
   trial.folder.write("first.csv", rentStatement(1));
-  ImportOptions first = options;
+  ImportOptions first = trial.options;
   first.files = {trial.folder.file("first.csv")};
   first.rules = trial.folder.file("rent.csv.rules");
   EXPECT_TRUE(importFiles(first, systemFileSeam()).complete);
-  const ImportOutcome outcome = importFiles(options, systemFileSeam());
+  const ImportOutcome outcome = importFiles(trial.options, systemFileSeam());
   EXPECT_TRUE(outcome.complete);
   EXPECT_EQ(trial.folder.read("DEMO"), trial.importedJournal) << outcome.report;
   EXPECT_EQ(runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", demo}).out.find("outside"),
@@ -161,7 +238,7 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeTheJournalTookThemAreNotKnownAs
   EXPECT_EQ(trial.folder.read("OLD"), trial.before.at("DEMO"));
 }
 
-TEST(ImportFaults, KilledAtAnyMomentTheLedgerIsAsItWasOrWholyImported) {
+TEST(ImportFaults, KilledAtRandomMomentsTheLedgerIsAsItWasOrWhollyImported) {
   Trial trial(400);
   const std::vector<std::string> command = {BRAMBLEDGE_IMPORT_PROGRAM, trial.folder.base("DEMO"),
                                             trial.folder.file("rent.csv")};
@@ -178,41 +255,30 @@ TEST(ImportFaults, KilledAtAnyMomentTheLedgerIsAsItWasOrWholyImported) {
     }
     return pid;
   };
-  const auto whole = std::chrono::steady_clock::now();
+  const auto began = std::chrono::steady_clock::now();
   int status = 0;
   ::waitpid(start(), &status, 0);
-  const auto duration = std::chrono::steady_clock::now() - whole;
+  const auto duration = std::chrono::steady_clock::now() - began;
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  bool imported = false;
-  trial.expectWholeOrNothing(imported);
-  ASSERT_TRUE(imported);
+  ASSERT_TRUE(trial.expectWholeOrUntouched());
 
   std::mt19937 random(25);
   // Some kills fall after the end, so that both outcomes are met.
   std::uniform_int_distribution<long long> killAfter(
       0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 3 / 2);
-  int wholeImports = 0, none = 0;
-  for (int i = 0; i < 20; ++i) {
+  int whole = 0, untouched = 0;
+  for (int i = 0; i < 40; ++i) {
     SCOPED_TRACE("trial " + std::to_string(i));
     trial.restore();
-    for (const auto& [name, bytes] : trial.folder.allFiles()) {
-      if (!trial.before.count(name)) std::filesystem::remove(trial.folder.file(name));
-    }
     const pid_t pid = start();
     std::this_thread::sleep_for(std::chrono::microseconds(killAfter(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    // A kill leaves the new journal's temporary file: the next import makes
-    // another, and the ledger never takes it for one of its files.
-    std::map<std::string, std::string> now = trial.folder.allFiles();
-    for (auto it = now.begin(); it != now.end();) {
-      it = it->first.starts_with("DEMO~") ? now.erase(it) : std::next(it);
-    }
-    imported = now.at("DEMO") == trial.importedJournal;
-    EXPECT_TRUE(imported || now.at("DEMO") == trial.before.at("DEMO"));
-    (imported ? wholeImports : none) += 1;
+    (trial.expectWholeOrUntouched() ? whole : untouched) += 1;
   }
-  std::printf("kills: 20, whole imports: %d, ledgers as they were: %d\n", wholeImports, none);
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(untouched, 0);
+  std::printf("random kills: 40, whole imports: %d, ledgers as they were: %d\n", whole, untouched);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Never twice, never one too few: a row counts as imported exactly when its
 // record is in the journal, whatever came between two imports of it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -78,6 +79,36 @@ TEST(ImportOnce, RowsAreNeitherLostNorDoubled) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(countsOf(run), c.counts[i] + ", 0 refused and left out.") << run.out;
     }
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+TEST(ImportOnce, WhatAKilledImportLeftIsRemovedByTheProgramOrTheNextImport) {
+  for (const bool byProgram : {true, false}) {
+    SCOPED_TRACE(byProgram ? "the program" : "the next import");
+    LedgerFolder folder;
+    writeDemo(folder);
+    folder.write("DEMO~import~a1B2c3", folder.read("DEMO"));
+    // Not a new journal's name, or not a file: left alone.
+    folder.write("DEMO~import~a1B2c", "x");
+    folder.write("OTHER~import~a1B2c3", "x");
+    ::symlink("DEMO", folder.file("DEMO~import~link00").c_str());
+    if (byProgram) {
+      ASSERT_EQ(runProgramWith(startUpKeys(folder.base("DEMO")) + "10\n").outcome.exitStatus, 0);
+    } else {
+      folder.write("s.csv", "1983-04-01,RENT,-1\n");
+      folder.write("s.csv.rules", "fields date, description, amount\naccount1 1\naccount2 52\n");
+      ASSERT_EQ(runImport({folder.base("DEMO"), folder.file("s.csv")}).status, 0);
+    }
+    EXPECT_FALSE(folder.exists("DEMO~import~a1B2c3"));
+    EXPECT_TRUE(folder.exists("DEMO~import~a1B2c"));
+    EXPECT_TRUE(folder.exists("OTHER~import~a1B2c3"));
+    EXPECT_TRUE(folder.exists("DEMO~import~link00"));
   }
 }
 
