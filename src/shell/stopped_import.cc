@@ -21,10 +21,14 @@ std::string newJournalPattern(const LedgerFileNames& names) {
   return names.journal + std::string(kNewJournalMark) + std::string(kMadeCharacters, 'X');
 }
 
+bool isNewJournalOf(const LedgerFileNames& names, std::string_view fileName) {
+  const std::string prefix = std::string(fileNameOf(names.journal)) + std::string(kNewJournalMark);
+  return fileName.starts_with(prefix) && fileName.size() == prefix.size() + kMadeCharacters;
+}
+
 StoppedImports removeStoppedImports(const LedgerFileNames& names, FileSeam& seam) {
   StoppedImports stopped;
   const std::string folder = folderOf(names.journal);
-  const std::string prefix = std::string(fileNameOf(names.journal)) + std::string(kNewJournalMark);
   std::vector<std::string> entries;
   if (seam.listFolder(folder.c_str(), entries) != 0) {
     stopped.osError = errno;
@@ -33,7 +37,7 @@ StoppedImports removeStoppedImports(const LedgerFileNames& names, FileSeam& seam
     return stopped;
   }
   for (const std::string& entry : entries) {
-    if (!entry.starts_with(prefix) || entry.size() != prefix.size() + kMadeCharacters) continue;
+    if (!isNewJournalOf(names, entry)) continue;
     const std::string path = folder + "/" + entry;
     struct stat status {};
     if (seam.lstat(path.c_str(), &status) != 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "services/file_seam.h"
 #include "shell/ledger_layout.h"
@@ -13,6 +14,10 @@ namespace brambledge {
 // The name the new journal is made under: the journal's name, "~import~"
 // and the six characters "XXXXXX" that making it replaces.
 std::string newJournalPattern(const LedgerFileNames& names);
+
+// True when `fileName`, a name in the ledger's folder, has the form of its
+// new journal.
+bool isNewJournalOf(const LedgerFileNames& names, std::string_view fileName);
 
 // What removeStoppedImports did: the files removed, or the failure.
 struct StoppedImports {

@@ -141,6 +141,17 @@ std::string temporaryBaseName(const LedgerFileNames& names, std::string_view let
   return temporaryPrefix(names) + std::string(letters);
 }
 
+bool isTemporaryFileOf(const LedgerFileNames& names, std::string_view fileName) {
+  const std::string filePrefix(fileNameOf(temporaryPrefix(names)));
+  if (fileName.size() < filePrefix.size() + kTemporaryLetters ||
+      fileName.compare(0, filePrefix.size(), filePrefix) != 0) {
+    return false;
+  }
+  const std::string_view suffix = fileName.substr(filePrefix.size() + kTemporaryLetters);
+  return areLetters(fileName.substr(filePrefix.size(), kTemporaryLetters)) &&
+         (suffix.empty() || suffix == "A" || suffix == "N" || suffix == kHistorySuffix);
+}
+
 UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam) {
   UnfinishedLedger found;
   if (isThere(seam, names.journal)) return found;
@@ -155,16 +166,9 @@ UnfinishedLedger findUnfinishedLedger(const LedgerFileNames& names, FileSeam& se
     return found;
   }
   for (const std::string& name : folder) {
-    if (name.size() < filePrefix.size() + kTemporaryLetters ||
-        name.compare(0, filePrefix.size(), filePrefix) != 0) {
-      continue;
-    }
+    if (!isTemporaryFileOf(names, name)) continue;
     const std::string letters = name.substr(filePrefix.size(), kTemporaryLetters);
     const std::string suffix = name.substr(filePrefix.size() + kTemporaryLetters);
-    if (!areLetters(letters) ||
-        (suffix != "" && suffix != "A" && suffix != "N" && suffix != kHistorySuffix)) {
-      continue;
-    }
     TemporaryLedger& temporary = byLetters[letters];
     temporary.base = pathPrefix + filePrefix + letters;
     (suffix.empty()  ? temporary.journal

@@ -22,6 +22,10 @@ inline constexpr std::size_t kTemporaryLetters = 5;
 // "~" and five letters A to Z.
 std::string temporaryBaseName(const LedgerFileNames& names, std::string_view letters);
 
+// True when `fileName`, a name in the ledger's folder, is one of the
+// temporary files a run writing the ledger `names` makes.
+bool isTemporaryFileOf(const LedgerFileNames& names, std::string_view fileName);
+
 // One run's temporary files in the ledger's folder.
 struct TemporaryLedger {
   std::string base;                                      // the temporary base name

@@ -86,6 +86,7 @@ void writePlantedLedger(const LedgerFolder& folder) {
   folder.write("BADN", company("GARDEN SHOP", " 11 "));
   folder.write("BAD.history.txt", std::string(kHistoryEntryLength, 'X'));
   folder.write("BAD~QWERTA", "");
+  folder.write("BAD~import~a1B2c3", "");
 }
 
 TEST(CheckCommand, EveryPlantedFindingIsNamedByItsRecord) {
@@ -123,11 +124,12 @@ TEST(CheckCommand, EveryPlantedFindingIsNamedByItsRecord) {
       "not count it as a transaction",
       "BAD: history: entry 0: not a history entry: the history was changed outside the program",
       "BAD: files: \"BAD~QWERTA\" was left by a command that was stopped while writing",
+      "BAD: files: \"BAD~import~a1B2c3\" was left by a command that was stopped while writing",
       "BAD: files: the balance sheet, leaving out transaction 5, which stops the reports, is "
       "107.00 out of balance (total assets 977.50, liabilities plus capital 1084.50): "
       "transaction 2 (100.00 to account 9, not in the chart), transaction 9 (7.00 to account "
       "-5, outside the totals)",
-      "19 findings in BAD",
+      "20 findings in BAD",
   };
   const std::vector<std::string> lines = linesOf(run.out);
   for (std::size_t i = 0; i < std::max(lines.size(), expected.size()); ++i) {

@@ -52,9 +52,8 @@ FolderLedgers folderLedgers(FileSeam& seam) {
   if (seam.listFolder(".", names) != 0) {
     throw CommandError(std::string("cannot list the working folder: ") + std::strerror(errno));
   }
-  for (const auto& [journal, files] : leftFilesByJournal(names)) {
-    if (journals.contains(journal)) continue;
-    Checked left{journal, {}, ""};
+  for (const auto& [baseName, files] : leftFilesOfAbsentLedgers(names, folder.baseNames)) {
+    Checked left{baseName, {}, ""};
     for (const std::string& file : files) {
       if (!ledgerInUse(file, seam)) left.findings.push_back(leftFileFinding(file));
     }

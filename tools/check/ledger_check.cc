@@ -37,11 +37,8 @@ void addLeftFiles(FileSeam& seam, const LedgerFileNames& names, std::vector<Find
   if (seam.listFolder(folder.c_str(), folderNames) != 0) {
     throw CommandError("cannot list the folder \"" + folder + "\": " + std::strerror(errno));
   }
-  const auto left = leftFilesByJournal(folderNames);
-  const auto own = left.find(std::string(fileNameOf(names.journal)));
-  if (own == left.end()) return;
   const std::string prefix = folder == "." ? "" : folder + "/";
-  for (const std::string& file : own->second) {
+  for (const std::string& file : leftFilesOf(names, folderNames)) {
     if (ledgerInUse(prefix + file, seam)) continue;
     findings.push_back(leftFileFinding(prefix + file));
   }

@@ -1,50 +1,37 @@
 #include "left_files.h"
 
 #include <algorithm>
-#include <string_view>
 
-#include "shell/ledger_layout.h"
+#include "shell/stopped_import.h"
 #include "shell/unfinished_ledger.h"
 
 namespace brambledge {
 
-namespace {
-
-// brambledge-import's temporary journal: mkstemp's six letters or digits.
-constexpr std::size_t kImportLetters = 6;
-
-bool allOf(std::string_view text, bool (*accepts)(char)) {
-  return std::all_of(text.begin(), text.end(), accepts);
-}
-
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
-bool isLetterOrDigit(char c) {
-  return isCapital(c) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// True when `tail`, what follows the "~", is one of the temporary names.
-bool isTemporaryTail(std::string_view tail) {
-  if (tail.size() >= kTemporaryLetters && allOf(tail.substr(0, kTemporaryLetters), isCapital)) {
-    const std::string_view suffix = tail.substr(kTemporaryLetters);
-    if (suffix.empty() || suffix == "A" || suffix == "N" || suffix == kHistorySuffix) return true;
+std::vector<std::string> leftFilesOf(const LedgerFileNames& names,
+                                     const std::vector<std::string>& folderNames) {
+  std::vector<std::string> left;
+  for (const std::string& name : folderNames) {
+    if (isTemporaryFileOf(names, name) || isNewJournalOf(names, name)) left.push_back(name);
   }
-  return tail.size() == kImportLetters && allOf(tail, isLetterOrDigit);
+  std::sort(left.begin(), left.end());
+  return left;
 }
 
-}  // namespace
-
-std::map<std::string, std::vector<std::string>> leftFilesByJournal(
-    const std::vector<std::string>& folderNames) {
+std::map<std::string, std::vector<std::string>> leftFilesOfAbsentLedgers(
+    const std::vector<std::string>& folderNames, const std::vector<std::string>& present) {
   std::map<std::string, std::vector<std::string>> left;
   for (const std::string& name : folderNames) {
-    const std::size_t tilde = name.rfind('~');
+    // Every temporary name is the ledger's base name and a "~" after it.
+    const std::size_t tilde = name.find('~');
     if (tilde == std::string::npos || tilde == 0) continue;
-    if (isTemporaryTail(std::string_view(name).substr(tilde + 1))) {
-      left[name.substr(0, tilde)].push_back(name);
+    const std::string baseName = name.substr(0, tilde);
+    if (left.contains(baseName) ||
+        std::find(present.begin(), present.end(), baseName) != present.end()) {
+      continue;
     }
+    std::vector<std::string> files = leftFilesOf(fileNamesOf(baseName), folderNames);
+    if (!files.empty()) left.emplace(baseName, std::move(files));
   }
-  for (auto& [journal, files] : left) std::sort(files.begin(), files.end());
   return left;
 }
 
