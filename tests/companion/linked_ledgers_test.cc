@@ -40,11 +40,12 @@ std::map<std::string, std::string> folderBytes(const fs::path& folder) {
 
 struct Finished {
   int status = -1;
+  std::string out;  // what it wrote to its standard output, a pipe
   std::string err;
 };
 
-// Runs `arguments` in `folder` with `input` as its standard input, and its
-// standard error kept.
+// Runs `arguments` in `folder` with `input` as its standard input, its
+// standard output a pipe, and both outputs kept.
 Finished runIn(const fs::path& folder, const std::vector<std::string>& arguments,
                const std::string& input) {
   const fs::path scratch = folder.parent_path() / (folder.filename().string() + ".run");
@@ -53,7 +54,9 @@ Finished runIn(const fs::path& folder, const std::vector<std::string>& arguments
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, (scratch / "in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, (scratch / "err").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -62,7 +65,14 @@ Finished runIn(const fs::path& folder, const std::vector<std::string>& arguments
   argv.push_back(nullptr);
   pid_t child = -1;
   Finished run;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  ::close(out[1]);
+  char chunk[4096];
+  for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) > 0;) {
+    run.out.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(out[0]);
+  if (started) {
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -120,6 +130,17 @@ TEST(LinkedLedgers, EveryWriterRefusesAFileSharedWithAnotherLedger) {
     }
   }
   std::printf("links refused in the program's words: %d of 32\n", refused);
+}
+
+// An output reached through a link that leads to no file of its own (the
+// pipe /dev/stdout leads to) is no file of the books: it is written.
+TEST(LinkedLedgers, AnOutputThatIsAPipeIsWrittenAsItStands) {
+  LedgerFolder ledgers;
+  ASSERT_EQ(runIn(ledgers.path(), {BRAMBLEDGE_SAMPLE_PROGRAM, "DEMO"}, "").status, 0);
+  const Finished run =
+      runIn(ledgers.path(), {BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "/dev/stdout"}, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("; The books of the Brambledge ledger")) << run.out;
 }
 
 }  // namespace

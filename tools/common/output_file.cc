@@ -16,17 +16,22 @@ constexpr int kLookFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // The file at `path` as an open file: by the descriptor of the file its
 // name leads to, or, for a file that may not be read, by its name. 0,
-// ENOENT where it leads to no file, or the errno of the look.
+// ENOENT where it leads to no regular file (a device or a pipe, as
+// /dev/stdout, is no file of the books nor a spool), or the errno of the
+// look.
 int openFileAt(FileSeam& seam, const std::string& path, OpenFile& file) {
+  struct stat status {};
   const int descriptor = retryInterrupted([&] { return seam.open(path.c_str(), kLookFlags, 0); });
   if (descriptor >= 0) {
-    const int error = openFileOn(seam, descriptor, path, file);
+    const int error = seam.fstat(descriptor, &status) == 0 ? 0 : errno;
     seam.close(descriptor);
-    return error;
+    if (error != 0) return error;
+  } else if (errno != EACCES || seam.stat(path.c_str(), &status) != 0) {
+    return errno;
   }
-  if (errno != EACCES) return errno;
-  file.path = path;
-  return identityAt(seam, path, file.identity);
+  if (!S_ISREG(status.st_mode)) return ENOENT;
+  file = {path, diskIdentity(status)};
+  return 0;
 }
 
 // A temporary name's pattern beside `output`, short enough for the folder.
