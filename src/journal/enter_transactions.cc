@@ -89,8 +89,8 @@ bool confirmTransaction(Ledger& ledger) {
   return console.askText("", true) == "Y";
 }
 
-// Stores the transaction as number lastNumber + 1: the company record with
-// the new number first, then the journal record.
+// Stores the transaction as number lastNumber + 1, in one save: the company
+// record with the new number first, then the journal record.
 void saveTransaction(Ledger& ledger, float& lastNumber) {
   Console& console = ledger.console;
   RecordFiles& files = ledger.files;
@@ -98,9 +98,10 @@ void saveTransaction(Ledger& ledger, float& lastNumber) {
   storeTransaction(ledger);
   lastNumber = nextNumber;
   storeLastTransaction(files, ledger.company, lastNumber);
-  writeLedgerRecord(files, ledger.history, kCompanyFile, 1, kTransactionCountOperation);
-  writeLedgerRecord(files, ledger.history, kJournalFile, roundToInteger(lastNumber),
-                    kJournalEntryOperation);
+  LedgerSave save(files, ledger.history);
+  save.add(kCompanyFile, 1, kTransactionCountOperation);
+  save.add(kJournalFile, roundToInteger(lastNumber), kJournalEntryOperation);
+  save.commit();
   showLine(console, Channel::kScreen, " ");
   showLine(console, Channel::kScreen, " ");
 }

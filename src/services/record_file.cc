@@ -130,6 +130,7 @@ struct RecordFiles::OpenFile {
   std::size_t recordLength = 0;
   std::string buffer;
   bool atEnd = false;
+  bool unsynced = false;  // written by writeRecordUnsynced since its last sync
   // The disk file's bytes up to the end of record 32767 (all there is to
   // read), equal to the disk at every moment and shared by every number
   // open on the same disk file.
@@ -146,7 +147,15 @@ struct RecordFiles::OpenFile {
 
 RecordFiles::RecordFiles(FileSeam& seam) : seam_(seam) {}
 
-RecordFiles::~RecordFiles() { closeAll(); }
+RecordFiles::~RecordFiles() {
+  // Best effort on the way out of a stop: what is left unsynced has its
+  // change on stable storage elsewhere.
+  for (const auto& entry : files_) {
+    const int descriptor = entry.second->descriptor;
+    if (entry.second->unsynced) retryInterrupted([&] { return seam_.fdatasync(descriptor); });
+  }
+  closeEvery();
+}
 
 void RecordFiles::openRecordFile(int fileNumber, std::string_view name, int recordLength,
                                  CallSite where) {
@@ -290,6 +299,34 @@ void RecordFiles::writeRecord(int fileNumber, int r, CallSite where) {
   }
 }
 
+void RecordFiles::writeRecordUnsynced(int fileNumber, int r, std::string_view bytes,
+                                      CallSite where) {
+  OpenFile& file = openFile(fileNumber, where);
+  checkRecordNumber(r, where);
+  if (bytes.size() != file.recordLength) fatalError(kInternalError, where);
+  const std::size_t start = file.recordStart(r);
+  ++recordsWritten_;
+  file.unsynced = true;
+  if (const int error = writeWholeAt(seam_, file.descriptor, bytes.data(), bytes.size(),
+                                     static_cast<off_t>(start))) {
+    failWrite(fileNumber, error, where);
+  }
+  DiskBytes& disk = *file.diskBytes;
+  if (disk.size() < start + file.recordLength) disk.resize(start + file.recordLength, '\0');
+  std::copy(bytes.begin(), bytes.end(), disk.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+void RecordFiles::syncWrites(CallSite where) {
+  for (const auto& [number, file] : files_) {
+    if (!file->unsynced) continue;
+    const int descriptor = file->descriptor;
+    if (retryInterrupted([&] { return seam_.fdatasync(descriptor); }) != 0) {
+      failWrite(number, errno, where);
+    }
+    file->unsynced = false;
+  }
+}
+
 std::optional<std::string> RecordFiles::storedRecord(int fileNumber, int r, CallSite where) const {
   const OpenFile& file = openFile(fileNumber, where);
   checkRecordNumber(r, where);
@@ -325,6 +362,11 @@ int RecordFiles::wholeRecords(int fileNumber, CallSite where) const {
 }
 
 void RecordFiles::closeAll() {
+  syncWrites();
+  closeEvery();
+}
+
+void RecordFiles::closeEvery() {
   for (const auto& [number, file] : files_) seam_.close(file->descriptor);
   files_.clear();
 }

@@ -116,6 +116,18 @@ class RecordFiles {
   // ...); the records written before stay on disk.
   void writeRecord(int fileNumber, int r, CallSite where = {});
 
+  // Writes `bytes` (one whole record) as record r, as writeRecord writes
+  // the buffer, but leaves its sync to syncWrites or closeAll: for a record
+  // whose change is already on stable storage elsewhere (the ledger's
+  // history), so that a crash before the sync loses nothing. The buffer does
+  // not change. Fatal as writeRecord; bytes of another length "Internal
+  // error".
+  void writeRecordUnsynced(int fileNumber, int r, std::string_view bytes, CallSite where = {});
+
+  // Syncs to stable storage every file written by writeRecordUnsynced since
+  // its last sync. Fatal as writeRecord's sync.
+  void syncWrites(CallSite where = {});
+
   // Record r as the disk holds it, without touching the buffer: its bytes
   // (a last record cut short ends in zero bytes), or nullopt when the file
   // holds no byte of it. Fatal as readRecord.
@@ -140,8 +152,9 @@ class RecordFiles {
   // highest record number. Fatal: not open "Bad file number".
   int wholeRecords(int fileNumber, CallSite where = {}) const;
 
-  // Closes every open file. Closing with no file open does nothing. A failing
-  // close is not an error: every write was synced when it was made.
+  // Syncs what writeRecordUnsynced left unsynced (fatal as syncWrites), then
+  // closes every open file. Closing with no file open does nothing. A
+  // failing close is not an error: every write was synced by then.
   void closeAll();
 
   bool isOpen(int fileNumber) const;
@@ -165,6 +178,7 @@ class RecordFiles {
   // Closes every number open on fileNumber's disk file, then stops with the
   // fatal error the mapping gives for osError met while writing.
   [[noreturn]] void failWrite(int fileNumber, int osError, CallSite where);
+  void closeEvery();
 
   FileSeam& seam_;
   std::map<int, std::unique_ptr<OpenFile>> files_;

@@ -1,8 +1,8 @@
 #include "shell/history_entry.h"
 
+#include <array>
 #include <charconv>
 #include <ctime>
-#include <vector>
 
 #include "services/fatal.h"
 #include "services/sha256.h"
@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kNoBytes = "-";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::size_t kRecordHexLength = 2 * static_cast<std::size_t>(kRecordLength);
 
 std::string toHex(std::string_view bytes) {
   std::string text;
@@ -26,56 +27,125 @@ std::string toHex(std::string_view bytes) {
   return text;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Each byte's value as a lowercase hexadecimal digit, or -1.
+constexpr std::array<signed char, 256> kHexValues = [] {
+  std::array<signed char, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 16; ++i)
+    values[static_cast<unsigned char>(kHexDigits[i])] = static_cast<signed char>(i);
+  return values;
+}();
 
-std::optional<std::string> fromHex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  bytes.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = hexValue(text[i]);
-    const int low = hexValue(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes += static_cast<char>(high * 16 + low);
+bool isHex(std::string_view text, std::size_t length) {
+  if (text.size() != length) return false;
+  for (const char c : text) {
+    if (kHexValues[static_cast<unsigned char>(c)] < 0) return false;
   }
-  return bytes;
+  return true;
 }
 
-bool isDigest(std::string_view text) {
-  return text.size() == kSha256HexLength &&
-         text.find_first_not_of(kHexDigits) == std::string_view::npos;
-}
-
-std::vector<std::string_view> wordsOf(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (end > at) words.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
-
-template <typename Number>
-std::optional<Number> numberOf(std::string_view word) {
-  Number value{};
+// A decimal number of up to 64 bits, without sign or leading zero.
+std::optional<std::uint64_t> numberOf(std::string_view word) {
+  if (word.empty() || (word.size() > 1 && word[0] == '0')) return std::nullopt;
+  std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || value < 0) return std::nullopt;
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
   return value;
 }
 
-std::optional<std::string> recordOf(std::string_view word) {
-  std::optional<std::string> bytes = fromHex(word);
-  if (!bytes || bytes->size() != static_cast<std::size_t>(kRecordLength)) return std::nullopt;
-  return bytes;
+// "-", or a record in hexadecimal: none for anything else.
+std::optional<std::string_view> recordWord(std::string_view word, bool mayBeNone) {
+  if (mayBeNone && word == kNoBytes) return std::string_view();
+  if (!isHex(word, kRecordHexLength)) return std::nullopt;
+  return word;
 }
 
 }  // namespace
+
+int recordsFileCanHold(int fileNumber) {
+  switch (fileNumber) {
+    case kJournalFile:
+      return kMaxJournalRecords;
+    case kChartFile:
+      return 110;
+    case kCompanyFile:
+      return 1;
+  }
+  return 0;
+}
+
+void bytesOfHex(std::string_view text, char* out) {
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    const int high = kHexValues[static_cast<unsigned char>(text[i])];
+    const int low = kHexValues[static_cast<unsigned char>(text[i + 1])];
+    *out++ = static_cast<char>(high * 16 + low);
+  }
+}
+
+std::optional<HistoryEntryView> viewEntry(std::string_view bytes) {
+  if (bytes.size() != kHistoryEntryLength || bytes.back() != '\n') return std::nullopt;
+  const std::string_view digest = bytes.substr(kHistoryDigestOffset, kSha256HexLength);
+  if (bytes[kHistoryDigestOffset - 1] != ' ' || !isHex(digest, kSha256HexLength)) {
+    return std::nullopt;
+  }
+  // Words one blank apart, then blanks alone to the digest (the last byte
+  // before it is a blank, so every word ends at one).
+  const std::string_view text = bytes.substr(0, kHistoryDigestOffset);
+  std::array<std::string_view, 9> words;
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] != ' ') {
+    if (count == words.size()) return std::nullopt;
+    const std::size_t end = text.find(' ', at);
+    words[count++] = text.substr(at, end - at);
+    at = end + 1;
+  }
+  if (at < text.size() && text.find_first_not_of(' ', at) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (count < 4) return std::nullopt;
+  HistoryEntryView entry;
+  const std::optional<std::uint64_t> number = numberOf(words[0]);
+  if (!number) return std::nullopt;
+  entry.number = *number;
+  entry.time = words[1];
+  entry.command = words[2];
+  entry.operation = words[3];
+  entry.digest = digest;
+  if (entry.isStart()) {
+    if (count != 7 && count != 8) return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string_view word = words[4 + i];
+      if (word == kNoBytes) continue;
+      if (!isHex(word, kSha256HexLength)) return std::nullopt;
+      entry.fileDigests[i] = word;
+    }
+    if (count == 8) {
+      const std::string_view follows = words[7];
+      const std::size_t colon = follows.find(':');
+      if (colon == std::string_view::npos || !numberOf(follows.substr(0, colon)) ||
+          !isHex(follows.substr(colon + 1), kSha256HexLength)) {
+        return std::nullopt;
+      }
+      entry.follows = follows;
+    }
+    return entry;
+  }
+  if (count != 9) return std::nullopt;
+  entry.fileNumber = fileNumberOfWord(words[4]);
+  const std::optional<std::uint64_t> record = numberOf(words[5]);
+  const std::optional<std::uint64_t> length = numberOf(words[6]);
+  const std::optional<std::string_view> before = recordWord(words[7], true);
+  const std::optional<std::string_view> after = recordWord(words[8], false);
+  if (entry.fileNumber == 0 || !record || *record == 0 || !length || !before || !after) {
+    return std::nullopt;
+  }
+  entry.recordNumber = *record;
+  entry.lengthBefore = *length;
+  entry.before = *before;
+  entry.after = *after;
+  return entry;
+}
 
 std::string_view historyFileWord(int fileNumber) {
   switch (fileNumber) {
@@ -115,6 +185,7 @@ std::string entryBytes(HistoryEntry& entry, std::string_view previousDigest) {
       text += ' ';
       text += file ? std::string_view(*file) : kNoBytes;
     }
+    if (entry.follows) text += ' ' + *entry.follows;
   } else {
     text += ' ' + std::string(historyFileWord(entry.fileNumber)) + ' ' +
             std::to_string(entry.recordNumber) + ' ' + std::to_string(entry.lengthBefore) + ' ' +
@@ -131,43 +202,43 @@ std::string entryBytes(HistoryEntry& entry, std::string_view previousDigest) {
   return text;
 }
 
-std::optional<HistoryEntry> parseEntry(std::string_view bytes) {
-  if (bytes.size() != kHistoryEntryLength || bytes.back() != '\n') return std::nullopt;
-  if (bytes[kHistoryDigestOffset - 1] != ' ' || !isDigest(storedDigest(bytes))) {
-    return std::nullopt;
-  }
-  const std::vector<std::string_view> words = wordsOf(bytes.substr(0, kHistoryDigestOffset));
-  if (words.size() < 4) return std::nullopt;
+HistoryEntry changeHeader(const HistoryEntryView& change) {
   HistoryEntry entry;
-  const std::optional<std::int64_t> number = numberOf<std::int64_t>(words[0]);
-  if (!number) return std::nullopt;
-  entry.number = *number;
-  entry.time = words[1];
-  entry.command = words[2];
-  entry.operation = words[3];
-  entry.digest = storedDigest(bytes);
-  if (entry.isStart()) {
-    if (words.size() != 7) return std::nullopt;
+  entry.number = static_cast<std::int64_t>(change.number);
+  entry.operation = change.operation;
+  entry.fileNumber = change.fileNumber;
+  entry.recordNumber = static_cast<int>(change.recordNumber);
+  entry.lengthBefore = change.lengthBefore;
+  return entry;
+}
+
+std::optional<HistoryEntry> parseEntry(std::string_view bytes) {
+  const std::optional<HistoryEntryView> view = viewEntry(bytes);
+  if (!view || (!view->isStart() && !view->recordFits())) return std::nullopt;
+  HistoryEntry entry;
+  entry.number = static_cast<std::int64_t>(view->number);
+  if (entry.number < 0) return std::nullopt;
+  entry.time = view->time;
+  entry.command = view->command;
+  entry.operation = view->operation;
+  entry.digest = view->digest;
+  if (view->isStart()) {
     for (std::size_t i = 0; i < 3; ++i) {
-      if (words[4 + i] == kNoBytes) continue;
-      if (!isDigest(words[4 + i])) return std::nullopt;
-      entry.fileDigests[i] = std::string(words[4 + i]);
+      if (!view->fileDigests[i].empty()) entry.fileDigests[i] = std::string(view->fileDigests[i]);
     }
+    if (!view->follows.empty()) entry.follows = std::string(view->follows);
     return entry;
   }
-  if (words.size() != 9) return std::nullopt;
-  entry.fileNumber = fileNumberOfWord(words[4]);
-  const std::optional<int> record = numberOf<int>(words[5]);
-  const std::optional<std::uint64_t> length = numberOf<std::uint64_t>(words[6]);
-  std::optional<std::string> after = recordOf(words[8]);
-  if (entry.fileNumber == 0 || !record || *record == 0 || !length || !after) return std::nullopt;
-  if (words[7] != kNoBytes) {
-    entry.before = recordOf(words[7]);
-    if (!entry.before) return std::nullopt;
-  }
-  entry.recordNumber = *record;
-  entry.lengthBefore = *length;
-  entry.after = std::move(*after);
+  const auto decoded = [](std::string_view hex) {
+    std::string record(hex.size() / 2, '\0');
+    bytesOfHex(hex, record.data());
+    return record;
+  };
+  entry.fileNumber = view->fileNumber;
+  entry.recordNumber = static_cast<int>(view->recordNumber);
+  entry.lengthBefore = view->lengthBefore;
+  if (!view->before.empty()) entry.before = decoded(view->before);
+  entry.after = decoded(view->after);
   return entry;
 }
 

@@ -6,9 +6,10 @@
 // and a line end:
 //
 //   the start, entry 0, written once, before the first change:
-//     0 TIME COMMAND start JOURNAL CHART COMPANY
+//     0 TIME COMMAND start JOURNAL CHART COMPANY [FOLLOWS]
 //     (each file's SHA-256 as it stood when the history began; "-" for a
-//     file that did not exist)
+//     file that did not exist; FOLLOWS, in a ledger brambledge-close made,
+//     the number and digest of the closed ledger's last entry, "N:DIGEST")
 //   a change, entries 1, 2, 3 and on:
 //     N TIME COMMAND OPERATION FILE RECORD LENGTH BEFORE AFTER
 //     FILE is journal, chart or company; RECORD the record number; LENGTH
@@ -76,10 +77,62 @@ struct HistoryEntry {
   // The start's SHA-256 of each file, in file number order; none for a file
   // that did not exist.
   std::array<std::optional<std::string>, 3> fileDigests;
+  // The start's "N:DIGEST": the last change of the ledger this one was
+  // closed from, so that the years' histories form one chain.
+  std::optional<std::string> follows;
   std::string digest;
 
   bool isStart() const { return operation == kStartOperation; }
 };
+
+// How many records a file of the ledger can hold, by file number: the
+// journal 1000, the chart 110, the company file one; 0 for another number.
+// An entry naming a record beyond them was not written by these programs.
+int recordsFileCanHold(int fileNumber);
+
+// An entry read in place: every word a view into its kHistoryEntryLength
+// bytes, valid as long as they are; nothing decoded or copied.
+struct HistoryEntryView {
+  std::uint64_t number = 0;
+  std::string_view time;
+  std::string_view command;
+  std::string_view operation;
+  // A change's file number and record number, as written: the record may
+  // lie beyond what the file can hold (recordsFileCanHold).
+  int fileNumber = 0;
+  std::uint64_t recordNumber = 0;
+  std::uint64_t lengthBefore = 0;
+  std::string_view before;  // 256 hexadecimal digits; empty for "-"
+  std::string_view after;   // 256 hexadecimal digits
+  // The start's file digests, 64 hexadecimal digits each; empty for "-".
+  std::array<std::string_view, 3> fileDigests;
+  // The start's "N:DIGEST" of the ledger this one follows on; empty for none.
+  std::string_view follows;
+  std::string_view digest;
+
+  bool isStart() const { return operation == kStartOperation; }
+  // Whether the record lies inside what its file can hold.
+  bool recordFits() const {
+    return recordNumber >= 1 &&
+           recordNumber <= static_cast<std::uint64_t>(recordsFileCanHold(fileNumber));
+  }
+};
+
+// The entry that kHistoryEntryLength bytes hold, read in place: words
+// separated by one blank, blanks to the digest, every number in decimal
+// without sign or leading zero and within 64 bits, records and digests in
+// lowercase hexadecimal of their exact lengths. None when the bytes are
+// not one. The digest is read, not checked.
+std::optional<HistoryEntryView> viewEntry(std::string_view bytes);
+
+// The bytes that the lowercase hexadecimal text stands for (text as
+// viewEntry accepted it), written to `out`, which holds text.size() / 2.
+void bytesOfHex(std::string_view text, char* out);
+
+// A change's words without its records and digests, decoded: what
+// following a history's changes in order asks of each (import_runs.h).
+// Requires a change whose record fits its file.
+HistoryEntry changeHeader(const HistoryEntryView& change);
 
 // The entry's kHistoryEntryLength bytes, with its digest chained over
 // previousDigest, which is also stored in entry.digest. Fatal "Internal
@@ -92,8 +145,9 @@ std::string chainedDigest(std::string_view bytes, std::string_view previousDiges
 // The digest the entry's bytes end with, as they stand.
 std::string_view storedDigest(std::string_view bytes);
 
-// The entry that kHistoryEntryLength bytes hold, or none when they are not
-// one. The digest is read, not checked.
+// The entry that kHistoryEntryLength bytes hold, decoded, or none when they
+// are not one (viewEntry) or name a record beyond what its file can hold.
+// The digest is read, not checked.
 std::optional<HistoryEntry> parseEntry(std::string_view bytes);
 
 // "journal", "chart" or "company"; file number 0 or none on anything else.

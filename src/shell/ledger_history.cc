@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -11,6 +12,8 @@
 #include "services/os_errors.h"
 #include "services/sha256.h"
 #include "shell/history_entry.h"
+#include "shell/history_reader.h"
+#include "shell/import_runs.h"
 
 namespace brambledge {
 
@@ -46,6 +49,93 @@ FileDigest fileDigest(FileSeam& seam, const std::string& path) {
   return {digest.hex()};
 }
 
+std::string hexOf(std::string_view bytes) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string text(2 * bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    text[2 * i] = kDigits[byte >> 4];
+    text[2 * i + 1] = kDigits[byte & 0x0f];
+  }
+  return text;
+}
+
+// What the history says of one record, as far as the history has been
+// read, against what its file holds now.
+struct RecordState {
+  bool touched = false;
+  std::uint64_t latest = 0;            // the place of the latest change
+  std::uint64_t latestNumber = 0;      // its number
+  bool uncommitted = false;            // an import's that its journal never took
+  bool afterHeld = false;              // the file holds what the latest change wrote
+  bool beforeHeld = false;             // the file holds it as it stood before that change
+  std::optional<std::string> heldHex;  // the file's record in hexadecimal
+};
+
+// The records of the three files as completeCommittedChanges weighs them.
+class CommittedChanges {
+ public:
+  explicit CommittedChanges(RecordFiles& files) : files_(files) {
+    for (int file = kJournalFile; file <= kCompanyFile; ++file) {
+      records_[static_cast<std::size_t>(file - 1)].resize(
+          static_cast<std::size_t>(recordsFileCanHold(file)) + 1);
+    }
+  }
+
+  void take(std::uint64_t index, std::string_view bytes) {
+    const std::optional<HistoryEntryView> entry = viewEntry(bytes);
+    if (!entry || entry->isStart() || !entry->recordFits()) return;
+    const int file = entry->fileNumber;
+    const int r = static_cast<int>(entry->recordNumber);
+    judged(importRuns_.follow(changeHeader(*entry)));
+    RecordState& state = records_[static_cast<std::size_t>(file - 1)][static_cast<std::size_t>(r)];
+    if (!state.touched) {
+      const std::optional<std::string> held = files_.storedRecord(file, r);
+      if (held) state.heldHex = hexOf(*held);
+    }
+    state.touched = true;
+    state.latest = index;
+    state.latestNumber = entry->number;
+    state.uncommitted = false;
+    state.afterHeld = state.heldHex && *state.heldHex == entry->after;
+    state.beforeHeld =
+        entry->before.empty() ? !state.heldHex : state.heldHex && *state.heldHex == entry->before;
+  }
+
+  // The entries whose records are to be written, in the history's order.
+  std::vector<std::uint64_t> toWrite() {
+    judged(importRuns_.finish(files_.storedBytes(kJournalFile)));
+    std::vector<std::uint64_t> entries;
+    for (int file = kJournalFile; file <= kCompanyFile; ++file) {
+      const auto& records = records_[static_cast<std::size_t>(file - 1)];
+      for (std::size_t r = 1; r < records.size(); ++r) {
+        const RecordState& state = records[r];
+        if (!state.touched || state.afterHeld || !state.beforeHeld) continue;
+        if (state.uncommitted) continue;
+        entries.push_back(state.latest);
+      }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+ private:
+  // The records of an import whose journal never took them were never
+  // written, and are not to be (import_runs.h).
+  void judged(const std::optional<ImportRun>& run) {
+    if (!run || run->taken) return;
+    for (const ImportRun::Record& record : run->records) {
+      RecordState& state =
+          records_[kJournalFile - 1][static_cast<std::size_t>(record.recordNumber)];
+      if (state.latestNumber == static_cast<std::uint64_t>(record.change)) state.uncommitted = true;
+    }
+  }
+
+  RecordFiles& files_;
+  std::array<std::vector<RecordState>, 3> records_;
+  ImportRuns importRuns_;
+};
+
 }  // namespace
 
 LedgerHistory::LedgerHistory(FileSeam& seam, std::string command)
@@ -55,6 +145,7 @@ LedgerHistory::~LedgerHistory() { close(); }
 
 void LedgerHistory::setLedger(const LedgerFileNames& names, int heldHistory) {
   if (names.history == names_.history && descriptor_ >= 0) return;
+  if (names.history != names_.history) completed_ = false;
   close();
   names_ = names;
   heldHistory_ = heldHistory;
@@ -70,20 +161,21 @@ void LedgerHistory::fail(int osError, FileOperation operation, CallSite where) {
   fatalOsError(osError, operation, names_.history, where);
 }
 
-void LedgerHistory::open(CallSite where) {
+bool LedgerHistory::open(bool make, CallSite where) {
   const std::string& path = names_.history;
   constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
   descriptor_ =
       heldHistory_ >= 0
           ? retryInterrupted([&] { return seam_.fcntl(heldHistory_, F_DUPFD_CLOEXEC, 0); })
           : retryInterrupted([&] { return seam_.open(path.c_str(), kFlags, 0666); });
-  const bool created = heldHistory_ < 0 && descriptor_ < 0 && errno == ENOENT;
-  if (created) {
+  const bool missing = heldHistory_ < 0 && descriptor_ < 0 && errno == ENOENT;
+  if (missing && !make) return false;
+  if (missing) {
     descriptor_ =
         retryInterrupted([&] { return seam_.open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
   }
   if (descriptor_ < 0) fail(errno, FileOperation::kOpen, where);
-  if (created) {
+  if (missing) {
     try {
       syncFolderOf(seam_, path, where);
     } catch (...) {
@@ -101,7 +193,7 @@ void LedgerHistory::open(CallSite where) {
   nextNumber_ =
       static_cast<std::int64_t>(static_cast<std::uint64_t>(status.st_size) / kHistoryEntryLength);
   lastDigest_ = kDigestBeforeFirstEntry;
-  if (nextNumber_ == 0) return;
+  if (nextNumber_ == 0) return true;
   std::string last(kHistoryEntryLength, '\0');
   const off_t at =
       static_cast<off_t>((nextNumber_ - 1) * static_cast<std::int64_t>(kHistoryEntryLength));
@@ -116,6 +208,7 @@ void LedgerHistory::open(CallSite where) {
     have += static_cast<std::size_t>(got);
   }
   lastDigest_ = storedDigest(last);
+  return true;
 }
 
 std::string LedgerHistory::startEntry(CallSite where) {
@@ -136,24 +229,23 @@ std::string LedgerHistory::startEntry(CallSite where) {
   return bytes;
 }
 
-void LedgerHistory::record(const RecordChange& change, CallSite where) {
-  append({&change, 1}, where);
-}
-
 void LedgerHistory::append(std::span<const RecordChange> changes, CallSite where) {
+  if (changes.empty()) return;
   // What is known of the history is read again at every opening: a failed
-  // append() closes it.
-  if (descriptor_ < 0) open(where);
+  // append closes it.
+  if (descriptor_ < 0) open(true, where);
   const std::int64_t firstNumber = nextNumber_;
+  const std::string digestBefore = lastDigest_;
   std::string bytes = nextNumber_ == 0 ? startEntry(where) : std::string();
+  bytes.reserve(bytes.size() + changes.size() * kHistoryEntryLength);
+
+  HistoryEntry entry;
+  entry.time = historyTimeNow(seam_);
+  entry.command = command_;
   std::int64_t number = nextNumber_;
   std::string digest = lastDigest_;
-  const std::string time = historyTimeNow(seam_);
   for (const RecordChange& change : changes) {
-    HistoryEntry entry;
     entry.number = number++;
-    entry.time = time;
-    entry.command = command_;
     entry.operation = change.operation;
     entry.fileNumber = change.fileNumber;
     entry.recordNumber = change.recordNumber;
@@ -165,27 +257,106 @@ void LedgerHistory::append(std::span<const RecordChange> changes, CallSite where
   }
 
   const off_t at = static_cast<off_t>(firstNumber * static_cast<std::int64_t>(kHistoryEntryLength));
-  if (const int error = writeWholeAt(seam_, descriptor_, bytes.data(), bytes.size(), at)) {
+  const int writeError = writeWholeAt(seam_, descriptor_, bytes.data(), bytes.size(), at);
+  if (writeError != 0 || retryInterrupted([&] { return seam_.fdatasync(descriptor_); }) != 0) {
+    const int error = writeError != 0 ? writeError : errno;
+    nextNumber_ = firstNumber;
+    lastDigest_ = digestBefore;
     fail(error, FileOperation::kWrite, where);
   }
-  if (retryInterrupted([&] { return seam_.fdatasync(descriptor_); }) != 0) {
-    fail(errno, FileOperation::kWrite, where);
-  }
-  lastDigest_ = digest;
+  lastDigest_ = std::move(digest);
   nextNumber_ = number;
+}
+
+int LedgerHistory::completeCommittedChanges(RecordFiles& files, CallSite where) {
+  if (completed_) return 0;
+  if (descriptor_ < 0 && !open(false, where)) {
+    completed_ = true;
+    return 0;
+  }
+  CommittedChanges changes(files);
+  std::vector<std::uint64_t> toWrite;
+  {
+    HistoryReader reader(seam_, descriptor_);
+    for (std::uint64_t index = 0;; ++index) {
+      const std::optional<std::string_view> bytes = reader.next();
+      if (!bytes) break;
+      changes.take(index, *bytes);
+    }
+    if (reader.osError() != 0) fail(reader.osError(), FileOperation::kRead, where);
+    toWrite = changes.toWrite();
+  }
+  std::string bytes(kHistoryEntryLength, '\0');
+  std::string record(static_cast<std::size_t>(kRecordLength), '\0');
+  for (const std::uint64_t index : toWrite) {
+    const off_t at = static_cast<off_t>(index * kHistoryEntryLength);
+    const ssize_t got =
+        retryInterrupted([&] { return seam_.pread(descriptor_, bytes.data(), bytes.size(), at); });
+    if (got < 0) fail(errno, FileOperation::kRead, where);
+    const std::optional<HistoryEntryView> entry =
+        static_cast<std::size_t>(got) == bytes.size() ? viewEntry(bytes) : std::nullopt;
+    if (!entry) continue;
+    bytesOfHex(entry->after, record.data());
+    files.writeRecordUnsynced(entry->fileNumber, static_cast<int>(entry->recordNumber), record,
+                              where);
+  }
+  files.syncWrites(where);
+  completed_ = true;
+  return static_cast<int>(toWrite.size());
+}
+
+const LedgerSave::Pending* LedgerSave::latest(int fileNumber, int r) const {
+  for (auto at = pending_.rbegin(); at != pending_.rend(); ++at) {
+    if (at->fileNumber == fileNumber && at->recordNumber == r) return &*at;
+  }
+  return nullptr;
+}
+
+std::uint64_t LedgerSave::lengthOf(int fileNumber, CallSite where) const {
+  std::uint64_t length = files_.storedBytes(fileNumber, where);
+  for (const Pending& change : pending_) {
+    if (change.fileNumber != fileNumber) continue;
+    length = std::max<std::uint64_t>(
+        length, static_cast<std::uint64_t>(change.recordNumber) * kRecordLength);
+  }
+  return length;
+}
+
+void LedgerSave::add(int fileNumber, int r, std::string_view operation, CallSite where) {
+  Pending change;
+  change.operation = operation;
+  change.fileNumber = fileNumber;
+  change.recordNumber = r;
+  change.lengthBefore = lengthOf(fileNumber, where);
+  const Pending* earlier = latest(fileNumber, r);
+  change.before = earlier ? std::optional<std::string>(earlier->after)
+                          : files_.storedRecord(fileNumber, r, where);
+  change.after = files_.recordBuffer(fileNumber, where);
+  pending_.push_back(std::move(change));
+}
+
+void LedgerSave::commit(CallSite where) {
+  std::vector<RecordChange> changes;
+  changes.reserve(pending_.size());
+  for (const Pending& change : pending_) {
+    changes.push_back({change.operation, change.fileNumber, change.recordNumber,
+                       change.lengthBefore, change.before, change.after});
+  }
+  history_.append(changes, where);
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    const Pending& change = pending_[i];
+    // Written once, as last added.
+    if (latest(change.fileNumber, change.recordNumber) != &change) continue;
+    files_.writeRecordUnsynced(change.fileNumber, change.recordNumber, change.after, where);
+  }
+  pending_.clear();
 }
 
 void writeLedgerRecord(RecordFiles& files, LedgerHistory& history, int fileNumber, int r,
                        std::string_view operation, CallSite where) {
-  RecordChange change;
-  change.operation = operation;
-  change.fileNumber = fileNumber;
-  change.recordNumber = r;
-  change.before = files.storedRecord(fileNumber, r, where);
-  change.lengthBefore = files.storedBytes(fileNumber, where);
-  change.after = files.recordBuffer(fileNumber, where);
-  history.record(change, where);
-  files.writeRecord(fileNumber, r, where);
+  LedgerSave save(files, history);
+  save.add(fileNumber, r, operation, where);
+  save.commit(where);
 }
 
 }  // namespace brambledge

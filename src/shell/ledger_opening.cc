@@ -125,6 +125,9 @@ void openBooks(Ledger& ledger) {
   refuseUnlocked(ledger.lock, ledger.lock.holdHistory(ledger.fileNames.history));
   openLockedLedgerFiles(ledger.files, ledger.lock, ledger.fileNames);
   ledger.history.setLedger(ledger.fileNames, ledger.lock.descriptorOf(ledger.fileNames.history));
+  // What a crash kept from the files after its save's commit is written
+  // before anything reads them.
+  ledger.history.completeCommittedChanges(ledger.files);
   ledger.journal = bindJournalRecord(ledger.files);
   ledger.account = bindAccountRecord(ledger.files);
   ledger.company = bindCompanyRecord(ledger.files);

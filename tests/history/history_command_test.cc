@@ -49,65 +49,13 @@ LedgerFiles writeChangedLedger(const LedgerFolder& folder) {
   return original;
 }
 
-TEST(HistoryVerify, ACleanHistoryAPlainWriteAndACrashsCut) {
+TEST(HistoryVerify, ACleanHistory) {
   LedgerFolder folder;
   writeChangedLedger(folder);
   const HistoryResult clean = history({"--verify", folder.base()});
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.text,
             "the history of \"" + folder.base() + "\" is whole and its files agree: 4 changes\n");
-
-  // One byte of transaction 2 changed with a plain write.
-  std::string journal = folder.read("L");
-  journal[128 + 8] = 'X';
-  folder.write("L", journal);
-  const HistoryResult changed = history({"--verify", folder.base()});
-  EXPECT_EQ(changed.status, 1);
-  EXPECT_EQ(changed.text, "journal record 2 was changed outside the program after change 2\n");
-
-  // A record no change touched.
-  journal = folder.read("L");
-  journal[128 + 8] = 'C';
-  journal[8] = 'x';
-  folder.write("L", journal);
-  EXPECT_EQ(history({"--verify", folder.base()}).text,
-            "the journal file was changed outside the program where no change of the history "
-            "shows it\n");
-  journal[8] = 'O';
-  folder.write("L", journal);
-  ASSERT_EQ(history({"--verify", folder.base()}).status, 0);
-
-  // One byte of the history itself.
-  const std::string whole = folder.read("L.history.txt");
-  std::string tampered = whole;
-  tampered[2 * 704 + 30] ^= 1;
-  folder.write("L.history.txt", tampered);
-  const HistoryResult broken = history({"--verify", folder.base()});
-  EXPECT_EQ(broken.status, 1);
-  EXPECT_NE(broken.text.find("entry 2: "), std::string::npos) << broken.text;
-
-  // An entry taken out; nothing is put back from such a history.
-  folder.write("L.history.txt", whole.substr(0, 704) + whole.substr(2 * 704));
-  EXPECT_NE(history({"--verify", folder.base()}).text.find("entries 1 to 1 are missing"),
-            std::string::npos);
-  EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
-            "the history does not hold together (entries 1 to 1 are missing): nothing is undone");
-
-  // Cut short, as a crash leaves it: named as that. The record of the entry
-  // cut short was never written, so the files are as the entries before say.
-  folder.write("L.history.txt", whole.substr(0, 4 * 704 + 100));
-  const HistoryResult cut = history({"--verify", folder.base()});
-  EXPECT_EQ(cut.status, 1);
-  EXPECT_EQ(cut.text,
-            "entry 4 is cut short (100 bytes): a crash while it was written; its change was never "
-            "made\n");
-
-  // A complete last entry whose record a crash kept from the file.
-  folder.write("L.history.txt", whole.substr(0, 4 * 704));
-  folder.write("LN", smallCompany());
-  EXPECT_EQ(history({"--verify", folder.base()}).text,
-            "change 3 (company record 1) was never written to the file: the program stopped "
-            "before writing it (a crash, or a write that failed)\n");
 }
 
 TEST(HistoryVerify, ALedgerWithoutAHistoryAndOneChangedBeforeItsHistory) {
@@ -179,8 +127,8 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
   // past its end.
   folder.write("L", changed.at("L").substr(0, kRecordLength));
   EXPECT_EQ(historyError({"--undo", "2", folder.base()}),
-            "record 2 of the journal file is no longer in the file: it was cut short outside the "
-            "program; nothing is undone");
+            "the journal file is cut short: records 2 to 3, which the history holds, are missing: "
+            "nothing is undone");
   EXPECT_EQ(folder.read("L").size(), std::size_t{kRecordLength});
   folder.write("L", changed.at("L"));
   EXPECT_EQ(ledgerOnDisk(folder), changed);

@@ -53,7 +53,12 @@ void expectEntries(const HistoryBytes& history, const std::string& command,
   const std::optional<HistoryEntry> start = parseEntry(history.entry(0));
   ASSERT_TRUE(start && start->isStart());
   EXPECT_EQ(start->command, command);
-  const std::vector<HistoryEntry> changes = historyChanges(history);
+  std::vector<HistoryEntry> changes;
+  for (std::size_t i = 1; i < history.entryCount(); ++i) {
+    const std::optional<HistoryEntry> change = parseEntry(history.entry(i));
+    ASSERT_TRUE(change) << "entry " << i;
+    changes.push_back(*change);
+  }
   ASSERT_EQ(changes.size(), expected.size());
   for (std::size_t i = 0; i < changes.size(); ++i) {
     SCOPED_TRACE("change " + std::to_string(i + 1));
@@ -111,17 +116,21 @@ TEST(HistoryWrites, EveryOperationOfTheProgramRecordsWhatItOverwrites) {
     expectEntries(history, "brambledge", c.changes);
     const LedgerFileBytes before = {fixture.at("L"), fixture.at("LA"), fixture.at("LN")};
     EXPECT_EQ(filesIn(folder, "L"), applied(before, c.changes));
-    EXPECT_TRUE(checkHistory(history, filesIn(folder, "L")).empty());
+    EXPECT_TRUE(historyFindings(history, filesIn(folder, "L")).empty());
 
-    // With the history there already, the same operation writes the same
-    // bytes: the history only grows.
+    // Beside files that lack its changes, as a crash after their commit
+    // leaves them, the opening writes them from the history; the operation
+    // then appends its own entries.
     LedgerFolder again;
     writeSmallLedger(again);
     again.write("L.history.txt", history.bytes);
-    const ProgramRun second = runProgramWith(startUpKeys(again.base()) + c.keys);
+    const ProgramRun second = runProgramWith(startUpKeys(again.base()) + "10\n");
     ASSERT_EQ(second.outcome.exitStatus, 0);
     EXPECT_EQ(filesIn(again, "L"), filesIn(folder, "L"));
+    const ProgramRun third = runProgramWith(startUpKeys(again.base()) + c.keys);
+    ASSERT_EQ(third.outcome.exitStatus, 0);
     EXPECT_EQ(historyIn(again, "L").entryCount(), 2 * c.changes.size() + 1);
+    EXPECT_TRUE(historyFindings(historyIn(again, "L"), filesIn(again, "L")).empty());
   }
 }
 
@@ -144,7 +153,7 @@ TEST(HistoryWrites, TheNewLedgersOfCloseAndSampleBeginTheirHistories) {
   ASSERT_NO_FATAL_FAILURE(writeDemo(folder));
   const LedgerFileBytes demo = filesIn(folder, "DEMO");
   expectEntries(historyIn(folder, "DEMO"), "brambledge-sample", newLedgerChanges(demo, "sample"));
-  EXPECT_TRUE(checkHistory(historyIn(folder, "DEMO"), demo).empty());
+  EXPECT_TRUE(historyFindings(historyIn(folder, "DEMO"), demo).empty());
 
   CloseOptions options;
   options.oldBase = folder.base("DEMO");
@@ -154,7 +163,7 @@ TEST(HistoryWrites, TheNewLedgersOfCloseAndSampleBeginTheirHistories) {
   closeLedger(options, systemFileSeam(), uncarried);
   const LedgerFileBytes next = filesIn(folder, "NEXT");
   expectEntries(historyIn(folder, "NEXT"), "brambledge-close", newLedgerChanges(next, "close"));
-  EXPECT_TRUE(checkHistory(historyIn(folder, "NEXT"), next).empty());
+  EXPECT_TRUE(historyFindings(historyIn(folder, "NEXT"), next).empty());
   // The old ledger is only read.
   EXPECT_EQ(filesIn(folder, "DEMO"), demo);
   EXPECT_EQ(historyIn(folder, "DEMO").entryCount(),

@@ -213,8 +213,10 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeItsRenameAreNotKnownAsImported)
   // The history tells the crash's marks, not a change outside the program.
   const std::string demo = trial.options.baseName;
   const CommandResult verified = runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", demo});
+  EXPECT_EQ(verified.status, 0);
   EXPECT_EQ(verified.out.find("outside"), std::string::npos) << verified.out;
-  EXPECT_NE(verified.out.find("change 87 (journal record 65) was never written to the file"),
+  EXPECT_NE(verified.out.find("change 87 (journal record 65) was never written to its file: the "
+                              "import stopped before its journal took it"),
             std::string::npos)
       << verified.out;
 

@@ -20,6 +20,8 @@
 #include "robustness/ledger_fixture.h"
 #include "robustness/program_process.h"
 #include "services/numbers.h"
+#include "shell/history_entry.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
@@ -100,7 +102,7 @@ void expectHistoryAgrees(const LedgerFolder& folder, const std::string& label, i
                          int& notWritten) {
   const HistoryBytes history{folder.read("L.history.txt")};
   const LedgerFileBytes files = {folder.read("L"), folder.read("LA"), folder.read("LN")};
-  for (const HistoryFinding& finding : checkHistory(history, files)) {
+  for (const HistoryFinding& finding : historyFindings(history, files)) {
     const bool crashMark = finding.kind == HistoryFinding::Kind::kCutShort ||
                            finding.kind == HistoryFinding::Kind::kNotWritten;
     EXPECT_TRUE(crashMark) << label << ": " << finding.text;
@@ -174,34 +176,67 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
     EXPECT_GE(inJournal, base + completed) << label;
     expectHistoryAgrees(folder, label, entriesCut, entriesNotWritten);
 
-    // The next run enters a transaction after what the kill left and the
-    // reports run on the result.
+    // The save under way had its commit when both its entries are whole in
+    // the history (the start, then two a save): the next opening writes its
+    // records, so it is kept although its confirmation never came.
+    const std::size_t wholeEntries = folder.read("L.history.txt").size() / kHistoryEntryLength;
+    const bool underWayCommitted = wholeEntries >= 1 + 2 * static_cast<std::size_t>(completed + 1);
+    const int kept = base + completed + (underWayCommitted ? 1 : 0);
+
+    // The next run enters a transaction after what the kill left, corrects
+    // transaction 1, and the reports run on the result.
     const Transaction next = transaction(trial, 99);
     ProgramProcess again(folder.path());
-    again.type(startUpKeys(folder.base()) + "1\n" + next.keys() + "E\n5\nN\n\n9\nN\n\n\n10\n");
+    again.type(startUpKeys(folder.base()) + "1\n" + next.keys() + "E\n" +
+               "3\n1\nY\n*\nFIXED\n*\n*\n*\nY\nN\n5\nN\n\n9\nN\n\n\n10\n");
     again.closeInput();
     EXPECT_EQ(again.exitStatus(), 0) << label << ": the next run\n" << again.output();
-    // A save the kill cut between its two writes left the company record one
-    // ahead; the next run numbers its transaction after the journal's last
-    // record all the same, so the journal keeps no gap.
+    // A save the kill cut between its two records left the company record
+    // one ahead; the next run numbers its transaction after the journal's
+    // last record all the same, so the journal keeps no gap.
     if (companyAhead) ++betweenTheTwoWrites;
     const std::string after = folder.read("L");
-    EXPECT_EQ(after.substr(0, journal.size()), journal) << label;
-    EXPECT_EQ(after.size(), std::size_t(inJournal + 1) * kRecordLength) << label;
+    EXPECT_EQ(after.substr(kRecordLength, expected.size() - kRecordLength),
+              expected.substr(kRecordLength))
+        << label;
+    ASSERT_EQ(after.size(), std::size_t(kept + 1) * kRecordLength) << label;
+    if (underWayCommitted) {
+      EXPECT_EQ(after.substr(std::size_t(kept - 1) * kRecordLength, kRecordLength),
+                transaction(trial, completed + 1).record())
+          << label << ": a committed save lost";
+    }
     EXPECT_EQ(after.substr(after.size() - kRecordLength), next.record()) << label;
-    EXPECT_EQ(folder.read("LN").substr(40, 4), lastTransactionField(inJournal + 1)) << label;
-    // The next run writes over a cut entry; an entry whose record the kill
-    // kept from the file stays, and is named as that.
+    EXPECT_EQ(after.substr(8, 20), "FIXED               ") << label;
+    EXPECT_EQ(folder.read("LN").substr(40, 4), lastTransactionField(kept + 1)) << label;
+    // Nothing the kill left is left after the next run: its opening wrote
+    // what was committed, its save wrote over a cut entry.
     int cutAfter = 0;
     expectHistoryAgrees(folder, label + ", after the next run", cutAfter, afterTheNextRun);
     EXPECT_EQ(cutAfter, 0) << label;
+
+    // The correction undone, and the history whole and agreeing with the
+    // files, as brambledge-history says it.
+    const CommandResult head = runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--head", folder.base()});
+    ASSERT_EQ(head.status, 0) << label << head.err;
+    const std::string correction = head.out.substr(0, head.out.find(':'));
+    EXPECT_EQ(runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--undo", correction, folder.base()}).status,
+              0)
+        << label;
+    EXPECT_EQ(folder.read("L").substr(0, kRecordLength), smallJournal().substr(0, kRecordLength))
+        << label;
+    const CommandResult verified =
+        runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", folder.base()});
+    EXPECT_EQ(verified.status, 0) << label << "\n" << verified.out;
+    EXPECT_EQ(verified.out.find('\n'), verified.out.size() - 1) << label << "\n" << verified.out;
     if (failuresSoFar() == failuresBefore) ++survived;
   }
   std::printf("kills: %d, survived with nothing lost: %d, between the two writes of a save: %d\n",
               trials, survived, betweenTheTwoWrites);
   std::printf(
-      "history entries cut short: %d, written but their record not: %d (%d after the next run)\n",
+      "history entries cut short: %d, committed but their record not written: %d (%d after the "
+      "next run)\n",
       entriesCut, entriesNotWritten, afterTheNextRun);
+  EXPECT_EQ(afterTheNextRun, 0);
 }
 
 }  // namespace

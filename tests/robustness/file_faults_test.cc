@@ -19,22 +19,23 @@ namespace {
 struct Scenario {
   const char* label;
   std::string keys;  // after the start-up
-  int recordWrites;  // the records the scenario writes, each after its history entry
+  int recordWrites;  // the records the scenario writes
+  int saves;         // the saves they are written in, each one append to the history
 };
 
 const Scenario kScenarios[] = {
     {"journal entry of two transactions",
-     "1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\n02/03/83\nSALE\n100\n20\n10\nY\nE\n10\n", 4},
+     "1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\n02/03/83\nSALE\n100\n20\n10\nY\nE\n10\n", 4, 2},
     {"journal correction of two transactions",
-     "3\n2\nY\n*\nCHANGED\n*\n*\n*\nY\nY\n1\nY\n*\n*\n77\n*\n*\nY\nN\n10\n", 2},
+     "3\n2\nY\n*\nCHANGED\n*\n*\n*\nY\nY\n1\nY\n*\n*\n77\n*\n*\nY\nN\n10\n", 2, 2},
     {"establishing a company name and two accounts",
-     "6\nNEW NAME\n30\nRENT\nE\nY\n40\nSALES\nR\nY\nE\n10\n", 3},
+     "6\nNEW NAME\n30\nRENT\nE\nY\n40\nSALES\nR\nY\nE\n10\n", 3, 3},
     {"changing an account and adding one past the end",
-     "8\n2\nN\n25\nCAPITAL STOCK\nC\n\nY\n5\nN\n50\nCASH\nA\n\nN\n10\n", 2},
+     "8\n2\nN\n25\nCAPITAL STOCK\nC\n\nY\n5\nN\n50\nCASH\nA\n\nN\n10\n", 2, 2},
     // The history begun by the first change, locked at the next opening,
     // and written again by the second.
     {"a company name, then a journal entry",
-     "6\nNEW NAME\nE\n1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\nE\n10\n", 3},
+     "6\nNEW NAME\nE\n1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\nE\n10\n", 3, 2},
 };
 
 enum class Step { kOpen, kRead, kWrite };
@@ -106,7 +107,8 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
     ProgramRun cleanRun = runProgramWith(startUpKeys(cleanFolder.base()) + scenario.keys, clean);
     ASSERT_EQ(cleanRun.outcome.exitStatus, 0) << scenario.label << "\n"
                                               << cleanRun.transcriptText();
-    ASSERT_EQ(clean.count(SeamCall::kPwrite), 2 * scenario.recordWrites) << scenario.label;
+    ASSERT_EQ(clean.count(SeamCall::kPwrite), scenario.recordWrites + scenario.saves)
+        << scenario.label;
     ASSERT_EQ(ledgerOnDisk(cleanFolder), afterWrites(before, clean.calls(), clean.calls().size()))
         << scenario.label;
 
@@ -132,16 +134,23 @@ TEST(FileFaults, EveryCallOfEveryWritingFunctionFailsCleanly) {
           // The history says no more than the files hold: its last entry may
           // be cut short or its record unwritten, nothing else.
           for (const HistoryFinding& finding :
-               checkHistory(HistoryBytes{folder.read("L.history.txt")},
-                            {folder.read("L"), folder.read("LA"), folder.read("LN")})) {
+               historyFindings(HistoryBytes{folder.read("L.history.txt")},
+                               {folder.read("L"), folder.read("LA"), folder.read("LN")})) {
             EXPECT_TRUE(finding.kind == HistoryFinding::Kind::kCutShort ||
                         finding.kind == HistoryFinding::Kind::kNotWritten)
                 << label << ": " << finding.text;
           }
 
+          // The next run completes a committed save before anything else.
           ProgramRun again = runProgramWith(startUpKeys(folder.base()) + "2\nN\n\n10\n");
           EXPECT_EQ(again.outcome.exitStatus, 0) << label << ": the ledger no longer opens\n"
                                                  << again.transcriptText();
+          for (const HistoryFinding& finding :
+               historyFindings(HistoryBytes{folder.read("L.history.txt")},
+                               {folder.read("L"), folder.read("LA"), folder.read("LN")})) {
+            EXPECT_EQ(finding.kind, HistoryFinding::Kind::kCutShort)
+                << label << ", after the next run: " << finding.text;
+          }
         }
       }
     }

@@ -91,9 +91,9 @@ const std::string kOneTransaction = "1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\n";
 
 TEST_F(ProgramSignals, ASignalDuringASaveLetsTheSaveComplete) {
   for (const StopSignal& stop : kStopSignals) {
-    // At the company record's history entry and write, and at the journal
-    // record's.
-    for (int nthWrite : {1, 2, 3, 4}) {
+    // At the save's history entries, at the company record's write, and at
+    // the journal record's.
+    for (int nthWrite : {1, 2, 3}) {
       const std::string label = std::string(stop.name) + " at write " + std::to_string(nthWrite);
       LedgerFolder folder;
       writeSmallLedger(folder);
@@ -102,7 +102,7 @@ TEST_F(ProgramSignals, ASignalDuringASaveLetsTheSaveComplete) {
           runProgramWith(startUpKeys(folder.base()) + kOneTransaction + "E\n10\n", seam);
       EXPECT_EQ(run.outcome.exitStatus, kBreakStatus) << label;
       EXPECT_EQ(run.outcome.lastWords, kBreakWords) << label;
-      EXPECT_EQ(seam.count(SeamCall::kPwrite), 4) << label;
+      EXPECT_EQ(seam.count(SeamCall::kPwrite), 3) << label;
       EXPECT_EQ(seam.openDescriptors(), 0u) << label;
       EXPECT_EQ(folder.read("L"),
                 smallJournal() + journalRecord("02/02/83", "SUPPLIES", "40.25", "10", "20"))

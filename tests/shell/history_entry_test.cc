@@ -15,8 +15,8 @@ HistoryEntry longestChange() {
   entry.time = "2026-12-26T10:14:03Z";
   entry.command = "brambledge-history";
   entry.operation = kJournalCorrectionOperation;
-  entry.fileNumber = kCompanyFile;
-  entry.recordNumber = 32767;
+  entry.fileNumber = kJournalFile;
+  entry.recordNumber = 1000;
   entry.lengthBefore = UINT64_MAX;
   entry.before = std::string(128, '\xff');
   entry.after = std::string(128, '\0');
@@ -35,8 +35,8 @@ TEST(HistoryEntry, TheLongestChangeAndTheStartReadBack) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->number, change.number);
   EXPECT_EQ(read->operation, change.operation);
-  EXPECT_EQ(read->fileNumber, kCompanyFile);
-  EXPECT_EQ(read->recordNumber, 32767);
+  EXPECT_EQ(read->fileNumber, kJournalFile);
+  EXPECT_EQ(read->recordNumber, 1000);
   EXPECT_EQ(read->lengthBefore, UINT64_MAX);
   EXPECT_EQ(read->before, change.before);
   EXPECT_EQ(read->after, change.after);
@@ -72,11 +72,37 @@ TEST(HistoryEntry, BytesThatAreNoEntry) {
       {"an unknown file",
        [&] {
          std::string other = bytes;
-         other.replace(other.find("company"), 7, "ledgers");
+         other.replace(other.find("journal "), 7, "ledgers");
          return other;
        }()},
   };
   for (const auto& c : cases) EXPECT_FALSE(parseEntry(c.bytes)) << c.label;
+}
+
+// Words are read as written, one blank apart; a record beyond what its file
+// can hold is read in place (the check reports it) but never decoded, and no
+// number past 64 bits is read at all.
+TEST(HistoryEntry, WordsAndNumbersAtTheirLimits) {
+  HistoryEntry change = longestChange();
+  const std::string bytes = entryBytes(change, kDigestBeforeFirstEntry);
+  // The words edited, the blanks after them taken or given so that the
+  // digest stays in its place.
+  const auto edited = [&](std::string_view from, std::string_view to) {
+    std::string words = bytes.substr(0, kHistoryDigestOffset);
+    words.replace(words.find(from), from.size(), to);
+    words.resize(kHistoryDigestOffset, ' ');
+    words.back() = ' ';
+    return words + bytes.substr(kHistoryDigestOffset);
+  };
+  const std::optional<HistoryEntryView> beyond = viewEntry(edited(" 1000 ", " 1001 "));
+  ASSERT_TRUE(beyond);
+  EXPECT_EQ(beyond->recordNumber, 1001u);
+  EXPECT_FALSE(beyond->recordFits());
+  EXPECT_FALSE(parseEntry(edited(" 1000 ", " 1001 ")));
+  EXPECT_FALSE(viewEntry(edited(" 18446744073709551615 ", " 18446744073709551616 ")));
+  EXPECT_FALSE(viewEntry(edited(" journal ", "  journal")));
+  EXPECT_FALSE(viewEntry(edited(" 1000 ", " 01000")));
+  EXPECT_FALSE(viewEntry(edited(std::string(256, 'f'), std::string(255, 'f') + "F")));
 }
 
 }  // namespace

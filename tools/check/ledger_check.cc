@@ -21,10 +21,9 @@ namespace {
 // The history's findings, as brambledge-history --verify gives them.
 void addHistoryFindings(FileSeam& seam, const LedgerFileNames& names,
                         std::vector<Finding>& findings) {
-  const std::optional<std::string> history = readWholeFile(seam, names.history);
-  if (!history) return;
-  for (const HistoryFinding& finding :
-       checkHistory(HistoryBytes{*history}, readLedgerFiles(seam, names))) {
+  const std::optional<HistoryVerdict> verdict = verifyLedgerHistory(names, seam);
+  if (!verdict) return;
+  for (const HistoryFinding& finding : verdict->findings) {
     findings.push_back({"history", finding.text});
   }
 }

@@ -1,6 +1,7 @@
 #include "common/ledger_history_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,41 +68,60 @@ std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path
   return bytes;
 }
 
-LedgerFileBytes readLedgerFiles(FileSeam& seam, const LedgerFileNames& names) {
-  return {readWholeFile(seam, names.journal), readWholeFile(seam, names.chart),
-          readWholeFile(seam, names.company)};
+CheckedLedgerFiles CheckedLedgerFiles::of(const LedgerFileBytes& files) {
+  CheckedLedgerFiles ledger{files, {}};
+  for (std::size_t i = 0; i < files.size(); ++i)
+    ledger.lengths[i] = files[i] ? files[i]->size() : 0;
+  return ledger;
 }
 
-std::vector<HistoryEntry> historyChanges(const HistoryBytes& history) {
-  std::vector<HistoryEntry> changes;
-  for (std::size_t i = 0; i < history.entryCount(); ++i) {
-    std::optional<HistoryEntry> entry = parseEntry(history.entry(i));
-    if (entry && !entry->isStart()) changes.push_back(std::move(*entry));
+CheckedLedgerFiles readLedgerFiles(FileSeam& seam, const LedgerFileNames& names) {
+  CheckedLedgerFiles ledger;
+  const std::array<const std::string*, 3> paths = {&names.journal, &names.chart, &names.company};
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = *paths[i];
+    const int descriptor = retryInterrupted(
+        [&] { return seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
+    if (descriptor < 0) {
+      if (errno == ENOENT) continue;
+      throw HistoryError("cannot open \"" + path + "\": " + std::strerror(errno));
+    }
+    const auto failed = [&](const char* what) {
+      const int error = errno;
+      seam.close(descriptor);
+      return HistoryError(std::string("cannot ") + what + " \"" + path +
+                          "\": " + std::strerror(error));
+    };
+    struct stat status {};
+    if (seam.fstat(descriptor, &status) != 0) throw failed("read");
+    const std::size_t limit =
+        static_cast<std::size_t>(recordsFileCanHold(static_cast<int>(i) + 1) + 1) * kRecordLength;
+    std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), limit),
+                      '\0');
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+      const ssize_t got = retryInterrupted([&] {
+        return seam.pread(descriptor, bytes.data() + have, bytes.size() - have,
+                          static_cast<off_t>(have));
+      });
+      if (got < 0) throw failed("read");
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    bytes.resize(have);
+    seam.close(descriptor);
+    ledger.lengths[i] = std::max<std::uint64_t>(have, static_cast<std::uint64_t>(status.st_size));
+    ledger.files[i] = std::move(bytes);
   }
-  return changes;
+  return ledger;
 }
 
-std::optional<std::string> recordIn(const std::string& file, int r) {
-  const std::size_t start = static_cast<std::size_t>(r - 1) * kRecordLength;
+std::optional<std::string> recordIn(const std::string& file, std::uint64_t r) {
+  const std::uint64_t start = (r - 1) * kRecordLength;
   if (file.size() <= start) return std::nullopt;
   std::string record = file.substr(start, kRecordLength);
   record.resize(kRecordLength, '\0');
   return record;
-}
-
-void rollBack(LedgerFileBytes& files, const HistoryEntry& change) {
-  std::optional<std::string>& slot = files[static_cast<std::size_t>(change.fileNumber - 1)];
-  std::string& file = slot ? *slot : slot.emplace();
-  const std::size_t start = static_cast<std::size_t>(change.recordNumber - 1) * kRecordLength;
-  if (change.before) {
-    if (file.size() < start + kRecordLength) file.resize(start + kRecordLength, '\0');
-    file.replace(start, kRecordLength, *change.before);
-  }
-  // An append is taken back; one that never reached the file (an import
-  // killed before its journal took its records) leaves nothing to take.
-  if (change.lengthBefore < start + kRecordLength) {
-    file.resize(std::min<std::size_t>(file.size(), change.lengthBefore));
-  }
 }
 
 std::string fileWord(int fileNumber) { return std::string(historyFileWord(fileNumber)); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,22 @@ std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path
 // none for a file that is not there.
 using LedgerFileBytes = std::array<std::optional<std::string>, 3>;
 
-LedgerFileBytes readLedgerFiles(FileSeam& seam, const LedgerFileNames& names);
+// The three files as the history's check reads them: each one's bytes up
+// to one record past what it can hold (recordsFileCanHold), and its whole
+// length, so that a file grown to any length costs no more than that.
+struct CheckedLedgerFiles {
+  LedgerFileBytes files;
+  std::array<std::uint64_t, 3> lengths{};
 
-// A history's bytes: its whole entries, and a last entry cut short.
+  // Files held whole in memory, as tests give them.
+  static CheckedLedgerFiles of(const LedgerFileBytes& files);
+};
+
+// Throws HistoryError when a file is there but cannot be read.
+CheckedLedgerFiles readLedgerFiles(FileSeam& seam, const LedgerFileNames& names);
+
+// A history's bytes in memory: its whole entries, and a last entry cut
+// short.
 struct HistoryBytes {
   std::string bytes;
 
@@ -45,17 +59,9 @@ struct HistoryBytes {
   std::size_t cutShort() const { return bytes.size() % kHistoryEntryLength; }
 };
 
-// The history's changes that parse, in order (the start left out), with
-// the entry each stands at.
-std::vector<HistoryEntry> historyChanges(const HistoryBytes& history);
-
 // Record r of a file's bytes, ending in zero bytes where the file ends
 // inside it; none when the file holds no byte of it.
-std::optional<std::string> recordIn(const std::string& file, int r);
-
-// Undoes one change in the files: the record as it stood before, and the
-// file cut back to its length before.
-void rollBack(LedgerFileBytes& files, const HistoryEntry& change);
+std::optional<std::string> recordIn(const std::string& file, std::uint64_t r);
 
 // The text of a file number: "journal", "chart", "company".
 std::string fileWord(int fileNumber);

@@ -1,6 +1,10 @@
 #include "history_changes.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "common/held_signals.h"
@@ -11,6 +15,7 @@
 #include "services/fatal.h"
 #include "services/record_file.h"
 #include "shell/history_entry.h"
+#include "shell/history_reader.h"
 #include "shell/ledger_history.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
@@ -21,96 +26,162 @@ namespace {
 
 constexpr const char* kCommand = "brambledge-history";
 
-// The history's changes, from a chain that holds: entries changed, taken
-// out or put in cannot be trusted to put anything back. A crash's marks
-// are no reason to refuse.
-std::vector<HistoryEntry> trustedChanges(const LedgerFileNames& names, FileSeam& seam,
-                                         const std::string& nothing) {
-  std::optional<std::string> bytes = readWholeFile(seam, names.history);
-  if (!bytes) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
-  const HistoryBytes history{std::move(*bytes)};
-  for (const HistoryFinding& finding : checkHistory(history, readLedgerFiles(seam, names))) {
-    using Kind = HistoryFinding::Kind;
-    if (finding.kind == Kind::kUnreadableEntry || finding.kind == Kind::kEntryMissing ||
-        finding.kind == Kind::kChainBroken) {
-      throw HistoryError("the history does not hold together (" + finding.text + "): " + nothing);
+using Kind = HistoryFinding::Kind;
+
+// A finding about the history itself: no entry of it can be trusted then.
+bool aboutTheHistory(const HistoryFinding& finding) {
+  return finding.fileNumber == 0 && !finding.isNote() && finding.kind != Kind::kAnchorDiffers;
+}
+
+std::string noChange(std::uint64_t number, const HistoryVerdict& verdict) {
+  const std::uint64_t last = verdict.head ? verdict.head->number : 0;
+  return "there is no change " + std::to_string(number) + ": the history holds " +
+         (last == 0 ? std::string("none") : "changes 1 to " + std::to_string(last));
+}
+
+std::string placeOf(int fileNumber, int recordNumber) {
+  return "record " + std::to_string(recordNumber) + " of the " + fileWord(fileNumber) + " file";
+}
+
+// Entry `number` of the history, read at its place; none when it is not a
+// change numbered so.
+std::optional<HistoryEntry> changeAt(const LedgerFileNames& names, std::uint64_t number,
+                                     FileSeam& seam) {
+  const int descriptor = retryInterrupted([&] {
+    return seam.open(names.history.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  });
+  if (descriptor < 0) {
+    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+  }
+  std::string bytes(kHistoryEntryLength, '\0');
+  const ssize_t got = retryInterrupted([&] {
+    return seam.pread(descriptor, bytes.data(), bytes.size(),
+                      static_cast<off_t>(number * kHistoryEntryLength));
+  });
+  const int error = errno;
+  seam.close(descriptor);
+  if (got < 0) throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+  if (static_cast<std::size_t>(got) != bytes.size()) return std::nullopt;
+  std::optional<HistoryEntry> entry = parseEntry(bytes);
+  if (!entry || entry->isStart() || static_cast<std::uint64_t>(entry->number) != number) {
+    return std::nullopt;
+  }
+  return entry;
+}
+
+// The latest change after `number` to the same record, or none.
+std::optional<std::uint64_t> laterChange(const LedgerFileNames& names, const HistoryEntry& change,
+                                         FileSeam& seam) {
+  const int descriptor = retryInterrupted([&] {
+    return seam.open(names.history.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  });
+  if (descriptor < 0) {
+    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+  }
+  HistoryReader reader(seam, descriptor);
+  std::optional<std::uint64_t> later;
+  while (const std::optional<std::string_view> bytes = reader.next()) {
+    const std::optional<HistoryEntryView> entry = viewEntry(*bytes);
+    if (entry && !entry->isStart() && entry->number > static_cast<std::uint64_t>(change.number) &&
+        entry->fileNumber == change.fileNumber &&
+        entry->recordNumber == static_cast<std::uint64_t>(change.recordNumber)) {
+      later = entry->number;
     }
   }
-  return historyChanges(history);
-}
-
-const HistoryEntry& changeNumbered(const std::vector<HistoryEntry>& changes, std::int64_t number) {
-  const auto found = std::find_if(changes.begin(), changes.end(), [&](const HistoryEntry& change) {
-    return change.number == number;
-  });
-  if (found == changes.end()) {
-    throw HistoryError("there is no change " + std::to_string(number) + ": the history holds " +
-                       (changes.empty() ? std::string("none")
-                                        : "changes 1 to " + std::to_string(changes.back().number)));
-  }
-  return *found;
-}
-
-std::string placeOf(const HistoryEntry& change) {
-  return "record " + std::to_string(change.recordNumber) + " of the " +
-         fileWord(change.fileNumber) + " file";
+  const int error = reader.osError();
+  seam.close(descriptor);
+  if (error != 0)
+    throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+  return later;
 }
 
 }  // namespace
 
 std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool force,
                        FileSeam& seam) {
+  const std::string nothing = "nothing is undone";
   LedgerLock lock(LockMode::kExclusive, seam);
-  lockLedger(lock, names, "nothing is undone");
-  const std::vector<HistoryEntry> changes = trustedChanges(names, seam, "nothing is undone");
-  const HistoryEntry& change = changeNumbered(changes, number);
-  if (!change.before) {
-    throw HistoryError("change " + std::to_string(number) + " added " + placeOf(change) +
+  lockLedger(lock, names, nothing);
+  RecordFiles files(seam);
+  LedgerHistory history(seam, kCommand);
+  try {
+    openLockedLedgerFiles(files, lock, names);
+    history.setLedger(names, lock.descriptorOf(names.history));
+    // An opening for writing: what a crash kept from the files is written
+    // first, as the program writes it.
+    history.completeCommittedChanges(files);
+  } catch (const ProgramStop& stop) {
+    throw HistoryError("cannot open the ledger: " + std::string(errorMessage(stop.errorNumber())) +
+                       ": " + nothing);
+  }
+  const std::optional<HistoryVerdict> verdict = verifyLedgerHistory(names, seam);
+  if (!verdict) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
+  for (const HistoryFinding& finding : verdict->findings) {
+    if (aboutTheHistory(finding)) {
+      throw HistoryError("the history does not hold together (" + finding.text + "): " + nothing);
+    }
+  }
+  const auto wanted = static_cast<std::uint64_t>(number);
+  const std::optional<HistoryEntry> change = changeAt(names, wanted, seam);
+  if (!change) throw HistoryError(noChange(wanted, *verdict));
+  const std::string place = placeOf(change->fileNumber, change->recordNumber);
+  if (!change->before) {
+    throw HistoryError("change " + std::to_string(number) + " added " + place +
                        " and overwrote nothing; --before " + std::to_string(number) +
                        " gives the ledger as it stood before it");
   }
-  const auto later = std::find_if(changes.begin(), changes.end(), [&](const HistoryEntry& other) {
-    return other.number > number && other.fileNumber == change.fileNumber &&
-           other.recordNumber == change.recordNumber;
-  });
-  if (later != changes.end() && !force) {
-    throw HistoryError("change " + std::to_string(later->number) + " changed " + placeOf(change) +
-                       " after change " + std::to_string(number) +
-                       ": give --force to undo it all the same");
+  // The record must be what the history says it is: an outside change is
+  // never undone over, whatever is given.
+  for (const HistoryFinding& finding : verdict->findings) {
+    const bool thisRecord = finding.fileNumber == change->fileNumber &&
+                            (finding.item == static_cast<std::uint64_t>(change->recordNumber) ||
+                             (finding.kind == Kind::kFileCutShort &&
+                              finding.item <= static_cast<std::uint64_t>(change->recordNumber)));
+    if (thisRecord && !finding.isNote()) {
+      throw HistoryError(finding.text + ": " + nothing);
+    }
+  }
+  if (const std::optional<std::uint64_t> later = laterChange(names, *change, seam);
+      later && !force) {
+    throw HistoryError("change " + std::to_string(*later) + " changed " + place + " after change " +
+                       std::to_string(number) + ": give --force to undo it all the same");
   }
 
   try {
-    RecordFiles files(seam);
-    openLockedLedgerFiles(files, lock, names);
-    LedgerHistory history(seam, kCommand);
-    history.setLedger(names, lock.descriptorOf(names.history));
-    // Put back past the file's end, the records between would be zero bytes.
-    if (!files.storedRecord(change.fileNumber, change.recordNumber)) {
-      throw HistoryError(placeOf(change) +
-                         " is no longer in the file: it was cut short outside the program; "
-                         "nothing is undone");
+    if (!files.storedRecord(change->fileNumber, change->recordNumber)) {
+      throw HistoryError(place + " is no longer in the file: " + nothing);
     }
     const Field whole =
-        files.bindLayout(change.fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
-    files.storeLeft(whole, *change.before);
+        files.bindLayout(change->fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
+    files.storeLeft(whole, *change->before);
     // The entry and its record, one after the other, as a signal cannot
     // part them.
     const HeldSignals held;
-    writeLedgerRecord(files, history, change.fileNumber, change.recordNumber, kUndoOperation);
+    writeLedgerRecord(files, history, change->fileNumber, change->recordNumber, kUndoOperation);
+    files.closeAll();
   } catch (const ProgramStop& stop) {
     throw HistoryError("cannot undo change " + std::to_string(number) + ": " +
                        std::string(errorMessage(stop.errorNumber())));
   }
-  return "change " + std::to_string(number) + " undone: " + placeOf(change) +
-         " is as it stood before it\n";
+  return "change " + std::to_string(number) + " undone: " + place + " is as it stood before it\n";
 }
 
 std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
                               const std::string& newBase, FileSeam& seam) {
+  const std::string nothing = "nothing is written";
   LedgerLock lock(LockMode::kShared, seam);
-  lockLedger(lock, names, "nothing is written");
-  const std::vector<HistoryEntry> changes = trustedChanges(names, seam, "nothing is written");
-  changeNumbered(changes, number);
+  lockLedger(lock, names, nothing);
+  const auto wanted = static_cast<std::uint64_t>(number);
+  const std::optional<HistoryVerdict> verdict =
+      verifyLedgerHistory(names, seam, {std::nullopt, wanted});
+  if (!verdict) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
+  for (const HistoryFinding& finding : verdict->findings) {
+    if (!finding.isNote()) {
+      throw HistoryError("the history and the files disagree (" + finding.text + "): " + nothing);
+    }
+  }
+  if (!verdict->head || verdict->head->number < wanted)
+    throw HistoryError(noChange(wanted, *verdict));
   const LedgerNames newNames = ledgerFileNames(newBase, kDefaultSpoolPath, seam);
   if (newNames.refusal != BaseNameRefusal::kNone) {
     throw HistoryError("the ledger \"" + newBase +
@@ -137,18 +208,19 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
     throw HistoryError(lookFailed.what());
   }
 
-  LedgerFileBytes files = readLedgerFiles(seam, names);
-  for (auto change = changes.rbegin(); change != changes.rend() && change->number >= number;
-       ++change) {
-    rollBack(files, *change);
-  }
   LedgerRecords records;
   const std::array<std::vector<std::string>*, 3> lists = {&records.journal, &records.chart,
                                                           &records.company};
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string file = files[i].value_or("");
-    // A last record cut short is no record: the program does not count it.
-    for (std::size_t at = 0; at + kRecordLength <= file.size(); at += kRecordLength) {
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    const std::string file = (*verdict->before)[i].value_or("");
+    // The new ledger holds what the old one held, byte for byte: a last
+    // record cut short cannot be written as it was, so it is refused.
+    if (file.size() % kRecordLength != 0) {
+      throw HistoryError("the " + fileWord(static_cast<int>(i) + 1) + " file before change " +
+                         std::to_string(number) + " ends in a record cut short (" +
+                         std::to_string(file.size() % kRecordLength) + " bytes): " + nothing);
+    }
+    for (std::size_t at = 0; at < file.size(); at += kRecordLength) {
       lists[i]->push_back(file.substr(at, kRecordLength));
     }
   }

@@ -1,20 +1,31 @@
 // brambledge-history: what the command line asks for, done on the ledger.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "history_options.h"
 #include "services/file_seam.h"
 
 namespace brambledge {
 
+// Where the command's standard output goes, a piece at a time.
+using HistoryOutput = std::function<void(std::string_view)>;
+
+// Lists, verifies, gives the head, undoes or writes the ledger before a
+// change, its text given to `out` as it comes (the list streams, line by
+// line). Returns the exit status: 1 when --verify finds a difference.
+// Throws HistoryError when the ledger is not there or the action is
+// refused.
+int runHistory(const HistoryOptions& options, FileSeam& seam, const HistoryOutput& out);
+
 struct HistoryResult {
-  int status = 0;    // 1 when --verify finds a difference
+  int status = 0;
   std::string text;  // for standard output
 };
 
-// Lists, verifies, undoes or writes the ledger before a change. Throws
-// HistoryError when the ledger is not there or the action is refused.
+// The same, its text gathered.
 HistoryResult runHistory(const HistoryOptions& options, FileSeam& seam);
 
 }  // namespace brambledge

@@ -107,22 +107,17 @@ std::string changeLine(const HistoryEntry& change) {
          "  " + differences(change);
 }
 
-std::vector<std::string> listChanges(const std::vector<HistoryEntry>& changes,
-                                     const ListFilter& filter) {
-  std::vector<std::string> lines;
-  for (const HistoryEntry& change : changes) {
-    if (filter.transaction &&
-        (change.fileNumber != kJournalFile || change.recordNumber != *filter.transaction)) {
-      continue;
-    }
-    if (filter.account &&
-        (change.fileNumber != kChartFile || change.recordNumber != *filter.account)) {
-      continue;
-    }
-    if (filter.since && change.time.substr(0, 10) < *filter.since) continue;
-    lines.push_back(changeLine(change));
+bool isListed(const HistoryEntry& change, const ListFilter& filter) {
+  if (change.isStart()) return false;
+  if (filter.transaction &&
+      (change.fileNumber != kJournalFile || change.recordNumber != *filter.transaction)) {
+    return false;
   }
-  return lines;
+  if (filter.account &&
+      (change.fileNumber != kChartFile || change.recordNumber != *filter.account)) {
+    return false;
+  }
+  return !filter.since || change.time.substr(0, 10) >= *filter.since;
 }
 
 }  // namespace brambledge

@@ -4,9 +4,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "common/ledger_history_file.h"
+#include "shell/history_entry.h"
 
 namespace brambledge {
 
@@ -22,8 +21,7 @@ struct ListFilter {
 //   14  2026-12-26 10:14  journal correction  transaction 5  AMOUNT 125.50 -> 999.99
 std::string changeLine(const HistoryEntry& change);
 
-// The lines of the changes the filter lets through.
-std::vector<std::string> listChanges(const std::vector<HistoryEntry>& changes,
-                                     const ListFilter& filter);
+// Whether the filter lets the entry through: a change, never the start.
+bool isListed(const HistoryEntry& change, const ListFilter& filter);
 
 }  // namespace brambledge

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <regex>
 
+#include "common/history_check.h"
 #include "shell/ledger_names.h"
 
 namespace brambledge {
@@ -11,8 +12,11 @@ namespace brambledge {
 namespace {
 
 constexpr CommandOption kHistoryOptions[] = {
-    {"transaction", 't', "N"}, {"account", 'a', "SEQ"}, {"since", 's', "YYYY-MM-DD"}, {"verify"},
-    {"undo", 'u', "N"},        {"force", 'f'},          {"before", 'b', "N"},
+    {"transaction", 't', "N"},    {"account", 'a', "SEQ"},
+    {"since", 's', "YYYY-MM-DD"}, {"verify"},
+    {"expect", 0, "N:DIGEST"},    {"head"},
+    {"undo", 'u', "N"},           {"force", 'f'},
+    {"before", 'b', "N"},
 };
 
 // YYYY-MM-DD, its digits checked: a day of the calendar.
@@ -52,6 +56,10 @@ HistoryOptions readHistoryOptions(const CommandLine& line) {
     options.action = HistoryOptions::Action::kVerify;
     ++actions;
   }
+  if (line.has("head")) {
+    options.action = HistoryOptions::Action::kHead;
+    ++actions;
+  }
   if (const auto undo = line.value("undo")) {
     options.action = HistoryOptions::Action::kUndo;
     options.change = wholeNumber("undo", *undo);
@@ -62,7 +70,16 @@ HistoryOptions readHistoryOptions(const CommandLine& line) {
     options.change = wholeNumber("before", *before);
     ++actions;
   }
-  if (actions > 1) throw UsageError("give one of --verify, --undo and --before");
+  if (actions > 1) throw UsageError("give one of --verify, --head, --undo and --before");
+  if (const auto expect = line.value("expect")) {
+    if (options.action != HistoryOptions::Action::kVerify) {
+      throw UsageError("--expect goes with --verify alone");
+    }
+    options.expect = anchorOfText(*expect);
+    if (!options.expect) {
+      throw UsageError("--expect takes N:DIGEST as --head prints it: \"" + *expect + "\" given");
+    }
+  }
   const bool listing = options.action == HistoryOptions::Action::kList;
   for (const char* filter : {"transaction", "account", "since"}) {
     if (line.has(filter) && !listing) {
@@ -112,8 +129,13 @@ std::string historyHelpText() {
          "  -a, --account=SEQ    list the changes of the account at sequence number SEQ\n"
          "  -s, --since=YYYY-MM-DD\n"
          "                       list the changes made on that day (UTC) or later\n"
-         "      --verify         check the history from end to end and the files against\n"
-         "                       it; exit status 1 when anything disagrees\n"
+         "      --verify         check the history from end to end and every byte of the\n"
+         "                       files against it; exit status 1 when anything disagrees\n"
+         "      --expect=N:DIGEST\n"
+         "                       with --verify: change N must have that digest, as\n"
+         "                       --head printed it\n"
+         "      --head           print the last change's number and digest, to keep\n"
+         "                       elsewhere\n"
          "  -u, --undo=N         put back the record change N overwrote, as a change of\n"
          "                       its own\n"
          "  -f, --force          with --undo: even when a later change touched the record\n"

@@ -12,11 +12,16 @@ int main(int argc, char** argv) {
       "brambledge-history", brambledge::historyCommandOptions(), brambledge::historyHelpText()};
   return brambledge::runCommand(command, argc, argv, [](const brambledge::CommandLine& line) {
     const brambledge::HistoryOptions options = brambledge::readHistoryOptions(line);
-    const brambledge::HistoryResult result =
-        brambledge::runHistory(options, brambledge::systemFileSeam());
-    if (std::fputs(result.text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    // The list goes out line by line as the history is read.
+    const auto out = [](std::string_view text) {
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+        throw brambledge::HistoryError("cannot write to standard output");
+      }
+    };
+    const int status = brambledge::runHistory(options, brambledge::systemFileSeam(), out);
+    if (std::fflush(stdout) != 0) {
       throw brambledge::HistoryError("cannot write to standard output");
     }
-    return result.status;
+    return status;
   });
 }

@@ -178,6 +178,7 @@ void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int trans
     files.readRecord(kCompanyFile, 1);
     storeLastTransaction(files, company, static_cast<float>(total));
     writeLedgerRecord(files, history, kCompanyFile, 1, kImportOperation);
+    files.syncWrites();
   } catch (const ProgramStop& stop) {
     throw ImportError("the import is in the journal, which now holds " + std::to_string(total) +
                       " transactions, but then: " + stopMessage(stop) +
