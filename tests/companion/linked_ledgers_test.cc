@@ -143,5 +143,29 @@ TEST(LinkedLedgers, AnOutputThatIsAPipeIsWrittenAsItStands) {
   EXPECT_TRUE(run.out.starts_with("; The books of the Brambledge ledger")) << run.out;
 }
 
+// A descriptor's name that leads to a regular file (here the command's
+// standard output, a file) is written through, never renamed over.
+TEST(LinkedLedgers, AnOutputNamedAsADescriptorIsWrittenThrough) {
+  LedgerFolder ledgers;
+  ASSERT_EQ(runIn(ledgers.path(), {BRAMBLEDGE_SAMPLE_PROGRAM, "DEMO"}, "").status, 0);
+  const std::string out = ledgers.file("out");
+  const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(file, 1);
+    ::chdir(ledgers.path().c_str());
+    ::execl(BRAMBLEDGE_EXPORT_PROGRAM, BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "/dev/fd/1",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(file);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(readFile(out).starts_with("; The books of the Brambledge ledger")) << readFile(out);
+}
+
 }  // namespace
 }  // namespace brambledge::testing

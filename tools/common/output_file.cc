@@ -87,9 +87,14 @@ KeptFileAnswer keptFileAt(FileSeam& seam, const std::string& output, bool lookFo
 }
 
 int replaceFileWith(FileSeam& seam, const std::string& output, std::string_view bytes) {
-  if (struct stat existing{};
-      seam.stat(output.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    if (S_ISDIR(existing.st_mode)) return EISDIR;
+  struct stat existing {};
+  const bool exists = seam.stat(output.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return EISDIR;
+  // A name under /dev or /proc (/dev/stdout, /dev/fd/1) names a descriptor
+  // even when it leads to a regular file: a file renamed over it would
+  // replace the system's own link.
+  const bool descriptorName = output.starts_with("/dev/") || output.starts_with("/proc/");
+  if (exists && (!S_ISREG(existing.st_mode) || descriptorName)) {
     return writeThrough(seam, output, bytes);
   }
   std::string temporary = temporaryPattern(output);

@@ -26,9 +26,9 @@ KeptFileAnswer keptFileAt(FileSeam& seam, const std::string& output, bool lookFo
 // folder synced. A link at output is replaced by the file, never written
 // through; a failure, a file-size limit or an ending signal
 // (ending_signals.h) leaves output as it was and no temporary file. An
-// output that is a device or a pipe (/dev/stdout, a shell's process
-// substitution) is written as it stands; one that is a folder gives
-// EISDIR. Returns 0, or the errno of the failure.
+// output that is a device or a pipe (a shell's process substitution), or
+// any name under /dev or /proc (/dev/stdout, whatever it leads to), is
+// written as it stands; one that is a folder gives EISDIR. Returns 0, or the errno of the failure.
 int replaceFileWith(FileSeam& seam, const std::string& output, std::string_view bytes);
 
 }  // namespace brambledge
