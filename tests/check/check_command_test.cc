@@ -149,6 +149,8 @@ TEST(CheckCommand, TheSampleLedgerPasses) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "no findings in DEMO\n");
   EXPECT_EQ(check(folder, {"-q", "DEMO"}).out, "");
+  // Every drive is the working folder, as the program has it.
+  EXPECT_EQ(check(folder, {"B:DEMO"}).out, "no findings in DEMO\n");
 }
 
 // Without a base name: every ledger of the folder in name order, and the

@@ -100,8 +100,10 @@ CheckOptions readCheckOptions(const CommandLine& line) {
   CheckOptions options;
   options.quiet = line.has("quiet");
   for (const std::string& operand : line.operands) {
-    if (operand.empty()) throw UsageError("a ledger's base name is empty");
-    options.baseNames.push_back(operand);
+    // Every drive is the working folder, as the program has it.
+    const std::string baseName(withoutDrive(operand));
+    if (baseName.empty()) throw UsageError("a ledger's base name is empty");
+    options.baseNames.push_back(baseName);
   }
   return options;
 }
@@ -141,6 +143,8 @@ int runCheck(const CheckOptions& options, FileSeam& seam) {
   bool anyFailed = false;
   for (const Checked& checked : all) {
     if (!checked.failure.empty()) {
+      // In its place among the findings, where both streams go to one file.
+      std::fflush(stdout);
       std::fprintf(stderr, "brambledge-check: %s\n", checked.failure.c_str());
       anyFailed = true;
       continue;

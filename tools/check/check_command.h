@@ -11,7 +11,8 @@
 namespace brambledge {
 
 struct CheckOptions {
-  // As given; none: every ledger of the working folder.
+  // As given, a drive letter and colon in front dropped; none: every
+  // ledger of the working folder.
   std::vector<std::string> baseNames;
   bool quiet = false;  // the findings only, no count line
 };
@@ -20,7 +21,7 @@ struct CheckOptions {
 std::span<const CommandOption> checkCommandOptions();
 
 // The check the command line asks for. Throws UsageError on an empty base
-// name.
+// name (B: alone included).
 CheckOptions readCheckOptions(const CommandLine& line);
 
 // The help text, ending in a line end.
