@@ -16,7 +16,7 @@ constexpr std::size_t kBeancountDigits = 28;
 
 // A beancount string: in double quotes, with backslashes and double quotes
 // escaped.
-std::string quoted(std::string_view text) {
+std::string beancountString(std::string_view text) {
   std::string result = "\"";
   for (const char c : text) {
     if (c == '"' || c == '\\') result += '\\';
@@ -29,8 +29,9 @@ std::string heading(const ExportedBooks& books, std::string_view baseName,
                     std::string_view commodity) {
   const std::string title = books.companyName.empty() ? oneLineText(baseName) : books.companyName;
   return "; The books of the Brambledge ledger " + oneLineText(baseName) +
-         "\n; Written by brambledge-export for beancount.\n" + "option \"title\" " + quoted(title) +
-         "\noption \"operating_currency\" \"" + std::string(commodity) + "\"\n\n";
+         "\n; Written by brambledge-export for beancount.\n" + "option \"title\" " +
+         beancountString(title) + "\noption \"operating_currency\" \"" + std::string(commodity) +
+         "\"\n\n";
 }
 
 // The digits of a decimal amount from its first one that is not zero.
@@ -46,15 +47,16 @@ void refuseInexactAmount(const BookTransaction& transaction) {
   const std::string decimal = decimalAmount(transaction.amount);
   const std::size_t digits = significantDigits(decimal);
   if (digits <= kBeancountDigits) return;
-  throw CommandError("transaction " + std::to_string(transaction.number) + ": the amount " +
-                     decimal + " has " + std::to_string(digits) + " digits, more than the " +
-                     std::to_string(kBeancountDigits) + " that beancount holds exactly");
+  throw CommandError("transaction " + std::to_string(transaction.number) + ": the amount " + decimal +
+                " has " + std::to_string(digits) + " digits, more than the " +
+                std::to_string(kBeancountDigits) + " that beancount holds exactly");
 }
 
 std::string transactionText(const BookTransaction& transaction,
                             const std::vector<std::string>& names, std::string_view commodity) {
   refuseInexactAmount(transaction);
-  std::string text = isoDate(transaction.date) + " * " + quoted(transaction.description) + "\n";
+  std::string text =
+      isoDate(transaction.date) + " * " + beancountString(transaction.description) + "\n";
   text += "  code: \"" + std::to_string(transaction.number) + "\"\n";
   for (const std::string& note : transaction.notes) text += "  ; " + note + "\n";
   text += postingLine("  ", names[transaction.debit.account],
@@ -78,7 +80,7 @@ std::string beancountFile(const ExportedBooks& books, std::string_view baseName,
     const BookAccount& account = books.accounts[i];
     for (const std::string& note : account.notes) text += "; " + note + "\n";
     text += openDate + " open " + names[i] + "\n";
-    if (!account.name.empty()) text += "  name: " + quoted(account.name) + "\n";
+    if (!account.name.empty()) text += "  name: " + beancountString(account.name) + "\n";
   }
   for (const BookTransaction& transaction : books.transactions) {
     text += "\n" + transactionText(transaction, names, commodity);
