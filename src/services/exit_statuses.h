@@ -1,9 +1,10 @@
-// The program's exit statuses, in one table: how a script tells the ways a
-// run ends apart.
+// The exit statuses of the program and of its companion commands, in one
+// table: how a script tells the ways a run ends apart.
 #pragma once
 
 namespace brambledge {
 
+// The program's.
 // Choice 10, and --help or --version answered.
 inline constexpr int kNormalEndStatus = 0;
 // A numbered fatal error, or a terminal the program cannot drive.
@@ -18,5 +19,15 @@ inline constexpr int kUnexpectedErrorStatus = 70;
 // A break: Ctrl-C, a stop signal, or the end of the keys on a pipe. 128 and
 // SIGINT's number, what shells report after Ctrl-C.
 inline constexpr int kBreakStatus = 130;
+
+// The companion commands' (tools/): each failure's status is given by its
+// kind (tools/common/command_error.cc), and an ending signal's is 128 and
+// the signal's number, as for the program.
+// Done: what was asked is done, or --help or --version answered.
+inline constexpr int kCommandDoneStatus = 0;
+// Refused or failed, with one line on standard error saying why.
+inline constexpr int kCommandFailedStatus = 1;
+// The command line is wrong.
+inline constexpr int kCommandUsageStatus = 2;
 
 }  // namespace brambledge

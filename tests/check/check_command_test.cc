@@ -189,7 +189,7 @@ TEST(CheckCommand, ALedgerThatCannotBeCheckedIsSaidOnStandardError) {
   ::close(journal);
   EXPECT_EQ(inUse.status, 3);
   EXPECT_EQ(inUse.err,
-            "brambledge-check: the ledger \"DEMO\" is open in Brambledge: check it once the "
+            "brambledge-check: the ledger \"DEMO\" is open in Brambledge: try again once the "
             "program has ended\n");
 
   LedgerFolder empty;

@@ -301,7 +301,7 @@ TEST(CloseCommand, TheOldLedgerOpenInTheProgramIsRefused) {
   const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT"), "-r", "30"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "brambledge-close: the ledger \"" + folder.base("DEMO") +
-                         "\" is open in Brambledge: close it once the program has ended\n");
+                         "\" is open in Brambledge: try again once the program has ended\n");
   EXPECT_EQ(folder.allFiles(), before);
 
   program.type("10\n");

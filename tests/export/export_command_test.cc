@@ -451,7 +451,7 @@ TEST(ExportCommand, RefusesWithOneLineAndWritesNothing) {
     ::close(lock);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "brambledge-export: the ledger \"" + base +
-                           "\" is open in Brambledge: export it once the program has ended\n");
+                           "\" is open in Brambledge: try again once the program has ended\n");
     EXPECT_FALSE(folder.exists("out"));
   }
 

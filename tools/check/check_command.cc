@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <set>
 
@@ -40,7 +39,7 @@ FolderLedgers folderLedgers(FileSeam& seam) {
   FolderLedgers folder;
   std::vector<LedgerFileNames> ledgers;
   if (!ledgersIn(".", seam, ledgers)) {
-    throw CommandError(std::string("cannot list the working folder: ") + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotListFolder, {}, errno);
   }
   std::set<std::string> journals;
   for (const LedgerFileNames& ledger : ledgers) {
@@ -50,7 +49,7 @@ FolderLedgers folderLedgers(FileSeam& seam) {
 
   std::vector<std::string> names;
   if (seam.listFolder(".", names) != 0) {
-    throw CommandError(std::string("cannot list the working folder: ") + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotListFolder, {}, errno);
   }
   for (const auto& [baseName, files] : leftFilesOfAbsentLedgers(names, folder.baseNames)) {
     Checked left{baseName, {}, ""};
@@ -131,7 +130,7 @@ int runCheck(const CheckOptions& options, FileSeam& seam) {
   if (options.baseNames.empty()) {
     FolderLedgers folder = folderLedgers(seam);
     if (folder.baseNames.empty() && folder.leftForAbsentLedgers.empty()) {
-      throw CommandError("no ledger in the working folder");
+      throw refusal("no ledger in the working folder");
     }
     for (const std::string& baseName : folder.baseNames) all.push_back(checkOne(baseName, seam));
     for (Checked& left : folder.leftForAbsentLedgers) all.push_back(std::move(left));
@@ -157,7 +156,7 @@ int runCheck(const CheckOptions& options, FileSeam& seam) {
   }
   if (!options.quiet) std::printf("%s\n", countLine(all).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    throw CommandError(std::string("cannot write to standard output: ") + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotWrite, {}, errno);
   }
   if (anyFailed) return kNotCheckedStatus;
   return anyFound ? kFindingsStatus : kNothingFoundStatus;

@@ -1,7 +1,6 @@
 #include "ledger_check.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "balance_finding.h"
 #include "common/command_error.h"
@@ -34,7 +33,7 @@ void addLeftFiles(FileSeam& seam, const LedgerFileNames& names, std::vector<Find
   const std::string folder = folderOf(names.journal);
   std::vector<std::string> folderNames;
   if (seam.listFolder(folder.c_str(), folderNames) != 0) {
-    throw CommandError("cannot list the folder \"" + folder + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotListFolder, folder, errno);
   }
   const std::string prefix = folder == "." ? "" : folder + "/";
   for (const std::string& file : leftFilesOf(names, folderNames)) {
@@ -61,11 +60,8 @@ std::vector<Finding> checkLedger(const std::string& baseName, FileSeam& seam) {
     findings = recordFindings(ledger);
     findings.insert(findings.end(), held.begin(), held.end());
     if (auto balance = balanceFinding(ledger)) findings.push_back(std::move(*balance));
-  } catch (const LedgerInUseError&) {
-    throw CommandError("the ledger \"" + baseName +
-                       "\" is open in Brambledge: check it once the program has ended");
   } catch (const ProgramStop& stop) {
-    throw CommandError("cannot read the ledger \"" + baseName + "\": " + stop.reportLine());
+    throw ledgerUnreadable(baseName, stop);
   }
   return findings;
 }

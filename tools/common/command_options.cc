@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/ending_signals.h"
+#include "services/exit_statuses.h"
 
 namespace brambledge {
 namespace {
@@ -222,17 +224,19 @@ int runCommand(const CommandDescription& command, int argc, char** argv,
                                  ? command.helpText
                                  : versionLine(command.name) + "\n";
     if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", command.name,
-                   std::strerror(errno));
-      return 1;
+      throw systemFailure(FailureKind::kCannotWrite, {}, errno);
     }
-    return 0;
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s (see %s --help)\n", command.name, error.what(), command.name);
-    return 2;
+    return kCommandDoneStatus;
+  } catch (const CommandError& error) {
+    if (error.kind() == FailureKind::kUsage) {
+      std::fprintf(stderr, "%s: %s (see %s --help)\n", command.name, error.what(), command.name);
+    } else {
+      std::fprintf(stderr, "%s: %s\n", command.name, error.what());
+    }
+    return error.exitStatus();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", command.name, error.what());
-    return 1;
+    return kCommandFailedStatus;
   }
 }
 

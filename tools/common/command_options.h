@@ -3,7 +3,8 @@
 // "--" ending the options, "-oFILE" and "-o FILE", "--output=FILE" and
 // "--output FILE", long names shortened while they stay unique. Every
 // command takes "-h"/"--help" and "--version", and reports a wrong command
-// line as one line on standard error with exit status 2:
+// line as one line on standard error with exit status 2
+// (kCommandUsageStatus):
 //
 //   brambledge-pdf: unknown option --bogus (see brambledge-pdf --help)
 #pragma once
@@ -11,10 +12,12 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "common/command_error.h"
 
 namespace brambledge {
 
@@ -26,9 +29,10 @@ struct CommandOption {
 };
 
 // A wrong command line: the sentence to show after the command's name.
-class UsageError : public std::runtime_error {
+class UsageError : public CommandError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit UsageError(std::string sentence)
+      : CommandError(Failure{.kind = FailureKind::kUsage, .detail = std::move(sentence)}) {}
 };
 
 struct CommandLine {
@@ -63,8 +67,9 @@ std::string versionLine(const char* commandName);
 // The whole of a command's main: installs the endings on a signal
 // (ending_signals.h), reads argv, answers --help and --version on
 // standard output, and otherwise runs `work` on the command line and returns
-// its exit status. A UsageError from reading or from `work` is reported as
-// above with status 2; any other exception as "NAME: what" with status 1.
+// its exit status. A CommandError from reading or from `work` is reported
+// as "NAME: what" with the status of its kind, a usage error ending as
+// above; any other exception as "NAME: what" with kCommandFailedStatus.
 int runCommand(const CommandDescription& command, int argc, char** argv,
                const std::function<int(const CommandLine&)>& work);
 

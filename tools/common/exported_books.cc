@@ -79,9 +79,9 @@ class BooksBuilder {
     }
 
     if (scanNumber(stored.amount).overflow) {
-      throw CommandError("transaction " + std::to_string(number) + ": the amount " +
-                         quotedField(stored.amount) +
-                         " is beyond the number range, which stops the program's reports too");
+      throw refusal("transaction " + std::to_string(number) + ": the amount " +
+                    quotedField(stored.amount) +
+                    " is beyond the number range, which stops the program's reports too");
     }
     transaction.amount = textToNumber(stored.amount);
     if (!gap && numberTextFit(stored.amount) != NumberTextFit::kWhole) {

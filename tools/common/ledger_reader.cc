@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "common/command_error.h"
+#include "common/output_text.h"
 #include "common/read_only_seam.h"
 #include "services/record_file.h"
 #include "services/spool_printer_port.h"
@@ -23,10 +23,11 @@ namespace {
 void requireLedgerFile(FileSeam& seam, const std::string& baseName, const std::string& path) {
   struct stat status {};
   if (seam.stat(path.c_str(), &status) != 0) {
-    throw CommandError("no ledger \"" + baseName + "\": the file \"" + path + "\" is missing");
+    throw CommandError(Failure{.kind = FailureKind::kNoLedger, .ledger = baseName, .file = path});
   }
   if (!S_ISREG(status.st_mode)) {
-    throw CommandError("no ledger \"" + baseName + "\": \"" + path + "\" is not a regular file");
+    throw CommandError(
+        Failure{.kind = FailureKind::kNotRegularFile, .ledger = baseName, .file = path});
   }
 }
 
@@ -35,25 +36,7 @@ void requireLedgerFile(FileSeam& seam, const std::string& baseName, const std::s
 // have them now nor take them until the books are read.
 void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerFileNames& names) {
   const LedgerLock::Result result = lock.acquire(names);
-  const std::string file = "\"" + lock.failedFile() + "\"";
-  switch (result) {
-    case LedgerLock::Result::kHeld:
-      return;
-    case LedgerLock::Result::kInUse:
-      throw LedgerInUseError("the ledger \"" + baseName +
-                             "\" is open in Brambledge: export it once the program has ended");
-    case LedgerLock::Result::kMissing:
-      throw CommandError("no ledger \"" + baseName + "\": the file " + file + " is missing");
-    case LedgerLock::Result::kNotRegular:
-      throw CommandError("no ledger \"" + baseName + "\": " + file + " is not a regular file");
-    case LedgerLock::Result::kOneFileTwice:
-      throw CommandError("two files of the ledger \"" + baseName + "\" are one disk file, " + file);
-    case LedgerLock::Result::kCannotOpen:
-      throw CommandError("cannot open " + file + ": " + std::strerror(lock.osError()));
-    case LedgerLock::Result::kCannotLock:
-      break;
-  }
-  throw CommandError("cannot lock " + file + ": " + std::strerror(lock.osError()));
+  if (result != LedgerLock::Result::kHeld) throw lockFailure(lock, result, baseName);
 }
 
 // The program's rule on what the held files are: none of them the spool or
@@ -63,12 +46,12 @@ void refuseSharedFiles(const LedgerLock& lock, const std::string& baseName,
   int lookError = 0;
   const BaseNameRefusal refusal = identityRefusal(names, lock, kDefaultSpoolPath, seam, lookError);
   if (lookError != 0) {
-    throw CommandError("cannot tell whether the files of \"" + baseName +
-                       "\" are another ledger's: " + std::strerror(lookError));
+    throw CommandError(Failure{
+        .kind = FailureKind::kLedgerFilesUnknown, .ledger = baseName, .osError = lookError});
   }
   if (refusal != BaseNameRefusal::kNone) {
-    throw CommandError("the ledger \"" + baseName +
-                       "\" is refused: " + std::string(refusalMessage(refusal)));
+    throw brambledge::refusal("the ledger " + quotedName(baseName) +
+                              " is refused: " + std::string(refusalMessage(refusal)));
   }
 }
 
@@ -91,10 +74,11 @@ int chartRecordsLeftOut(off_t fileSize) {
 }
 
 // The size of a held file, from its descriptor: the size of what was read.
-off_t heldFileSize(FileSeam& seam, int descriptor) {
+off_t heldFileSize(FileSeam& seam, const LedgerLock& lock, const std::string& path) {
+  const int descriptor = lock.descriptorOf(path);
   struct stat status {};
   if (seam.fstat(descriptor, &status) != 0) {
-    throw CommandError(std::string("cannot examine a file of the ledger: ") + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotExamine, path, errno);
   }
   return status.st_size;
 }
@@ -124,14 +108,13 @@ StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam,
   readBooks(files, journal, account, company, ledger);
   // readBooks leaves the company record in its buffer.
   ledger.lastTransaction = files.fieldValue(company.lastTransaction);
-  const off_t chartSize = heldFileSize(seam, lock.descriptorOf(names.chart));
-  const off_t journalSize = heldFileSize(seam, lock.descriptorOf(names.journal));
+  const off_t chartSize = heldFileSize(seam, lock, names.chart);
+  const off_t journalSize = heldFileSize(seam, lock, names.journal);
   ledger.chartRecordsLeftOut = chartRecordsLeftOut(chartSize);
   ledger.journalRecordsLeftOut = journalRecordsLeftOut(journalSize);
   ledger.chartBytes = static_cast<std::uint64_t>(chartSize);
   ledger.journalBytes = static_cast<std::uint64_t>(journalSize);
-  ledger.companyBytes =
-      static_cast<std::uint64_t>(heldFileSize(seam, lock.descriptorOf(names.company)));
+  ledger.companyBytes = static_cast<std::uint64_t>(heldFileSize(seam, lock, names.company));
   files.closeAll();
   if (whileHeld) whileHeld(ledger, names);
   return ledger;

@@ -44,6 +44,8 @@ std::string oneLineText(std::string_view text) {
   return line;
 }
 
+std::string quotedName(std::string_view text) { return "\"" + oneLineText(text) + "\""; }
+
 std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
                         std::string_view note) {
   constexpr std::size_t kAmountEndColumn = 60;

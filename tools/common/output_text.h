@@ -28,6 +28,10 @@ std::string quotedField(std::string_view stored);
 // line: each control character becomes "?".
 std::string oneLineText(std::string_view text);
 
+// A name from outside the ledger (a file's, a ledger's base name) as the
+// messages show it: in double quotes, made fit for one line.
+std::string quotedName(std::string_view text);
+
 // One posting line: the indent, the account, the amount with its end in
 // column 60 where the account name leaves room (two blanks at least before
 // it), then "  ; NOTE" when there is a note. No line end.

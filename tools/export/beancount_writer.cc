@@ -47,7 +47,7 @@ void refuseInexactAmount(const BookTransaction& transaction) {
   const std::string decimal = decimalAmount(transaction.amount);
   const std::size_t digits = significantDigits(decimal);
   if (digits <= kBeancountDigits) return;
-  throw CommandError("transaction " + std::to_string(transaction.number) + ": the amount " + decimal +
+  throw refusal("transaction " + std::to_string(transaction.number) + ": the amount " + decimal +
                 " has " + std::to_string(digits) + " digits, more than the " +
                 std::to_string(kBeancountDigits) + " that beancount holds exactly");
 }

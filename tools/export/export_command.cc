@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "book_writers.h"
@@ -42,35 +41,32 @@ bool anythingOdd(const OddRecordCounts& counts) {
 void refuseBooksAsOutput(FileSeam& seam, const std::string& output, const std::string& baseName) {
   const KeptFileAnswer answer = keptFileAt(seam, output, true);
   if (answer.lookError != 0) {
-    throw CommandError("cannot tell whether the output \"" + output +
-                      "\" is a file of a ledger: " + std::strerror(answer.lookError));
+    throw CommandError(Failure{
+        .kind = FailureKind::kKeptFileUnknown, .file = output, .osError = answer.lookError});
   }
   const auto& kept = answer.kept;
   if (!kept) return;
   const std::string which = kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw CommandError("the output \"" + output + "\" is the printer spool" + which);
+    throw refusal("the output \"" + output + "\" is the printer spool" + which);
   }
   // Only the wording: the ledger found is the one exported.
   if (sameDiskFile(seam, kept->ledger, journalFileName(baseName))) {
-    throw CommandError("the output \"" + output + "\" is the ledger's own file \"" + kept->path +
-                      "\"");
+    throw refusal("the output \"" + output + "\" is the ledger's own file \"" + kept->path + "\"");
   }
-  throw CommandError("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger +
-                    "\"" + which);
+  throw refusal("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger + "\"" +
+                which);
 }
-
-std::string systemError(int error) { return std::strerror(error); }
 
 void writeToFile(FileSeam& seam, const std::string& path, const std::string& text) {
   if (const int error = replaceFileWith(seam, path, text); error != 0) {
-    throw CommandError("cannot write \"" + path + "\": " + systemError(error));
+    throw systemFailure(FailureKind::kCannotWrite, path, error);
   }
 }
 
 void writeToStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    throw CommandError("cannot write to standard output: " + systemError(errno));
+    throw systemFailure(FailureKind::kCannotWrite, {}, errno);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "common/command_options.h"
 #include "export_command.h"
 #include "export_options.h"
+#include "services/exit_statuses.h"
 #include "services/fatal.h"
 #include "unreadable_dates.h"
 
@@ -24,9 +25,8 @@ int main(int argc, char** argv) {
       }
       throw;
     } catch (const brambledge::ProgramStop& stop) {
-      throw brambledge::CommandError("cannot read the ledger \"" + options.baseName + "\": " +
-                                     std::string(brambledge::errorMessage(stop.errorNumber())));
+      throw brambledge::ledgerUnreadable(options.baseName, stop);
     }
-    return 0;
+    return brambledge::kCommandDoneStatus;
   });
 }

@@ -13,10 +13,12 @@ namespace brambledge {
 class UnreadableDates : public CommandError {
  public:
   explicit UnreadableDates(std::vector<std::string> transactions)
-      : CommandError("the dates of " + std::to_string(transactions.size()) +
-                     (transactions.size() == 1 ? " transaction" : " transactions") +
-                     " cannot be read, so nothing was exported (--replace-unreadable-dates gives "
-                     "each the date of the transaction before it)"),
+      : CommandError(Failure{
+            .kind = FailureKind::kRefused,
+            .detail = "the dates of " + std::to_string(transactions.size()) +
+                      (transactions.size() == 1 ? " transaction" : " transactions") +
+                      " cannot be read, so nothing was exported (--replace-unreadable-dates gives "
+                      "each the date of the transaction before it)"}),
         transactions_(std::move(transactions)) {}
 
   // One line for each, without a line end: "transaction 5: the date

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     try {
       brambledge::runReport(options, brambledge::systemFileSeam());
     } catch (const brambledge::ProgramStop& stop) {
-      throw brambledge::CommandError("cannot read the ledgers: " +
-                                     std::string(brambledge::errorMessage(stop.errorNumber())));
+      throw brambledge::refusal("cannot read the ledgers: " +
+                                std::string(brambledge::errorMessage(stop.errorNumber())));
     }
     return 0;
   });

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "common/command_error.h"
 #include "common/output_file.h"
@@ -24,33 +23,32 @@ void refuseBooksAsOutput(const std::string& output, const std::vector<std::strin
   for (const std::string& baseName : baseNames) {
     for (const std::string& file : ledgerFiles(fileNamesOf(baseName))) {
       if (sameDiskFile(seam, output, file)) {
-        throw CommandError("the output \"" + oneLineText(output) + "\" is the file \"" +
-                           oneLineText(file) + "\" of the ledger \"" + oneLineText(baseName) +
-                           "\"");
+        throw refusal("the output \"" + oneLineText(output) + "\" is the file \"" +
+                      oneLineText(file) + "\" of the ledger \"" + oneLineText(baseName) + "\"");
       }
     }
   }
   const KeptFileAnswer answer = keptFileAt(seam, output, true);
   if (answer.lookError != 0) {
-    throw CommandError("cannot tell whether the output \"" + oneLineText(output) +
-                       "\" is a file of a ledger: " + std::strerror(answer.lookError));
+    throw CommandError(Failure{
+        .kind = FailureKind::kKeptFileUnknown, .file = output, .osError = answer.lookError});
   }
   const auto& kept = answer.kept;
   if (!kept) return;
   const std::string which =
       kept->throughLink ? " (through a link to \"" + oneLineText(kept->path) + "\")" : "";
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw CommandError("the output \"" + oneLineText(output) + "\" is the printer spool" + which);
+    throw refusal("the output \"" + oneLineText(output) + "\" is the printer spool" + which);
   }
-  throw CommandError("the output \"" + oneLineText(output) + "\" is a file of the ledger \"" +
-                     oneLineText(kept->ledger) + "\"" + which);
+  throw refusal("the output \"" + oneLineText(output) + "\" is a file of the ledger \"" +
+                oneLineText(kept->ledger) + "\"" + which);
 }
 
 ReportScope scopeOf(const ReportOptions& options, const YearLedgers& ledgers) {
   std::optional<CalendarDate> from = options.from ? options.from : ledgers.firstDate();
   std::optional<CalendarDate> to = options.to ? options.to : ledgers.lastDate();
   if (!from && !to) {
-    throw CommandError("no transaction has a date that can be read: give --from or --to");
+    throw refusal("no transaction has a date that can be read: give --from or --to");
   }
   // One date given, and none in the books beyond it: that day alone.
   if (!from || (to && *to < *from)) from = to;
@@ -108,12 +106,12 @@ std::string reportText(const ReportOptions& options, const YearLedgers& ledgers)
 void writeOut(FileSeam& seam, const std::optional<std::string>& output, const std::string& text) {
   if (output) {
     if (const int error = replaceFileWith(seam, *output, text); error != 0) {
-      throw CommandError("cannot write \"" + oneLineText(*output) + "\": " + std::strerror(error));
+      throw systemFailure(FailureKind::kCannotWrite, *output, error);
     }
     return;
   }
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    throw CommandError(std::string("cannot write to standard output: ") + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotWrite, {}, errno);
   }
 }
 

@@ -18,9 +18,9 @@ namespace {
 // A figure beyond the number range stops the program's reports; here it
 // ends the command, naming the year.
 [[noreturn]] void refuseStop(const YearLedger& year, const ProgramStop& stop) {
-  throw CommandError("the books of \"" + oneLineText(year.baseName) +
-                     "\" hold a figure the reports cannot compute: " +
-                     std::string(errorMessage(stop.errorNumber())));
+  throw refusal("the books of \"" + oneLineText(year.baseName) +
+                "\" hold a figure the reports cannot compute: " +
+                std::string(errorMessage(stop.errorNumber())));
 }
 
 void refuseIfStopped(const YearLedger& year, const ReportStop& reportStop) {
