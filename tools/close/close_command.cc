@@ -58,7 +58,7 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
     if (const auto file = existingFile(files, seam)) {
       throw CloseError(quoted(*file) + " exists already: a ledger is never written over");
     }
-  } catch (const NewLedgerError& lookFailed) {
+  } catch (const CommandError& lookFailed) {
     throw CloseError(lookFailed.what());
   }
   return files;
@@ -174,7 +174,7 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
 std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam) {
   try {
     return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase, seam), seam);
-  } catch (const NewLedgerError& error) {
+  } catch (const CommandError& error) {
     throw CloseError(error.what());
   }
 }
@@ -220,7 +220,7 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                    [&](const std::string& writtenBase) {
                      proveOpensAsClosed(readLedgerBooks(writtenBase, seam));
                    });
-  } catch (const NewLedgerError& error) {
+  } catch (const CommandError& error) {
     throw CloseError(error.what());
   }
   return summary(options, opened, closed, retained, date);

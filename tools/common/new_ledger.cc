@@ -8,13 +8,14 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <map>
 #include <random>
 #include <set>
 #include <string_view>
 
+#include "common/command_error.h"
 #include "common/held_signals.h"
+#include "common/output_text.h"
 #include "services/fatal.h"
 #include "services/forwarding_file_seam.h"
 #include "services/record_file.h"
@@ -103,7 +104,7 @@ class MakingNewFilesSeam final : public ForwardingFileSeam {
 
   const std::vector<std::string>& made() const { return made_; }
   // The operating system's words for the last failure ("Permission denied").
-  std::string lastReason() const { return std::strerror(lastError_); }
+  int lastError() const { return lastError_; }
 
  private:
   template <typename Result>
@@ -202,7 +203,7 @@ class NewLedgerWriter {
       throw cannotWrite();
     }
     if (prove) prove(writtenBase_);
-    if (signals_.anyCame()) throw NewLedgerError("interrupted: the new ledger is not written");
+    if (signals_.anyCame()) throw refusal("interrupted: the new ledger is not written");
     place();
   }
 
@@ -221,7 +222,7 @@ class NewLedgerWriter {
     // The locks go with the files to their names: the program cannot open
     // the new ledger until it is whole, nor keep one that is taken away.
     if (lock_.acquire(fileNamesOf(writtenBase_)) != LedgerLock::Result::kHeld) {
-      throw NewLedgerError("cannot lock the files of the new ledger \"" + names_.journal + "\"");
+      throw refusal("cannot lock the files of the new ledger " + quotedName(names_.journal));
     }
     const auto written = filesInPlacingOrder(fileNamesOf(writtenBase_));
     const auto final = filesInPlacingOrder(names_);
@@ -232,11 +233,10 @@ class NewLedgerWriter {
       if (seam_.renameNoReplace(written[i].c_str(), final[i].c_str()) != 0) {
         const int error = errno;
         if (error == EEXIST) {
-          throw NewLedgerError("\"" + final[i] +
-                               "\" was made by another program meanwhile: the new ledger is not "
-                               "written");
+          throw refusal(quotedName(final[i]) +
+                        " was made by another program meanwhile: the new ledger is not written");
         }
-        throw NewLedgerError("cannot name the file \"" + final[i] + "\": " + std::strerror(error));
+        throw systemFailure(FailureKind::kCannotName, final[i], error);
       }
       renamed_.push_back(written[i]);
       placed_.push_back(final[i]);
@@ -245,14 +245,14 @@ class NewLedgerWriter {
       making_.syncFolders();
       syncFolderOf(making_, names_.journal);
     } catch (const ProgramStop&) {
-      throw NewLedgerError("cannot sync the folder of \"" + names_.journal +
-                           "\": " + making_.lastReason());
+      throw systemFailure(FailureKind::kCannotSyncFolder, names_.journal, making_.lastError());
     }
   }
 
-  NewLedgerError cannotWrite() const {
-    return NewLedgerError("cannot write the new ledger \"" + names_.journal +
-                          "\": " + making_.lastReason());
+  CommandError cannotWrite() const {
+    return CommandError(Failure{.kind = FailureKind::kNewLedgerUnwritten,
+                                .ledger = names_.journal,
+                                .osError = making_.lastError()});
   }
 
   HeldSignals signals_;
@@ -264,8 +264,6 @@ class NewLedgerWriter {
   std::vector<std::string> placed_;
   LedgerLock lock_;
 };
-
-std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
 
 void writeNewLedgerThrough(const LedgerFileNames& names, FileSeam& seam, const WrittenBy& by,
                            const RecordsWriting& records,
@@ -286,7 +284,7 @@ std::optional<std::string> existingFile(const LedgerFileNames& names, FileSeam& 
     struct stat status {};
     if (seam.lstat(file.c_str(), &status) == 0) return file;
     if (errno != ENOENT) {
-      throw NewLedgerError("cannot look for " + quotedPath(file) + ": " + std::strerror(errno));
+      throw systemFailure(FailureKind::kCannotExamine, file, errno);
     }
   }
   return std::nullopt;
@@ -320,7 +318,7 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
       return std::nullopt;
     case MendedLedger::kInUse:
     case MendedLedger::kFailed:
-      throw NewLedgerError(mended.message);
+      throw refusal(mended.message);
     case MendedLedger::kFinished:
     case MendedLedger::kRemoved:
       break;

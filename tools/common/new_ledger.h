@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +14,6 @@
 #include "shell/unfinished_ledger.h"
 
 namespace brambledge {
-
-// A new ledger that could not be written; nothing of it is left behind.
-class NewLedgerError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Who writes a new ledger, as its history records every record: the
 // command ("brambledge-close") and the operation (history_entry.h).
@@ -38,12 +31,12 @@ struct LedgerRecords {
 // The first of a new ledger's three files or its history that exists
 // already, a link counting even when it leads nowhere; none when the names
 // are free. A new ledger is never written over a file. Throws
-// NewLedgerError when a name cannot be looked at.
+// CommandError when a name cannot be looked at.
 std::optional<std::string> existingFile(const LedgerFileNames& names, FileSeam& seam);
 
 // Mends the ledger `names` where a run of a command writing it was stopped,
 // as mendStoppedRun (unfinished_ledger.h) does: kFinished or kRemoved; none
-// when there is nothing to mend. Throws NewLedgerError when another program
+// when there is nothing to mend. Throws CommandError when another program
 // holds one of the files (a run still at work), or a file cannot be looked
 // at, renamed or removed.
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam);
@@ -66,7 +59,7 @@ std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, F
 // and SIGQUIT are held off meanwhile; one that came is acted on once nothing
 // of the new ledger is left, or once it is whole.
 // Every file made here is made new (none is opened that existed before).
-// On any failure every file made here is removed again and NewLedgerError
+// On any failure every file made here is removed again and CommandError
 // is thrown naming what failed; what `prove` throws is thrown on as it is.
 void writeNewLedger(const Books& books, const LedgerFileNames& names, FileSeam& seam,
                     const WrittenBy& by,

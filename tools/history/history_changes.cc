@@ -192,20 +192,12 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
   // written them whole, so that ledger is done; one stopped before leaves
   // only files to remove.
   std::string mendedText;
-  try {
-    if (const auto mended = mendUnfinishedLedger(newNames.files, seam)) {
-      if (mended->what == MendedLedger::kFinished) return mended->message + "\n";
-      mendedText = mended->message + "\n";
-    }
-  } catch (const NewLedgerError& error) {
-    throw HistoryError(error.what());
+  if (const auto mended = mendUnfinishedLedger(newNames.files, seam)) {
+    if (mended->what == MendedLedger::kFinished) return mended->message + "\n";
+    mendedText = mended->message + "\n";
   }
-  try {
-    if (const auto file = existingFile(newNames.files, seam)) {
-      throw HistoryError(*file + " exists already: a ledger is never written over");
-    }
-  } catch (const NewLedgerError& lookFailed) {
-    throw HistoryError(lookFailed.what());
+  if (const auto file = existingFile(newNames.files, seam)) {
+    throw HistoryError(*file + " exists already: a ledger is never written over");
   }
 
   LedgerRecords records;
@@ -224,11 +216,7 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
       lists[i]->push_back(file.substr(at, kRecordLength));
     }
   }
-  try {
-    writeNewLedger(records, newNames.files, seam, {kCommand, kBeforeOperation});
-  } catch (const NewLedgerError& error) {
-    throw HistoryError(error.what());
-  }
+  writeNewLedger(records, newNames.files, seam, {kCommand, kBeforeOperation});
   return mendedText + "the ledger \"" + newNames.files.journal + "\" is written as \"" +
          names.journal + "\" stood before change " + std::to_string(number) + "\n";
 }

@@ -27,12 +27,8 @@ Books booksOf(const SampleLedger& ledger) {
 std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName,
                                              FileSeam& seam) {
   const LedgerFileNames names = fileNamesOf(baseName);
-  try {
-    if (const auto file = existingFile(names, seam)) {
-      return *file + " exists already: a ledger is never written over";
-    }
-  } catch (const NewLedgerError& lookFailed) {
-    return lookFailed.what();
+  if (const auto file = existingFile(names, seam)) {
+    return *file + " exists already: a ledger is never written over";
   }
   writeNewLedger(booksOf(ledger), names, seam, {"brambledge-sample", kSampleOperation});
   return std::nullopt;

@@ -15,10 +15,10 @@ namespace brambledge::sample {
 // Writes the ledger under baseName (the journal file baseName, the chart
 // baseName + "A", the company file baseName + "N") and returns nothing.
 // Refuses, writing nothing and returning the reason, when any of the three
-// files exists already (or cannot be looked for): a ledger is never written
-// over. The files are written whole or not at all (writeNewLedger): a
-// failure (a folder that does not exist, a full disk) leaves none of them
-// and is thrown as NewLedgerError.
+// files exists already: a ledger is never written over (a name that cannot
+// be looked at is thrown as CommandError). The files are written whole or not at all
+// (writeNewLedger): a failure (a folder that does not exist, a full disk) leaves none of them and
+// is thrown as CommandError.
 std::optional<std::string> writeSampleLedger(const SampleLedger& ledger, std::string_view baseName,
                                              FileSeam& seam);
 
