@@ -8,7 +8,7 @@
 
 #include "close/demo_ledger.h"
 #include "close_command.h"
-#include "close_error.h"
+#include "common/command_error.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -47,7 +47,7 @@ TEST(CloseFaults, AFailureAtAnyWriteLeavesNoNewLedgerAndTheOldOneAsItWas) {
       std::vector<std::string> uncarried;
       try {
         closeLedger(options, seam, uncarried);
-      } catch (const CloseError& error) {
+      } catch (const CommandError& error) {
         ++failures;
         EXPECT_EQ(folder.allFiles(), demo) << error.what();
         continue;

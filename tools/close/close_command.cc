@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "close_error.h"
 #include "closing_entries.h"
 #include "closing_proof.h"
 #include "common/command_error.h"
@@ -21,8 +20,6 @@ namespace brambledge {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
-
 // NEW's three file names, once no rule of the program refuses them and none
 // of them is a file of OLD. By name: NEW's names are refused before any
 // file of it is written.
@@ -30,20 +27,20 @@ LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& ol
                                FileSeam& seam) {
   LedgerNames names = ledgerFileNames(newBase, kDefaultSpoolPath, seam);
   if (names.refusal != BaseNameRefusal::kNone) {
-    throw CloseError("the new ledger " + quoted(newBase) +
-                     " cannot be named so: " + std::string(refusalMessage(names.refusal)));
+    throw refusal("the new ledger " + quotedName(newBase) +
+                  " cannot be named so: " + std::string(refusalMessage(names.refusal)));
   }
   const LedgerFileNames old = fileNamesOf(oldBase);
   const LedgerFileNames& files = names.files;
   if (sameDiskFile(seam, files.journal, old.journal)) {
-    throw CloseError("the new ledger " + quoted(newBase) + " is the ledger " + quoted(oldBase) +
-                     " itself");
+    throw refusal("the new ledger " + quotedName(newBase) + " is the ledger " +
+                  quotedName(oldBase) + " itself");
   }
   for (const std::string& file : {files.journal, files.chart, files.company}) {
     for (const std::string& oldFile : {old.journal, old.chart, old.company}) {
       if (sameDiskFile(seam, file, oldFile)) {
-        throw CloseError("the new ledger's file " + quoted(file) + " is the file " +
-                         quoted(oldFile) + " of " + quoted(oldBase));
+        throw refusal("the new ledger's file " + quotedName(file) + " is the file " +
+                      quotedName(oldFile) + " of " + quotedName(oldBase));
       }
     }
   }
@@ -54,12 +51,8 @@ LedgerFileNames newLedgerNames(const std::string& newBase, const std::string& ol
 LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& oldBase,
                                FileSeam& seam) {
   const LedgerFileNames files = newLedgerNames(newBase, oldBase, seam);
-  try {
-    if (const auto file = existingFile(files, seam)) {
-      throw CloseError(quoted(*file) + " exists already: a ledger is never written over");
-    }
-  } catch (const CommandError& lookFailed) {
-    throw CloseError(lookFailed.what());
+  if (const auto file = existingFile(files, seam)) {
+    throw refusal(quotedName(*file) + " exists already: a ledger is never written over");
   }
   return files;
 }
@@ -68,14 +61,8 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
 StoredLedger readLedgerBooks(const std::string& baseName, FileSeam& seam) {
   try {
     return readStoredLedger(baseName, seam);
-  } catch (const LedgerInUseError&) {
-    throw CloseError("the ledger " + quoted(baseName) +
-                     " is open in Brambledge: close it once the program has ended");
-  } catch (const CommandError& error) {
-    throw CloseError(error.what());
   } catch (const ProgramStop& stop) {
-    throw CloseError("cannot read the ledger " + quoted(baseName) + ": " +
-                     std::string(errorMessage(stop.errorNumber())));
+    throw ledgerUnreadable(baseName, stop);
   }
 }
 
@@ -84,17 +71,17 @@ std::string openingDate(const CloseOptions& options, const Books& books) {
   std::vector<std::string> dates;
   for (const JournalTransaction& transaction : books.journal) dates.push_back(transaction.date);
   if (const auto date = firstOfJanuaryAfter(dates)) return *date;
-  throw CloseError("no date of " + quoted(options.oldBase) +
-                   " gives the first of January after it: give the opening date with --date");
+  throw refusal("no date of " + quotedName(options.oldBase) +
+                " gives the first of January after it: give the opening date with --date");
 }
 
 void requireProof(const std::vector<std::string>& differences, const std::string& newBase) {
   if (differences.empty()) return;
   std::string message =
-      "the new ledger " + quoted(newBase) + " would not open as the old one closed:";
+      "the new ledger " + quotedName(newBase) + " would not open as the old one closed:";
   for (const std::string& difference : differences) message += " " + difference + ";";
   message.back() = '.';
-  throw CloseError(message);
+  throw refusal(message);
 }
 
 std::string padded(std::string text, std::size_t width) {
@@ -148,11 +135,12 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
       counted(opened.journal.size(), "opening transaction", "opening transactions") + ", " +
       counted(accountsOpened(opened), "account with a balance", "accounts with a balance");
   std::string text = options.dryRun
-                         ? "Dry run: " + quoted(options.oldBase) + " would close into " +
-                               quoted(options.newBase) + " on " + fieldText(date) + " with " +
+                         ? "Dry run: " + quotedName(options.oldBase) + " would close into " +
+                               quotedName(options.newBase) + " on " + fieldText(date) + " with " +
                                what + ". Nothing is written.\n"
-                         : quoted(options.oldBase) + " is closed into " + quoted(options.newBase) +
-                               " on " + fieldText(date) + ": " + what + ".\n";
+                         : quotedName(options.oldBase) + " is closed into " +
+                               quotedName(options.newBase) + " on " + fieldText(date) + ": " +
+                               what + ".\n";
   text += summaryLine("total assets", *sheet.totalAssets);
   text += summaryLine("total liabilities", -*sheet.totalLiabilities);
   text += summaryLine("net income", netIncome);
@@ -172,11 +160,7 @@ std::string summary(const CloseOptions& options, const Books& opened, const Clos
 }  // namespace
 
 std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam) {
-  try {
-    return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase, seam), seam);
-  } catch (const CommandError& error) {
-    throw CloseError(error.what());
-  }
+  return mendUnfinishedLedger(newLedgerNames(options.newBase, options.oldBase, seam), seam);
 }
 
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
@@ -187,15 +171,14 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
 
   uncarried = uncarriedRecords(old, closed.income.totals);
   if (options.strict && !uncarried.empty()) {
-    throw CloseError("--strict: " + quoted(options.oldBase) +
-                     " holds what cannot be carried (listed above)");
+    throw refusal("--strict: " + quotedName(options.oldBase) +
+                  " holds what cannot be carried (listed above)");
   }
   if (!sameToTheCent(*closed.sheet.totalAssets, *closed.sheet.liabilitiesPlusCapital)) {
-    throw CloseError("the balance sheet of " + quoted(options.oldBase) +
-                     " does not balance: total assets " + figureText(*closed.sheet.totalAssets) +
-                     ", liabilities plus capital " +
-                     figureText(*closed.sheet.liabilitiesPlusCapital) +
-                     (uncarried.empty() ? "" : " (see what cannot be carried, above)"));
+    throw refusal("the balance sheet of " + quotedName(options.oldBase) +
+                  " does not balance: total assets " + figureText(*closed.sheet.totalAssets) +
+                  ", liabilities plus capital " + figureText(*closed.sheet.liabilitiesPlusCapital) +
+                  (uncarried.empty() ? "" : " (see what cannot be carried, above)"));
   }
   const RetainedEarnings retained = retainedEarnings(old, options.retained, options.fold);
   const std::string date = openingDate(options, old);
@@ -203,8 +186,8 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
   Books opened{old.companyName, old.chart,
                openingTransactions(old, closed.income.totals, retained, date)};
   if (opened.journal.size() > static_cast<std::size_t>(kMaxLastTransaction)) {
-    throw CloseError(std::to_string(opened.journal.size()) +
-                     " opening transactions are needed, and a journal holds at most 999");
+    throw refusal(std::to_string(opened.journal.size()) +
+                  " opening transactions are needed, and a journal holds at most 999");
   }
 
   const auto proveOpensAsClosed = [&](const Books& books) {
@@ -215,14 +198,10 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
     proveOpensAsClosed(opened);
     return transactionLines(opened) + summary(options, opened, closed, retained, date);
   }
-  try {
-    writeNewLedger(opened, newFiles, seam, {"brambledge-close", kCloseOperation},
-                   [&](const std::string& writtenBase) {
-                     proveOpensAsClosed(readLedgerBooks(writtenBase, seam));
-                   });
-  } catch (const CommandError& error) {
-    throw CloseError(error.what());
-  }
+  writeNewLedger(opened, newFiles, seam, {"brambledge-close", kCloseOperation},
+                 [&](const std::string& writtenBase) {
+                   proveOpensAsClosed(readLedgerBooks(writtenBase, seam));
+                 });
   return summary(options, opened, closed, retained, date);
 }
 

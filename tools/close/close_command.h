@@ -18,7 +18,7 @@ namespace brambledge {
 // dry run the opening transactions, then the summary. `uncarried` receives,
 // before anything is refused or written, one line for each thing the old
 // ledger holds that cannot be carried (uncarriedRecords).
-// Throws CloseError, with nothing written and the old ledger unchanged, when
+// Throws CommandError, with nothing written and the old ledger unchanged, when
 // the new ledger's name is refused or any of its files exists or is a file
 // of the old ledger; when the old ledger is missing, open in the program, or
 // its reports stop; with --strict when something cannot be carried; when
@@ -28,7 +28,7 @@ namespace brambledge {
 // closing figures; and when a write fails (see writeNewLedger).
 // Mends the new ledger options.newBase where a close or sample run writing
 // it was stopped (mendUnfinishedLedger), once its name is not refused.
-// Throws CloseError as closeLedger does for the name, and when the mending
+// Throws CommandError as closeLedger does for the name, and when the mending
 // fails.
 std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam& seam);
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "close_error.h"
+#include "common/command_error.h"
 #include "common/exported_books.h"
 #include "common/output_text.h"
 #include "opening_amounts.h"
@@ -57,8 +57,8 @@ CapitalAccount givenCapitalAccount(const std::vector<CapitalAccount>& capital,
   for (const CapitalAccount& candidate : capital) {
     if (wanted == candidate.index) return candidate;
   }
-  throw CloseError(option + " " + oneLineText(given) +
-                   ": no capital account (type C) of the chart has that number");
+  throw refusal(option + " " + oneLineText(given) +
+                ": no capital account (type C) of the chart has that number");
 }
 
 }  // namespace
@@ -81,22 +81,21 @@ RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::s
   }
   if (retained) {
     if (chosen.folded && givenIndex(*retained) == chosen.folded->index) {
-      throw CloseError("--fold " + oneLineText(*fold) +
-                       " names the retained earnings account itself");
+      throw refusal("--fold " + oneLineText(*fold) + " names the retained earnings account itself");
     }
     static_cast<CapitalAccount&>(chosen) = givenCapitalAccount(capital, *retained, "--retained");
     return chosen;
   }
   if (capital.empty()) {
-    throw CloseError("the chart has no capital account (type C) to take the net income" +
-                     std::string(chosen.folded ? " but the one folded into it" : ""));
+    throw refusal("the chart has no capital account (type C) to take the net income" +
+                  std::string(chosen.folded ? " but the one folded into it" : ""));
   }
   if (capital.size() > 1) {
     std::vector<std::string> labels;
     for (const CapitalAccount& candidate : capital)
       labels.push_back(accountLabel(candidate.account));
-    throw CloseError("the chart has " + std::to_string(capital.size()) + " capital accounts (" +
-                     joined(labels) + "): name the one that takes the net income with --retained");
+    throw refusal("the chart has " + std::to_string(capital.size()) + " capital accounts (" +
+                  joined(labels) + "): name the one that takes the net income with --retained");
   }
   static_cast<CapitalAccount&>(chosen) = capital.front();
   return chosen;

@@ -31,7 +31,7 @@ struct RetainedEarnings : CapitalAccount {
 // whose number has the value of `retained`, matched as the reports match
 // account numbers, or the chart's only capital account but the folded one
 // when `retained` is not given; with the capital account whose number has
-// the value of `fold`, when given, closed into it. Throws CloseError when
+// the value of `fold`, when given, closed into it. Throws CommandError when
 // `retained` or `fold` names no capital account, when they name the same
 // one, or when `retained` is not given and the chart has no capital account
 // or more than one beside the folded one.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "close_error.h"
+#include "common/command_error.h"
 #include "common/exported_books.h"
 #include "common/output_text.h"
 #include "opening_amounts.h"
@@ -53,8 +53,8 @@ ClosingFigures closingFigures(const Books& books, const std::string& ledgerName)
   figures.sheet = computeBalanceSheet(books, figures.income);
   for (const ReportStop* stop : {&figures.income.stop, &figures.sheet.stop}) {
     if (stop->stopped()) {
-      throw CloseError("the reports of \"" + oneLineText(ledgerName) + "\" stop with \"" +
-                       stopMessage(*stop) + "\": a value is beyond the number range");
+      throw refusal("the reports of \"" + oneLineText(ledgerName) + "\" stop with \"" +
+                    stopMessage(*stop) + "\": a value is beyond the number range");
     }
   }
   return figures;

@@ -18,7 +18,7 @@ struct ClosingFigures {
   BalanceSheet sheet;
 };
 
-// Throws CloseError naming the ledger and the program's error when either
+// Throws CommandError naming the ledger and the program's error when either
 // report stops on a value beyond the number range.
 ClosingFigures closingFigures(const Books& books, const std::string& ledgerName);
 

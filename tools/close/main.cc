@@ -1,13 +1,15 @@
 // brambledge-close: a Brambledge ledger's year closed into a new ledger that
 // opens with its closing balances.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "close_command.h"
-#include "close_error.h"
 #include "close_options.h"
+#include "common/command_error.h"
 #include "common/command_options.h"
+#include "services/exit_statuses.h"
 
 int main(int argc, char** argv) {
   const brambledge::CommandDescription command{
@@ -26,22 +28,22 @@ int main(int argc, char** argv) {
     if (!options.dryRun) {
       if (const auto mended = brambledge::mendNewLedger(options, brambledge::systemFileSeam())) {
         std::fprintf(stderr, "brambledge-close: %s\n", mended->message.c_str());
-        if (mended->what == brambledge::MendedLedger::kFinished) return 0;
+        if (mended->what == brambledge::MendedLedger::kFinished)
+          return brambledge::kCommandDoneStatus;
       }
     }
     std::string report;
     try {
       report = brambledge::closeLedger(options, brambledge::systemFileSeam(), uncarried);
-    } catch (const brambledge::CloseError&) {
+    } catch (const brambledge::CommandError&) {
       tellUncarried();
       throw;
     }
     tellUncarried();
     if (std::fputs(report.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
-      throw brambledge::CloseError(options.dryRun ? "cannot write to standard output"
-                                                  : "the new ledger is written, but its summary "
-                                                    "cannot be written to standard output");
+      throw brambledge::systemFailure(brambledge::FailureKind::kCannotWrite, {}, errno,
+                                      options.dryRun ? "" : "the new ledger is written");
     }
-    return 0;
+    return brambledge::kCommandDoneStatus;
   });
 }

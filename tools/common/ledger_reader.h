@@ -12,12 +12,6 @@
 
 namespace brambledge {
 
-// The program holds the ledger: a command says so in its own words.
-class LedgerInUseError : public CommandError {
- public:
-  using CommandError::CommandError;
-};
-
 // Reads the books as the program does and counts the records beyond the
 // 100 chart records and 1000 journal records it reads. Changes no file and
 // creates none. The ledger's lock is held shared from before the first read
@@ -25,9 +19,9 @@ class LedgerInUseError : public CommandError {
 // cannot write the books while they are read. Every call goes through `seam`.
 // Throws CommandError, having read nothing, when one of the three files is
 // missing or not a regular file, when the program's rule refuses what the
-// files are (identityRefusal), or when the lock cannot be taken;
-// LedgerInUseError when the program holds it. A failing read stops as the record file
-// service does, with a ProgramStop.
+// files are (identityRefusal), or when the lock cannot be taken, the
+// program's holding it among them (lockFailure). A failing read stops as the
+// record file service does, with a ProgramStop.
 StoredLedger readStoredLedger(const std::string& baseName, FileSeam& seam);
 
 // What a command reads beside the books while their lock is still held
