@@ -108,7 +108,7 @@ TEST_F(CompanionRuns, InAFolderTheUserCannotWriteEachCommandNamesTheReason) {
       {{BRAMBLEDGE_EXPORT_PROGRAM, "DEMO", "-o", "books.ledger"},
        "brambledge-export: cannot write \"books.ledger\": Permission denied\n"},
       {{BRAMBLEDGE_PDF_PROGRAM, "-o", "books.pdf"},
-       "brambledge-pdf: cannot write books.pdf: Permission denied\n"},
+       "brambledge-pdf: cannot write \"books.pdf\": Permission denied\n"},
       {{BRAMBLEDGE_REPORT_PROGRAM, "-o", "books.txt", "income", "DEMO"},
        "brambledge-report: cannot write \"books.txt\": Permission denied\n"},
   };

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf_error.h"
+#include "common/command_error.h"
 
 namespace brambledge {
 namespace {
@@ -56,9 +56,9 @@ std::filesystem::path findPrinterFont() {
   if (const auto matched = askFontconfig(); !matched.empty() && isRegularFile(matched)) {
     return matched;
   }
-  throw PdfError(std::string("cannot find the font ") + kFamily + " (" + kPackagedPath +
-                 " is missing and fontconfig knows no such font: install the Debian package "
-                 "fonts-dejavu-core)");
+  throw refusal(std::string("cannot find the font ") + kFamily + " (" + kPackagedPath +
+                " is missing and fontconfig knows no such font: install the Debian package "
+                "fonts-dejavu-core)");
 }
 
 }  // namespace brambledge

@@ -1,12 +1,12 @@
 // brambledge-pdf: the printer spool of Brambledge as a PDF of printed pages.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "command_line.h"
+#include "common/command_error.h"
 #include "common/command_options.h"
 #include "pdf_command.h"
-#include "pdf_error.h"
+#include "services/exit_statuses.h"
 
 int main(int argc, char** argv) {
   const brambledge::CommandDescription command{"brambledge-pdf", brambledge::pdfCommandOptions(),
@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     const std::string written = brambledge::convertSpoolToPdf(brambledge::readPdfOptions(line),
                                                               brambledge::systemFileSeam());
     if (std::printf("%s\n", written.c_str()) < 0 || std::fflush(stdout) != 0) {
-      throw brambledge::PdfError("the PDF is written, but standard output cannot be: " +
-                                 std::string(std::strerror(errno)));
+      throw brambledge::systemFailure(brambledge::FailureKind::kCannotWrite, {}, errno,
+                                      "the PDF is written");
     }
-    return 0;
+    return brambledge::kCommandDoneStatus;
   });
 }

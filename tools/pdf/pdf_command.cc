@@ -5,13 +5,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 
+#include "common/command_error.h"
 #include "common/output_file.h"
 #include "font_file.h"
-#include "pdf_error.h"
 #include "pdf_writer.h"
 #include "printed_sheet.h"
 #include "services/cp437.h"
@@ -23,10 +22,6 @@
 namespace brambledge {
 namespace {
 
-std::string systemError(const std::string& doing, const std::string& path, int error) {
-  return "cannot " + doing + " " + path + ": " + std::strerror(error);
-}
-
 // The spool open and locked until the end of the run, through the seam.
 class LockedSpool {
  public:
@@ -34,7 +29,7 @@ class LockedSpool {
     fd_ = retryInterrupted([&] {
       return seam_.open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY, 0);
     });
-    if (fd_ < 0) throw PdfError(systemError(take ? "read and empty" : "read", path, errno));
+    if (fd_ < 0) throw systemFailure(FailureKind::kCannotRead, path, errno);
     lock(take ? LOCK_EX : LOCK_SH);
   }
   ~LockedSpool() { seam_.close(fd_); }
@@ -47,7 +42,7 @@ class LockedSpool {
     for (off_t offset = 0;;) {
       const ssize_t got =
           retryInterrupted([&] { return seam_.pread(fd_, buffer, sizeof buffer, offset); });
-      if (got < 0) throw PdfError(systemError("read", path_, errno));
+      if (got < 0) throw systemFailure(FailureKind::kCannotRead, path_, errno);
       if (got == 0) return bytes;
       bytes.append(buffer, static_cast<std::size_t>(got));
       offset += got;
@@ -56,7 +51,7 @@ class LockedSpool {
 
   void empty() const {
     if (seam_.ftruncate(fd_, 0) != 0 || retryInterrupted([&] { return seam_.fsync(fd_); }) != 0) {
-      throw PdfError("the PDF is written, but " + systemError("empty", path_, errno));
+      throw systemFailure(FailureKind::kCannotEmpty, path_, errno, "the PDF is written");
     }
   }
 
@@ -64,7 +59,7 @@ class LockedSpool {
   OpenFile openFile() const {
     OpenFile file;
     if (const int error = openFileOn(seam_, fd_, path_, file); error != 0) {
-      throw PdfError(systemError("examine", path_, error));
+      throw systemFailure(FailureKind::kCannotExamine, path_, error);
     }
     return file;
   }
@@ -79,9 +74,9 @@ class LockedSpool {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK) return;
       if (tries == kTries) {
-        throw PdfError(path_ +
-                       " is being printed to by Brambledge: try again once the report is "
-                       "printed");
+        throw refusal(path_ +
+                      " is being printed to by Brambledge: try again once the report is "
+                      "printed");
       }
       std::this_thread::sleep_for(kPause);
     }
@@ -96,8 +91,8 @@ class LockedSpool {
 // told apart from one.
 std::optional<KeptFile> keptFile(const KeptFileAnswer& answer, const std::string& path) {
   if (answer.lookError != 0) {
-    throw PdfError("cannot tell whether " + path +
-                   " is a file of a ledger: " + std::strerror(answer.lookError));
+    throw CommandError(
+        Failure{.kind = FailureKind::kKeptFileUnknown, .file = path, .osError = answer.lookError});
   }
   return answer.kept;
 }
@@ -107,17 +102,17 @@ void refuseKeptOutput(FileSeam& seam, const PdfOptions& options, const LockedSpo
   // The output's file, found by its name before anything replaces it.
   DiskIdentity outputFile;
   if (identityAt(seam, output, outputFile) == 0 && outputFile == spool.openFile().identity) {
-    throw PdfError("the PDF would replace the spool " + options.spool + " (name another with -o)");
+    throw refusal("the PDF would replace the spool " + options.spool + " (name another with -o)");
   }
   const auto kept = keptFile(keptFileAt(seam, output, true), output);
   if (!kept) return;
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw PdfError("the PDF would replace the printer spool " + kept->path +
-                   " (name another with -o)");
+    throw refusal("the PDF would replace the printer spool " + kept->path +
+                  " (name another with -o)");
   }
   const std::string which = kept->throughLink ? ", which is " + kept->path : "";
-  throw PdfError("the PDF would replace " + output + which + ", a file of the ledger " +
-                 kept->ledger + " (name another with -o)");
+  throw refusal("the PDF would replace " + output + which + ", a file of the ledger " +
+                kept->ledger + " (name another with -o)");
 }
 
 // Emptying a ledger's file would lose the books: --take empties only a
@@ -132,8 +127,8 @@ void refuseTakingALedgerFile(FileSeam& seam, const PdfOptions& options, const Lo
   const auto kept = keptFile(findKeptFile(question, seam), options.spool);
   if (!kept) return;
   const std::string which = kept->throughLink ? ", which is " + kept->path + "," : "";
-  throw PdfError(options.spool + which + " is a file of the ledger " + kept->ledger +
-                 ", not a spool: --take would empty it");
+  throw refusal(options.spool + which + " is a file of the ledger " + kept->ledger +
+                ", not a spool: --take would empty it");
 }
 
 std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
@@ -143,9 +138,9 @@ std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
   std::vector<PrintedSheet> selected;
   for (const PageRange& range : ranges) {
     if (range.first > count) {
-      throw PdfError("the spool holds " + std::to_string(count) +
-                     (count == 1 ? " page" : " pages") + ", so there is no page " +
-                     std::to_string(range.first) + "; no PDF was written");
+      throw refusal("the spool holds " + std::to_string(count) + (count == 1 ? " page" : " pages") +
+                    ", so there is no page " + std::to_string(range.first) +
+                    "; no PDF was written");
     }
     for (int page = range.first; page <= std::min(range.last, count); ++page) {
       selected.push_back(sheets[page - 1]);
@@ -161,11 +156,11 @@ std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam) {
   if (options.take) refuseTakingALedgerFile(seam, options, spool);
   const std::string bytes = spool.readAll();
   if (bytes.empty()) {
-    throw PdfError(options.spool + " is empty: nothing was printed, so no PDF was written");
+    throw refusal(options.spool + " is empty: nothing was printed, so no PDF was written");
   }
   const std::vector<PrintedSheet> sheets = selectedPages(layOutSpool(bytes), options.pages);
   if (sheets.empty()) {
-    throw PdfError(options.spool + " holds no printed characters, so no PDF was written");
+    throw refusal(options.spool + " holds no printed characters, so no PDF was written");
   }
   refuseKeptOutput(seam, options, spool);
   const auto firstLine = firstPrintedLine(sheets);
@@ -173,7 +168,7 @@ std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam) {
       firstLine ? cp437ToUtf8(*firstLine) : std::string(fileNameOf(options.spool));
   const std::string pdf = renderSheetsAsPdf(sheets, title, findPrinterFont());
   if (const int error = replaceFileWith(seam, options.output, pdf); error != 0) {
-    throw PdfError(systemError("write", options.output, error));
+    throw systemFailure(FailureKind::kCannotWrite, options.output, error);
   }
   std::string written = options.output + ": " + std::to_string(sheets.size()) +
                         (sheets.size() == 1 ? " page" : " pages");

@@ -22,13 +22,13 @@ namespace brambledge {
 //
 // Returns the one line that tells the user what was written: "LPT1.pdf: 3
 // pages", with ", LPT1.PRN emptied" after it for options.take. Throws
-// PdfError, having written nothing, when the spool cannot be read or locked,
+// CommandError, having written nothing, when the spool cannot be read or locked,
 // is empty or prints nothing, when options.take would empty a file of a
 // ledger (by disk identity, through any link), when a selected page is not
 // there, when the
 // output would replace the spool itself, the printer spool or a file of a
 // ledger (by disk identity, through any link), or when the font cannot be
-// found; throws PdfError, leaving no partial PDF, when the output cannot be
+// found; throws CommandError, leaving no partial PDF, when the output cannot be
 // written, naming the system's reason.
 std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam);
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pdf_error.h"
+#include "common/command_error.h"
 #include "services/cp437.h"
 
 namespace brambledge {
@@ -29,7 +29,7 @@ void HPDF_STDCALL keepFirstFailure(HPDF_STATUS error, HPDF_STATUS detail, void* 
 class HaruDocument {
  public:
   HaruDocument() : doc_(HPDF_New(keepFirstFailure, &failure_)) {
-    if (doc_ == nullptr) throw PdfError("cannot start a PDF document: out of memory");
+    if (doc_ == nullptr) throw refusal("cannot start a PDF document: out of memory");
   }
   ~HaruDocument() { HPDF_Free(doc_); }
   HaruDocument(const HaruDocument&) = delete;
@@ -37,13 +37,13 @@ class HaruDocument {
 
   HPDF_Doc get() const { return doc_; }
 
-  // Throws PdfError about `doing` when a libharu call has failed so far.
+  // Throws CommandError about `doing` when a libharu call has failed so far.
   void check(const std::string& doing) const {
     if (failure_.error == HPDF_OK) return;
     char codes[64];
     std::snprintf(codes, sizeof codes, "libharu error 0x%04X, detail %u",
                   static_cast<unsigned>(failure_.error), static_cast<unsigned>(failure_.detail));
-    throw PdfError("cannot " + doing + " (" + codes + ")");
+    throw refusal("cannot " + doing + " (" + codes + ")");
   }
 
  private:
@@ -87,7 +87,7 @@ std::string identityToUnicodeMap() {
 void replaceToUnicodeMap(HaruDocument& document, HPDF_Font font) {
   const auto map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
   if (map == nullptr || map->stream == nullptr) {
-    throw PdfError("cannot find the font's character map in libharu's PDF");
+    throw refusal("cannot find the font's character map in libharu's PDF");
   }
   HPDF_MemStream_FreeData(map->stream);
   HPDF_Stream_WriteStr(map->stream, identityToUnicodeMap().c_str());
@@ -113,7 +113,7 @@ PrinterFont loadPrinterFont(HaruDocument& document, const std::filesystem::path&
   // The advance is measured in the widths the PDF itself carries (1/1000 em),
   // so viewers step exactly one column per character.
   const HPDF_INT advance = HPDF_Font_GetUnicodeWidth(font, 'M');
-  if (advance <= 0) throw PdfError("cannot measure the width of the font " + fontFile.string());
+  if (advance <= 0) throw refusal("cannot measure the width of the font " + fontFile.string());
   const double size = kCharacterPitch * 1000 / advance;
   // Lifting the baseline by the font's descent keeps every glyph's descender
   // inside its line's band.

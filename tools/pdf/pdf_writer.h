@@ -33,7 +33,7 @@ inline constexpr double kTopMargin = (kPageHeight - kLinesPerSheet * kLinePitch)
 // The bytes of a PDF with one page per sheet, in order, the characters shown
 // as their code page 437 glyphs in the TrueType font at fontFile, and `title`
 // (UTF-8) as the document's title. Requires at least one sheet. Throws
-// PdfError when the font cannot be loaded or libharu fails.
+// CommandError when the font cannot be loaded or libharu fails.
 std::string renderSheetsAsPdf(const std::vector<PrintedSheet>& sheets, const std::string& title,
                               const std::filesystem::path& fontFile);
 
