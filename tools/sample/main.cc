@@ -8,17 +8,20 @@
 // errors (each is listed), a file of the ledger exists already, the program
 // would refuse the base name, or a file cannot be written; 2 for a wrong
 // command line.
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "common/command_error.h"
 #include "common/command_options.h"
 #include "common/new_ledger.h"
+#include "common/output_text.h"
 #include "demo_ledger_text.h"
 #include "sample_source.h"
 #include "sample_writer.h"
-#include "services/fatal.h"
+#include "services/exit_statuses.h"
 #include "shell/ledger_names.h"
 
 namespace {
@@ -37,7 +40,7 @@ constexpr char kHelpText[] =
 
 std::string readSourceFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
+  if (!in) throw brambledge::systemFailure(brambledge::FailureKind::kCannotRead, path, errno);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -56,7 +59,7 @@ int writeSample(const brambledge::CommandLine& line) {
   for (const std::string& error : source.errors) {
     std::fprintf(stderr, "%s: %s\n", sourcePath.value_or("the DEMO source").c_str(), error.c_str());
   }
-  if (!source.errors.empty()) return 1;
+  if (!source.errors.empty()) return brambledge::kCommandFailedStatus;
 
   // The program's own rules for a base name: one it would refuse to open is
   // not written, and a drive letter in front names the working folder.
@@ -64,23 +67,24 @@ int writeSample(const brambledge::CommandLine& line) {
   const brambledge::LedgerNames names =
       brambledge::ledgerFileNames(baseName, brambledge::kDefaultSpoolPath, seam);
   if (names.refusal != brambledge::BaseNameRefusal::kNone) {
-    throw std::runtime_error("the ledger \"" + baseName + "\" cannot be named so: " +
-                             std::string(brambledge::refusalMessage(names.refusal)));
+    throw brambledge::refusal(
+        "the ledger " + brambledge::quotedName(baseName) +
+        " cannot be named so: " + std::string(brambledge::refusalMessage(names.refusal)));
   }
   // A ledger that a stopped run left half made is mended first: a run
   // stopped while naming its files had written them whole, so the ledger is
   // done; one stopped before leaves only files to remove.
   if (const auto mended = brambledge::mendUnfinishedLedger(names.files, seam)) {
     std::fprintf(stderr, "brambledge-sample: %s\n", mended->message.c_str());
-    if (mended->what == brambledge::MendedLedger::kFinished) return 0;
+    if (mended->what == brambledge::MendedLedger::kFinished) return brambledge::kCommandDoneStatus;
   }
   if (auto refusal =
           brambledge::sample::writeSampleLedger(source.ledger, names.files.journal, seam)) {
-    throw std::runtime_error(*refusal);
+    throw brambledge::refusal(*refusal);
   }
   std::printf("%s: %zu accounts, %zu transactions\n", baseName.c_str(),
               source.ledger.accounts.size(), source.ledger.transactions.size());
-  return 0;
+  return brambledge::kCommandDoneStatus;
 }
 
 }  // namespace
