@@ -67,4 +67,27 @@ std::string postingLine(std::string_view indent, std::string_view account, std::
   return line;
 }
 
+namespace {
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field = "\"";
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+}  // namespace
+
+std::string csvRow(const std::vector<std::string>& fields) {
+  std::string row;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) row += ',';
+    row += csvField(fields[i]);
+  }
+  return row + "\r\n";
+}
+
 }  // namespace brambledge

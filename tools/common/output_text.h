@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brambledge {
 
@@ -37,5 +38,10 @@ std::string quotedName(std::string_view text);
 // it), then "  ; NOTE" when there is a note. No line end.
 std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
                         std::string_view note);
+
+// One CSV row as RFC 4180 has it: the fields separated by commas, a field
+// holding a comma, a quote or a line end in double quotes with its quotes
+// doubled, and CR LF at the end.
+std::string csvRow(const std::vector<std::string>& fields);
 
 }  // namespace brambledge

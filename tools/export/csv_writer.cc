@@ -7,25 +7,6 @@ namespace brambledge {
 
 namespace {
 
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (const char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  return field + "\"";
-}
-
-std::string csvRow(const std::vector<std::string>& fields) {
-  std::string row;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) row += ',';
-    row += csvField(fields[i]);
-  }
-  return row + "\r\n";
-}
-
 std::string joinedNotes(const BookTransaction& transaction) {
   std::vector<std::string> notes = transaction.notes;
   if (!transaction.debit.note.empty()) notes.push_back("debit " + transaction.debit.note);

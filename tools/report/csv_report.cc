@@ -1,28 +1,11 @@
 // The CSV form (RFC 4180): a header row, a row for each account, then the
 // report's total lines with an empty number.
+#include "common/output_text.h"
 #include "report_formats.h"
 
 namespace brambledge {
 
 namespace {
-
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-void addRow(std::string& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    out += csvField(fields[i]);
-  }
-  out += "\r\n";
-}
 
 std::string cellText(const std::optional<double>& cell) {
   return cell ? plainAmount(*cell) : std::string();
@@ -34,13 +17,13 @@ std::string csvReport(const ReportTable& table) {
   std::string out;
   std::vector<std::string> header = {"number", "name"};
   header.insert(header.end(), table.columns.begin(), table.columns.end());
-  addRow(out, header);
+  out += csvRow(header);
   for (const LineKind kind : {LineKind::kAccount, LineKind::kTotal}) {
     for (const ReportLine& line : table.lines) {
       if (line.kind != kind) continue;
       std::vector<std::string> row = {line.number, line.label};
       for (const std::optional<double>& cell : line.cells) row.push_back(cellText(cell));
-      addRow(out, row);
+      out += csvRow(row);
     }
   }
   return out;
@@ -51,13 +34,13 @@ std::string csvRegister(const Register& report) {
   std::vector<std::string> header = {"date",   "transaction",   "description",
                                      "amount", "debit account", "credit account"};
   if (report.account) header.push_back("balance");
-  addRow(out, header);
+  out += csvRow(header);
   for (const RegisterLine& line : report.lines) {
     std::vector<std::string> row = {isoDate(line.date), std::to_string(line.transaction),
                                     line.description,   plainAmount(line.amount),
                                     line.debitAccount,  line.creditAccount};
     if (line.balance) row.push_back(plainAmount(*line.balance));
-    addRow(out, row);
+    out += csvRow(row);
   }
   return out;
 }
