@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/command_error.h"
 #include "pdf_command.h"
-#include "pdf_error.h"
 #include "support/faulty_file_seam.h"
 #include "support/program_driver.h"
 
@@ -48,7 +48,7 @@ TEST(PdfFaults, AFailureAtAnyCallEmptiesTheSpoolOnlyOnceThePdfIsWhole) {
       const PdfOptions options{folder.file("LPT1.PRN"), folder.file("LPT1.pdf"), {}, true};
       try {
         convertSpoolToPdf(options, seam);
-      } catch (const PdfError&) {
+      } catch (const CommandError&) {
       }
       const auto files = folder.allFiles();
       for (const auto& [name, bytes] : files) {
