@@ -15,6 +15,12 @@ namespace brambledge {
 
 namespace {
 
+// True when a file, or a link leading anywhere or nowhere, has the name.
+bool isThere(FileSeam& seam, const std::string& path) {
+  struct stat status {};
+  return seam.lstat(path.c_str(), &status) == 0;
+}
+
 // The temporary base name's part before the letters: the journal's name,
 // cut, and "~".
 std::string temporaryPrefix(const LedgerFileNames& names) {
@@ -131,11 +137,6 @@ MendedLedger mendedAs(const TemporaryLedger* finishing, const LedgerFileNames& n
 }
 
 }  // namespace
-
-bool isThere(FileSeam& seam, const std::string& path) {
-  struct stat status {};
-  return seam.lstat(path.c_str(), &status) == 0;
-}
 
 std::string temporaryBaseName(const LedgerFileNames& names, std::string_view letters) {
   return temporaryPrefix(names) + std::string(letters);

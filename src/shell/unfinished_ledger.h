@@ -77,7 +77,5 @@ struct MendedLedger {
 // name; the folder is synced after.
 MendedLedger mendStoppedRun(const LedgerFileNames& names, FileSeam& seam);
 
-// True when a file, or a link leading anywhere or nowhere, has the name.
-bool isThere(FileSeam& seam, const std::string& path);
 
 }  // namespace brambledge
