@@ -36,12 +36,18 @@ constexpr std::array<signed char, 256> kHexValues = [] {
   return values;
 }();
 
+// Without a branch a digit, so that the check of a record's 256 digits
+// runs in a few instructions a digit.
 bool isHex(std::string_view text, std::size_t length) {
   if (text.size() != length) return false;
+  unsigned bad = 0;
   for (const char c : text) {
-    if (kHexValues[static_cast<unsigned char>(c)] < 0) return false;
+    const auto byte = static_cast<unsigned char>(c);
+    const bool digit = static_cast<unsigned char>(byte - '0') < 10;
+    const bool letter = static_cast<unsigned char>(byte - 'a') < 6;
+    bad |= static_cast<unsigned>(!(digit || letter));
   }
-  return true;
+  return bad == 0;
 }
 
 // A decimal number of up to 64 bits, without sign or leading zero.

@@ -108,6 +108,7 @@ struct HistoryChecker::State {
   std::uint64_t place = 0;           // of the next entry
   std::uint64_t expectedNumber = 0;  // the number the next entry should have
   std::string previousDigest{kDigestBeforeFirstEntry};
+  Sha256 chain;
   std::array<std::optional<std::string>, 3> startDigests;
   bool started = false;  // entry 0 is a start entry
   std::array<std::vector<RecordState>, 3> records;
@@ -173,14 +174,24 @@ struct HistoryChecker::State {
     }
   }
 
+  // Each entry's digest over the one stored before it, computed in one
+  // reused context and compared raw.
   void takeChain(std::string_view bytes, const std::optional<HistoryEntryView>& entry) {
     const std::string_view stored = storedDigest(bytes);
-    if (entry && chainedDigest(bytes, previousDigest) != stored) {
+    bool follows = true;
+    if (entry) {
+      chain.add(previousDigest);
+      chain.add(bytes.substr(0, kHistoryDigestOffset));
+      Sha256Digest written;
+      bytesOfHex(stored, reinterpret_cast<char*>(written.data()));
+      follows = chain.digest() == written;
+    }
+    if (!follows) {
       entryFinding(Kind::kChainBroken, place,
                    "the chain is broken: the entry was changed, or one before it taken out or "
                    "put in");
     }
-    previousDigest = stored;
+    previousDigest.assign(stored);
   }
 
   void takeNumber(const HistoryEntryView& entry) {
