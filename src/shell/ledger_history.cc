@@ -260,6 +260,9 @@ void LedgerHistory::append(std::span<const RecordChange> changes, CallSite where
   const int writeError = writeWholeAt(seam_, descriptor_, bytes.data(), bytes.size(), at);
   if (writeError != 0 || retryInterrupted([&] { return seam_.fdatasync(descriptor_); }) != 0) {
     const int error = writeError != 0 ? writeError : errno;
+    // What part of the entries got there is taken away again, so that a
+    // full disk leaves no entry cut short, which only a crash may leave.
+    retryInterrupted([&] { return seam_.ftruncate(descriptor_, at); });
     nextNumber_ = firstNumber;
     lastDigest_ = digestBefore;
     fail(error, FileOperation::kWrite, where);

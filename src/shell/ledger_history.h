@@ -72,8 +72,8 @@ class LedgerHistory {
   // for the start entry, by the error mapping for an opening or a read; the
   // entries cannot be written or synced by the mapping for a write ("Disk
   // full", "Disk Write Protect", "Device I/O Error", ...). On any failure the
-  // history is closed, its last entry possibly cut short, and no file of the
-  // ledger has changed.
+  // history is closed, what was written of the entries taken away again
+  // where the file lets it be cut, and no file of the ledger has changed.
   void append(std::span<const RecordChange> changes, CallSite where = {});
   void record(const RecordChange& change, CallSite where = {}) { append({&change, 1}, where); }
 

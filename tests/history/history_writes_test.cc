@@ -3,6 +3,7 @@
 // files hold exactly what the operation writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/history_check.h"
 #include "common/ledger_history_file.h"
 #include "robustness/ledger_fixture.h"
+#include "services/forwarding_file_seam.h"
 #include "shell/history_entry.h"
 #include "support/program_driver.h"
 
@@ -168,6 +170,48 @@ TEST(HistoryWrites, TheNewLedgersOfCloseAndSampleBeginTheirHistories) {
   EXPECT_EQ(filesIn(folder, "DEMO"), demo);
   EXPECT_EQ(historyIn(folder, "DEMO").entryCount(),
             demo[0]->size() / 128 + demo[1]->size() / 128 + 2);
+}
+
+}  // namespace
+}  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+// A disk that fills part way through a write of more than one record: the
+// history's entries, never a record.
+class FillingSeam final : public ForwardingFileSeam {
+ public:
+  FillingSeam() : ForwardingFileSeam(systemFileSeam()) {}
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    if (count <= 128) return ForwardingFileSeam::pwrite(fd, buffer, count, offset);
+    if (filled_) {
+      errno = ENOSPC;
+      return -1;
+    }
+    filled_ = true;
+    return ForwardingFileSeam::pwrite(fd, buffer, 300, offset);
+  }
+
+ private:
+  bool filled_ = false;
+};
+
+// The part of a save's entries that a full disk took is taken away again:
+// the history ends in whole entries, and nothing reads as a crash's cut.
+TEST(HistoryWrites, ADiskFullInTheEntriesLeavesNoEntryCutShort) {
+  LedgerFolder folder;
+  writeSmallLedger(folder);
+  ASSERT_EQ(runProgramWith(startUpKeys(folder.base()) + "6\nNEW NAME\nE\n10\n").outcome.exitStatus,
+            0);
+  const std::string whole = folder.read("L.history.txt");
+  FillingSeam seam;
+  const ProgramRun run = runProgramWith(
+      startUpKeys(folder.base()) + "1\n02/02/83\nSUPPLIES\n40.25\n10\n20\nY\nE\n10\n", seam);
+  EXPECT_EQ(run.outcome.exitStatus, 1);
+  EXPECT_NE(run.outcome.lastWords.find("Disk full"), std::string::npos) << run.outcome.lastWords;
+  EXPECT_EQ(folder.read("L.history.txt"), whole);
+  EXPECT_TRUE(historyFindings(historyIn(folder, "L"), filesIn(folder, "L")).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -181,6 +182,38 @@ TEST(FileFaults, AFailingCloseLosesNothing) {
     }
   }
   std::printf("failing closes injected: %d\n", faultsInjected);
+}
+
+}  // namespace
+}  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+// On a ledger that has its history, each save is committed by one sync of
+// the history; the records' files are synced once each when the journal
+// entry closes them.
+TEST(FileSyncs, ASaveTakesOneSyncAndTheRecordsOneAtTheClose) {
+  LedgerFolder folder;
+  writeSmallLedger(folder);
+  ASSERT_EQ(runProgramWith(startUpKeys(folder.base()) + "6\nNEW NAME\nE\n10\n").outcome.exitStatus,
+            0);
+  std::string keys = startUpKeys(folder.base()) + "1\n";
+  const int saves = 3;
+  for (int n = 1; n <= saves; ++n) {
+    keys += "02/0" + std::to_string(n) + "/83\nITEM\n1" + std::to_string(n) + "\n10\n20\nY\n";
+  }
+  LoggingSeam seam;
+  ASSERT_EQ(runProgramWith(keys + "E\n10\n", seam).outcome.exitStatus, 0);
+  std::map<std::string, int> syncs;
+  for (const LoggingSeam::Call& call : seam.calls()) {
+    if (call.kind == SeamCall::kFdatasync) ++syncs[call.path.substr(call.path.rfind('/') + 1)];
+  }
+  EXPECT_EQ(syncs["L.history.txt"], saves);
+  EXPECT_EQ(syncs["L"], 1);
+  EXPECT_EQ(syncs["LN"], 1);
+  EXPECT_EQ(syncs.count("LA"), 0u);
+  EXPECT_EQ(folder.read("L").size(), std::size_t(3 + saves) * 128);
 }
 
 }  // namespace
