@@ -105,18 +105,20 @@ for signal in TERM HUP INT; do
   expect_stopped "SIG$signal during the listing" "*Break*"
 done
 
-# 3. A save on a full disk: files may grow to 2048 bytes, so the ninth
-#    transaction's company record is written after the history's first two
-#    entries (1408 bytes), and its journal record is not, since the history
-#    cannot take the third.
+# 3. A save on a full disk: files may grow to 2048 bytes, so the history
+#    cannot take the ninth transaction's save (its start and two entries,
+#    2112 bytes): neither record is written, and the part of the entries
+#    written is taken away again.
 write_ledger 8
 start_program "(ulimit -f 2; exec \"$binary\")"
 reach_menu
 keys 1 Enter 02/02/83 Enter full Enter 5 Enter 10 Enter 20 Enter y Enter
 expect_stopped "a save on a full disk" "Disk full at address [0-9A-F]{4}:[0-9A-F]{4}" -E 1
 [[ $(stat -c %s LEDGER) == 1024 ]] || fail "a save on a full disk: the journal changed"
-[[ $(head -c 44 LEDGERN | tail -c 4) == " 9  " ]] ||
-  fail "a save on a full disk: the company record does not hold the ninth number"
+[[ $(head -c 44 LEDGERN | tail -c 4) == " 8  " ]] ||
+  fail "a save on a full disk: the company record changed"
+(( $(stat -c %s LEDGER.history.txt) % 704 == 0 )) ||
+  fail "a save on a full disk: the history ends in part of an entry"
 
 if ((failures > 0)); then
   echo "$failures signal check(s) failed" >&2
