@@ -1,5 +1,6 @@
 // A fault at any system call brambledge-report makes: the command stops
-// with its error, or goes on where it can live with the fault; either way
+// with its one error (CommandError: a failed read of the books is one too),
+// or goes on where it can live with the fault; either way
 // the folder holds no temporary file and no part of a report, and the books
 // are as they were.
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include "common/command_error.h"
 #include "report/report_runs.h"
 #include "report_command.h"
-#include "services/fatal.h"
 #include "support/faulty_file_seam.h"
 
 namespace brambledge::testing {
@@ -44,9 +44,9 @@ TEST(ReportFaults, AFaultAtAnyCallLeavesNoOutputOrAWholeOne) {
       bool failed = false;
       try {
         runReport(options, seam);
-      } catch (const CommandError&) {
-        failed = true;
-      } catch (const ProgramStop&) {
+      } catch (const CommandError& error) {
+        // One line, as every command fails.
+        EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos);
         failed = true;
       }
       // A fault after the output is named (syncing its folder) is reported,

@@ -6,6 +6,7 @@
 #include "common/ledger_reader.h"
 #include "common/opening_transactions.h"
 #include "common/output_text.h"
+#include "services/fatal.h"
 
 namespace brambledge {
 
@@ -123,7 +124,13 @@ YearLedgers readYearLedgers(const std::vector<std::string>& baseNames, FileSeam&
                             std::vector<std::string>& unreadable) {
   YearLedgers ledgers;
   for (const std::string& baseName : baseNames) {
-    ledgers.years.push_back(datedLedger(baseName, readStoredLedger(baseName, seam), unreadable));
+    StoredLedger books;
+    try {
+      books = readStoredLedger(baseName, seam);
+    } catch (const ProgramStop& stop) {
+      throw ledgerUnreadable(baseName, stop);
+    }
+    ledgers.years.push_back(datedLedger(baseName, std::move(books), unreadable));
   }
   refuseOverlaps(ledgers.years);
   return ledgers;
