@@ -17,6 +17,7 @@
 #include "robustness/ledger_fixture.h"
 #include "shell/ledger_lock.h"
 #include "support/program_driver.h"
+#include "support/shell_quoted.h"
 
 namespace brambledge::testing {
 namespace {
@@ -198,8 +199,8 @@ TEST(HistoryCommand, ExitStatuses) {
   LedgerFolder folder;
   writeChangedLedger(folder);
   const auto status = [&](const std::string& arguments) {
-    const std::string line = std::string(BRAMBLEDGE_HISTORY_PROGRAM) + " " + arguments + " " +
-                             folder.base() + " >/dev/null 2>&1";
+    const std::string line = shellQuoted(BRAMBLEDGE_HISTORY_PROGRAM) + " " + arguments + " " +
+                             shellQuoted(folder.base()) + " >/dev/null 2>&1";
     return WEXITSTATUS(std::system(line.c_str()));
   };
   EXPECT_EQ(status("--verify"), 0);

@@ -329,8 +329,9 @@ TEST_F(BrambledgePdf, TheWholePaperLiesInsideWhatAPrinterPrints) {
   const std::string pdf = shellQuoted((folder_ / "EDGES.pdf").string());
   const std::string boxes = shellQuoted((folder_ / "boxes.html").string());
   const std::string warnings = shellQuoted((folder_ / "warnings.txt").string());
-  for (const std::string& reader : {pdftotext_ + " -bbox " + pdf + " " + boxes,
-                                    foundProgram(PDFFONTS_PROGRAM) + " " + pdf + " >/dev/null"}) {
+  for (const std::string& reader :
+       {shellQuoted(pdftotext_) + " -bbox " + pdf + " " + boxes,
+        shellQuoted(foundProgram(PDFFONTS_PROGRAM)) + " " + pdf + " >/dev/null"}) {
     ASSERT_EQ(std::system((reader + " 2>" + warnings).c_str()), 0) << reader;
     EXPECT_EQ(readFile(folder_ / "warnings.txt"), "") << reader;
   }

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "pdf_writer.h"
+#include "support/shell_quoted.h"
 
 namespace brambledge::testing {
-
-inline std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // One page: 66 lines, each without its trailing blanks.
 using PageText = std::vector<std::string>;

@@ -11,6 +11,7 @@
 #include "program_process.h"
 #include "services/exit_statuses.h"
 #include "support/program_driver.h"
+#include "support/shell_quoted.h"
 
 namespace brambledge::testing {
 namespace {
@@ -18,8 +19,8 @@ namespace {
 // Runs a bash script in the folder, with $B naming the binary; returns the
 // script's exit status.
 int runScript(const LedgerFolder& folder, const std::string& script) {
-  folder.write("script.sh", "B='" + programBinary() + "'\n" + script + "\n");
-  const std::string command = "cd '" + folder.path() + "' && bash script.sh";
+  folder.write("script.sh", "B=" + shellQuoted(programBinary()) + "\n" + script + "\n");
+  const std::string command = "cd " + shellQuoted(folder.path()) + " && bash script.sh";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,6 +11,7 @@
 #include "sample_writer.h"
 #include "services/numbers.h"
 #include "support/program_driver.h"
+#include "support/shell_quoted.h"
 
 namespace brambledge::sample {
 namespace {
@@ -115,8 +116,9 @@ TEST(SampleWriter, NeverWritesOverALedger) {
 // brambledge-sample as built, run in the folder with the arguments; its
 // status and its standard output and error, one after the other.
 std::pair<int, std::string> runSample(const LedgerFolder& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.path() + "' && '" BRAMBLEDGE_SAMPLE_PROGRAM "' " +
-                              arguments + " >output.txt 2>&1";
+  const std::string command = "cd " + testing::shellQuoted(folder.path()) + " && " +
+                              testing::shellQuoted(BRAMBLEDGE_SAMPLE_PROGRAM) + " " + arguments +
+                              " >output.txt 2>&1";
   const int status = std::system(command.c_str());
   std::string output = folder.read("output.txt");
   std::filesystem::remove(folder.file("output.txt"));
