@@ -153,6 +153,33 @@ TEST(CheckCommand, TheSampleLedgerPasses) {
   EXPECT_EQ(check(folder, {"B:DEMO"}).out, "no findings in DEMO\n");
 }
 
+// A save the program made whose records a crash kept from the files: the
+// history's notes, shown and counted, but nothing found.
+TEST(CheckCommand, ACrashsMarksInTheHistoryAreNotesNotFindings) {
+  LedgerFolder folder;
+  ASSERT_EQ(runRestricted({BRAMBLEDGE_SAMPLE_PROGRAM}, folder.path(), {}).status, 0);
+  const std::string company = folder.read("DEMON");
+  const std::string journal = folder.read("DEMO");
+  const RestrictedRun saved = runRestricted(
+      {"/bin/sh", "-c",
+       "printf '\\nDEMO\\n04/01/83\\n1\\n04/01/83\\nSEEDS\\n10\\n1\\n40\\nY\\nE\\n10\\n' | "
+       "\"$0\" > /dev/null",
+       BRAMBLEDGE_PROGRAM},
+      folder.path(), {});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  ASSERT_EQ(folder.read("DEMO").size(), journal.size() + 128);
+  folder.write("DEMO", journal);
+  folder.write("DEMON", company);
+  const RestrictedRun run = check(folder, {"DEMO"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "DEMO: history: change 86 (journal record 63) is saved in the history but not yet in "
+            "its file (a crash came between): the program writes it at its next opening\n"
+            "DEMO: history: change 85 (company record 1) is saved in the history but not yet in "
+            "its file (a crash came between): the program writes it at its next opening\n"
+            "2 notes in DEMO\n");
+}
+
 // Without a base name: every ledger of the folder in name order, and the
 // files a stopped command left for a ledger that is not there.
 TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {

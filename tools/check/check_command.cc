@@ -69,16 +69,32 @@ Checked checkOne(const std::string& baseName, FileSeam& seam) {
   }
 }
 
+std::size_t notesOf(const Checked& checked) {
+  return static_cast<std::size_t>(std::count_if(checked.findings.begin(), checked.findings.end(),
+                                                [](const Finding& f) { return f.note; }));
+}
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "3 findings in BAD", "2 findings and 1 note in BAD", "1 note in X",
+// "none in GOOD", "MISSING not checked".
 std::string countText(const Checked& checked) {
   const std::string base = oneLineText(checked.baseName);
   if (!checked.failure.empty()) return base + " not checked";
-  const std::size_t count = checked.findings.size();
-  if (count == 0) return "none in " + base;
-  return std::to_string(count) + (count == 1 ? " finding in " : " findings in ") + base;
+  const std::size_t notes = notesOf(checked);
+  const std::size_t findings = checked.findings.size() - notes;
+  if (findings == 0 && notes == 0) return "none in " + base;
+  std::string text;
+  if (findings > 0) text = counted(findings, "finding", "findings");
+  if (findings > 0 && notes > 0) text += " and ";
+  if (notes > 0) text += counted(notes, "note", "notes");
+  return text + " in " + base;
 }
 
-// "3 findings in BAD, none in GOOD"; "no findings in DEMO" for one ledger
-// with none.
+// The counts of every ledger, one after another; "no findings in DEMO"
+// for one ledger with none.
 std::string countLine(const std::vector<Checked>& all) {
   if (all.size() == 1 && all[0].failure.empty() && all[0].findings.empty()) {
     return "no findings in " + oneLineText(all[0].baseName);
@@ -152,7 +168,7 @@ int runCheck(const CheckOptions& options, FileSeam& seam) {
     for (const Finding& finding : checked.findings) {
       std::printf("%s: %s: %s\n", base.c_str(), finding.where.c_str(), finding.what.c_str());
     }
-    anyFound = anyFound || !checked.findings.empty();
+    anyFound = anyFound || checked.findings.size() > notesOf(checked);
   }
   if (!options.quiet) std::printf("%s\n", countLine(all).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

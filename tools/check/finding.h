@@ -11,6 +11,9 @@ struct Finding {
   // "files".
   std::string where;
   std::string what;  // one sentence, the record's own text quoted where it helps
+  // A crash's mark in the history (brambledge-history --verify's notes):
+  // shown, counted apart, and no finding for the exit status.
+  bool note = false;
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 

@@ -23,7 +23,12 @@ void addHistoryFindings(FileSeam& seam, const LedgerFileNames& names,
   const std::optional<HistoryVerdict> verdict = verifyLedgerHistory(names, seam);
   if (!verdict) return;
   for (const HistoryFinding& finding : verdict->findings) {
-    findings.push_back({"history", finding.text});
+    findings.push_back({"history", finding.text, finding.isNote()});
+  }
+  if (verdict->findingsLeftOut > 0) {
+    findings.push_back({"history", std::to_string(verdict->findingsLeftOut) +
+                                       " more findings left out: brambledge-history --verify "
+                                       "lists the same"});
   }
 }
 
