@@ -30,4 +30,9 @@ inline constexpr int kCommandFailedStatus = 1;
 // The command line is wrong.
 inline constexpr int kCommandUsageStatus = 2;
 
+// brambledge-check's, where a finding is not a failure: nothing found
+// (kCommandDoneStatus), something found, a ledger it could not check.
+inline constexpr int kCheckFoundStatus = 1;
+inline constexpr int kCheckNotCheckedStatus = 3;
+
 }  // namespace brambledge

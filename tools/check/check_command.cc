@@ -11,6 +11,7 @@
 #include "finding.h"
 #include "ledger_check.h"
 #include "left_files.h"
+#include "services/exit_statuses.h"
 #include "services/path_parts.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
@@ -174,8 +175,8 @@ int runCheck(const CheckOptions& options, FileSeam& seam) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     throw systemFailure(FailureKind::kCannotWrite, {}, errno);
   }
-  if (anyFailed) return kNotCheckedStatus;
-  return anyFound ? kFindingsStatus : kNothingFoundStatus;
+  if (anyFailed) return kCheckNotCheckedStatus;
+  return anyFound ? kCheckFoundStatus : kCommandDoneStatus;
 }
 
 }  // namespace brambledge

@@ -27,19 +27,17 @@ CheckOptions readCheckOptions(const CommandLine& line);
 // The help text, ending in a line end.
 std::string checkHelpText();
 
-// The exit statuses.
-inline constexpr int kNothingFoundStatus = 0;
-inline constexpr int kFindingsStatus = 1;
-// A ledger that could not be checked (missing, open in the program, not
-// to be read), or a folder without a ledger; the others are checked.
-inline constexpr int kNotCheckedStatus = 3;
-
 // Checks each ledger in turn: its findings on standard output as
 // "BASE: WHERE: WHAT", a ledger that cannot be checked as one line on
 // standard error, then (unless quiet) the count line. Without base names,
 // every ledger in the working folder in name order, and under the name of
 // each ledger that is not there the files a stopped command left for it.
-// Returns the exit status.
+// Returns the exit status (exit_statuses.h): kCommandDoneStatus when
+// nothing is found, kCheckFoundStatus when anything is,
+// kCheckNotCheckedStatus when a ledger could not be checked (missing, open
+// in the program, not to be read); the other ledgers are checked. Throws
+// CommandError for a folder without a ledger or output that cannot be
+// written.
 int runCheck(const CheckOptions& options, FileSeam& seam);
 
 }  // namespace brambledge

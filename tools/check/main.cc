@@ -5,6 +5,7 @@
 #include "check_command.h"
 #include "common/command_error.h"
 #include "common/command_options.h"
+#include "services/exit_statuses.h"
 #include "services/file_seam.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
       return brambledge::runCheck(options, brambledge::systemFileSeam());
     } catch (const brambledge::CommandError& error) {
       std::fprintf(stderr, "brambledge-check: %s\n", error.what());
-      return brambledge::kNotCheckedStatus;
+      return brambledge::kCheckNotCheckedStatus;
     }
   });
 }
