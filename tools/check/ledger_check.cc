@@ -11,7 +11,6 @@
 #include "record_findings.h"
 #include "services/fatal.h"
 #include "services/path_parts.h"
-#include "shell/ledger_lock.h"
 
 namespace brambledge {
 
@@ -32,8 +31,10 @@ void addHistoryFindings(FileSeam& seam, const LedgerFileNames& names,
   }
 }
 
-// The files a stopped command left beside the ledger, that no command is
-// at work on now.
+// The files a stopped command left beside the ledger. Under the ledger's
+// lock no command is at work on them: the import holds the lock exclusive
+// while its new journal stands, and no command writes a new ledger under
+// the name of one that exists.
 void addLeftFiles(FileSeam& seam, const LedgerFileNames& names, std::vector<Finding>& findings) {
   const std::string folder = folderOf(names.journal);
   std::vector<std::string> folderNames;
@@ -42,7 +43,6 @@ void addLeftFiles(FileSeam& seam, const LedgerFileNames& names, std::vector<Find
   }
   const std::string prefix = folder == "." ? "" : folder + "/";
   for (const std::string& file : leftFilesOf(names, folderNames)) {
-    if (ledgerInUse(prefix + file, seam)) continue;
     findings.push_back(leftFileFinding(prefix + file));
   }
 }
