@@ -23,8 +23,8 @@ void refuseBooksAsOutput(const std::string& output, const std::vector<std::strin
   for (const std::string& baseName : baseNames) {
     for (const std::string& file : ledgerFiles(fileNamesOf(baseName))) {
       if (sameDiskFile(seam, output, file)) {
-        throw refusal("the output \"" + oneLineText(output) + "\" is the file \"" +
-                      oneLineText(file) + "\" of the ledger \"" + oneLineText(baseName) + "\"");
+        throw refusal("the output " + quotedName(output) + " is the file " + quotedName(file) +
+                      " of the ledger " + quotedName(baseName));
       }
     }
   }
@@ -36,12 +36,12 @@ void refuseBooksAsOutput(const std::string& output, const std::vector<std::strin
   const auto& kept = answer.kept;
   if (!kept) return;
   const std::string which =
-      kept->throughLink ? " (through a link to \"" + oneLineText(kept->path) + "\")" : "";
+      kept->throughLink ? " (through a link to " + quotedName(kept->path) + ")" : "";
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw refusal("the output \"" + oneLineText(output) + "\" is the printer spool" + which);
+    throw refusal("the output " + quotedName(output) + " is the printer spool" + which);
   }
-  throw refusal("the output \"" + oneLineText(output) + "\" is a file of the ledger \"" +
-                oneLineText(kept->ledger) + "\"" + which);
+  throw refusal("the output " + quotedName(output) + " is a file of the ledger " +
+                quotedName(kept->ledger) + which);
 }
 
 ReportScope scopeOf(const ReportOptions& options, const YearLedgers& ledgers) {

@@ -46,9 +46,9 @@ void refuseOverlaps(const std::vector<YearLedger>& years) {
   for (const YearLedger& year : years) {
     if (!year.firstDate) continue;
     if (previous && !(*previous->lastDate < *year.firstDate)) {
-      throw refusal("the ledgers \"" + oneLineText(previous->baseName) + "\" (" +
+      throw refusal("the ledgers " + quotedName(previous->baseName) + " (" +
                     isoDate(*previous->firstDate) + " to " + isoDate(*previous->lastDate) +
-                    ") and \"" + oneLineText(year.baseName) + "\" (" + isoDate(*year.firstDate) +
+                    ") and " + quotedName(year.baseName) + " (" + isoDate(*year.firstDate) +
                     " to " + isoDate(*year.lastDate) +
                     ") overlap: name the years once each, earliest first");
     }

@@ -18,8 +18,8 @@ namespace {
 // A figure beyond the number range stops the program's reports; here it
 // ends the command, naming the year.
 [[noreturn]] void refuseStop(const YearLedger& year, const ProgramStop& stop) {
-  throw refusal("the books of \"" + oneLineText(year.baseName) +
-                "\" hold a figure the reports cannot compute: " +
+  throw refusal("the books of " + quotedName(year.baseName) +
+                " hold a figure the reports cannot compute: " +
                 std::string(errorMessage(stop.errorNumber())));
 }
 
