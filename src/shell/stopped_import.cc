@@ -15,6 +15,19 @@ namespace {
 constexpr std::string_view kNewJournalMark = "~import~";
 constexpr std::size_t kMadeCharacters = 6;
 
+// A base name may hold "~": a file of the new journal's form can be the
+// journal of a ledger of that name, which has a chart, a company file or a
+// history beside it. Such a file is never removed; nor one whose companions
+// cannot be looked at.
+bool isLedgerJournal(FileSeam& seam, const std::string& path) {
+  const LedgerFileNames names = fileNamesOf(path);
+  for (const std::string* companion : {&names.chart, &names.company, &names.history}) {
+    struct stat status {};
+    if (seam.lstat(companion->c_str(), &status) == 0 || errno != ENOENT) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string newJournalPattern(const LedgerFileNames& names) {
@@ -46,7 +59,7 @@ StoppedImports removeStoppedImports(const LedgerFileNames& names, FileSeam& seam
       stopped.file = path;
       return stopped;
     }
-    if (!S_ISREG(status.st_mode)) continue;
+    if (!S_ISREG(status.st_mode) || isLedgerJournal(seam, path)) continue;
     if (seam.unlink(path.c_str()) != 0) {
       stopped.osError = errno;
       stopped.file = path;

@@ -98,6 +98,10 @@ TEST(ImportOnce, WhatAKilledImportLeftIsRemovedByTheProgramOrTheNextImport) {
     folder.write("DEMO~import~a1B2c", "x");
     folder.write("OTHER~import~a1B2c3", "x");
     ::symlink("DEMO", folder.file("DEMO~import~link00").c_str());
+    // A ledger whose base name has the form.
+    folder.write("DEMO~import~ledger", "");
+    folder.write("DEMO~import~ledgerA", "");
+    folder.write("DEMO~import~ledgerN", "");
     if (byProgram) {
       ASSERT_EQ(runProgramWith(startUpKeys(folder.base("DEMO")) + "10\n").outcome.exitStatus, 0);
     } else {
@@ -109,6 +113,7 @@ TEST(ImportOnce, WhatAKilledImportLeftIsRemovedByTheProgramOrTheNextImport) {
     EXPECT_TRUE(folder.exists("DEMO~import~a1B2c"));
     EXPECT_TRUE(folder.exists("OTHER~import~a1B2c3"));
     EXPECT_TRUE(folder.exists("DEMO~import~link00"));
+    EXPECT_TRUE(folder.exists("DEMO~import~ledger"));
   }
 }
 
