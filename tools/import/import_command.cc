@@ -114,6 +114,16 @@ void checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names,
   }
 }
 
+// The journal's status from its held descriptor.
+struct stat heldJournalStatus(const LedgerLock& lock, const LedgerFileNames& names,
+                              FileSeam& seam) {
+  struct stat journal {};
+  if (seam.fstat(lock.descriptorOf(names.journal), &journal) != 0) {
+    throw ImportError("cannot examine " + quoted(names.journal) + ": " + std::strerror(errno));
+  }
+  return journal;
+}
+
 // The files held, judged by the program's rule on what they are, and the
 // journal with no other name: the new journal takes its name, which would
 // cut a link. The journal's status from its held descriptor, whose owner
@@ -130,10 +140,9 @@ struct stat checkHeldFiles(const LedgerLock& lock, const ImportOptions& options,
     throw ImportError("the ledger " + quoted(options.baseName) +
                       " is refused: " + std::string(refusalMessage(refusal)));
   }
-  struct stat journal {};
+  const struct stat journal = heldJournalStatus(lock, names, seam);
   struct stat name {};
-  if (seam.fstat(lock.descriptorOf(names.journal), &journal) != 0 ||
-      seam.lstat(names.journal.c_str(), &name) != 0) {
+  if (seam.lstat(names.journal.c_str(), &name) != 0) {
     throw ImportError("cannot examine " + quoted(names.journal) + ": " + std::strerror(errno));
   }
   if (S_ISLNK(name.st_mode) || journal.st_nlink > 1) {
@@ -164,14 +173,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
                         (lock.osError() != 0 ? ": " + std::string(std::strerror(lock.osError()))
                                              : std::string()));
   }
-  const struct stat journalStatus = checkHeldFiles(lock, options, names, seam);
-  if (journalStatus.st_size % kRecordLength != 0) {
-    throw ImportError(
-        "the journal " + quoted(names.journal) + " ends in " +
-        std::to_string(journalStatus.st_size % kRecordLength) +
-        " bytes of a record cut short: nothing is imported into it (brambledge-history "
-        "--verify tells what became of them)");
-  }
+  struct stat journalStatus = checkHeldFiles(lock, options, names, seam);
   // What an import killed before its journal was named left.
   if (!options.dryRun) {
     const StoppedImports stopped = removeStoppedImports(names, seam);
@@ -183,10 +185,24 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
 
   ReadOnlyFileSeam readOnly(seam);
   RecordFiles files(options.dryRun ? static_cast<FileSeam&>(readOnly) : seam);
+  LedgerHistory history(seam, "brambledge-import");
+  history.setLedger(names, lock.descriptorOf(names.history));
   Books books;
   ImportPlan plan;
   try {
     openLockedLedgerFiles(files, lock, names);
+    // Changes a crash kept from the files are written first, as the
+    // program writes them at its opening; a dry run only reads.
+    if (!options.dryRun && history.completeCommittedChanges(files) > 0) {
+      journalStatus = heldJournalStatus(lock, names, seam);
+    }
+    if (journalStatus.st_size % kRecordLength != 0) {
+      throw ImportError(
+          "the journal " + quoted(names.journal) + " ends in " +
+          std::to_string(journalStatus.st_size % kRecordLength) +
+          " bytes of a record cut short: nothing is imported into it (brambledge-history "
+          "--verify tells what became of them)");
+    }
     const JournalRecord journal = bindJournalRecord(files);
     const AccountRecord account = bindAccountRecord(files);
     const CompanyRecord company = bindCompanyRecord(files);
@@ -207,10 +223,15 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   const bool refusedWhole = plan.limitRefusal.has_value() || !plan.failedAssertions.empty() ||
                             plan.reconcileRefused || (plan.refused > 0 && !options.skipRefused);
   if (!refusedWhole && !options.dryRun && plan.added > 0) {
-    appendToJournal(files, names, plan.transactionsBefore, plan.records(), journalStatus,
-                    lock.descriptorOf(names.history), seam);
+    appendToJournal(files, names, history, plan.transactionsBefore, plan.records(), journalStatus,
+                    seam);
   }
-  files.closeAll();
+  try {
+    files.closeAll();
+  } catch (const ProgramStop& stop) {
+    throw ImportError("cannot close the files of the ledger " + quoted(options.baseName) + ": " +
+                      std::string(errorMessage(stop.errorNumber())));
+  }
   return {importReport(plan, options.baseName, options.dryRun, refusedWhole),
           !refusedWhole && plan.refused == 0};
 }

@@ -153,11 +153,9 @@ void recordInHistory(LedgerHistory& history, const LedgerFileNames& names, int t
 
 }  // namespace
 
-void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
-                     const std::vector<AppendedRecord>& records, const struct stat& journal,
-                     int heldHistory, FileSeam& seam) {
-  LedgerHistory history(seam, "brambledge-import");
-  history.setLedger(names, heldHistory);
+void appendToJournal(RecordFiles& files, const LedgerFileNames& names, LedgerHistory& history,
+                     int transactions, const std::vector<AppendedRecord>& records,
+                     const struct stat& journal, FileSeam& seam) {
   {
     NewJournal newJournal(names, seam);
     std::string old;

@@ -22,6 +22,7 @@
 #include "services/file_seam.h"
 #include "services/record_file.h"
 #include "shell/books.h"
+#include "shell/ledger_history.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {
@@ -34,7 +35,7 @@ struct AppendedRecord {
 
 // Appends `records` after the `transactions` whole records of the journal of
 // the ledger `names`, which `files` holds open with its layouts bound and
-// its lock held, the history held on `heldHistory` (-1: none yet). The new
+// its lock held, `history` set on the ledger. The new
 // journal has the owner, group and permission bits of `journal` (the held
 // journal's status); an ending signal removes it (ending_signals.h).
 // Throws ImportError, the ledger as it was and the new journal removed,
@@ -42,8 +43,8 @@ struct AppendedRecord {
 // when the new journal cannot be written or named or the history written;
 // throws ImportError saying that the import is in the journal when a later
 // step fails (the folder's sync, the company record's count).
-void appendToJournal(RecordFiles& files, const LedgerFileNames& names, int transactions,
-                     const std::vector<AppendedRecord>& records, const struct stat& journal,
-                     int heldHistory, FileSeam& seam);
+void appendToJournal(RecordFiles& files, const LedgerFileNames& names, LedgerHistory& history,
+                     int transactions, const std::vector<AppendedRecord>& records,
+                     const struct stat& journal, FileSeam& seam);
 
 }  // namespace brambledge
