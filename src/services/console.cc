@@ -7,7 +7,33 @@
 namespace brambledge {
 
 Console::Console(ConsoleBackEnd& backEnd, PrinterPort& printerPort)
-    : backEnd_(backEnd), printer_(printerPort) {}
+    : backEnd_(backEnd), printer_(printerPort) {
+  printer_.setFollower(this);
+}
+
+void Console::paperBehind() {
+  screen_.startJournal();
+  backEnd_.holdOutput(true);
+  lineEndMarks_.clear();
+}
+
+void Console::paperLineEnded() {
+  lineEndMarks_.push_back({screen_.journalMark(), backEnd_.outputMark()});
+}
+
+void Console::paperCaughtUp() {
+  screen_.stopJournal();
+  backEnd_.holdOutput(false);
+  lineEndMarks_.clear();
+}
+
+void Console::paperFailed(std::optional<std::size_t> line) {
+  if (line && *line < lineEndMarks_.size()) {
+    screen_.rollBack(lineEndMarks_[*line].screen);
+    backEnd_.takeOutputBackTo(lineEndMarks_[*line].output);
+  }
+  paperCaughtUp();
+}
 
 void Console::clearScreen() { screen_.clear(); }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/answers.h"
 #include "services/call_site.h"
@@ -35,7 +36,7 @@ enum class ItemSeparator {
 
 inline constexpr int kZoneWidth = 14;
 
-class Console {
+class Console : private PaperFollower {
  public:
   Console(ConsoleBackEnd& backEnd, PrinterPort& printerPort);
 
@@ -87,6 +88,11 @@ class Console {
   // Puts everything printed so far on paper; done before every wait for a
   // key, and by the program's end and stop. A printer failure is fatal at
   // the last statement.
+  //
+  // The paper may be written in pieces, behind the screen. When a write to
+  // it fails, the screen is taken back to how it stood when the paper line
+  // that failed ended (its journal), and the back end's output with it, so
+  // that nothing shown is ahead of that line when the stop's message comes.
   void flushPrinter();
 
   // Writes text on the screen by the character rules, "\n" as a line end:
@@ -115,6 +121,11 @@ class Console {
   void showEditedLine(int startRow, int startColumn, std::size_t shownLength);
   Key nextKey();
 
+  void paperBehind() override;
+  void paperLineEnded() override;
+  void paperCaughtUp() override;
+  void paperFailed(std::optional<std::size_t> line) override;
+
   ConsoleBackEnd& backEnd_;
   Screen screen_;
   Printer printer_;
@@ -128,6 +139,13 @@ class Console {
   std::string maskedItem_;        // the characters of the item being printed
   std::optional<LineEditor> editor_;
   bool capsLock_ = false;
+  // Where the screen and the back end's output stood at each paper line's
+  // end since the paper fell behind.
+  struct LineEndMarks {
+    std::size_t screen;
+    std::uint64_t output;
+  };
+  std::vector<LineEndMarks> lineEndMarks_;
 };
 
 }  // namespace brambledge

@@ -51,6 +51,17 @@ class ConsoleBackEnd {
 
   // A short beep.
   virtual void beep() = 0;
+
+  // While the paper is behind the screen (a report printed in pieces), a
+  // back end that shows the screen as it is written holds that output back:
+  // a failed write to the paper takes the screen back to its last line on
+  // paper, and the output with it. A back end that shows the screen only at
+  // a wait for a key, when the paper has caught up, needs none of this.
+  virtual void holdOutput(bool /*held*/) {}
+  // A place in the output so far, and the output after such a place taken
+  // back; only places taken while the output is held.
+  virtual std::uint64_t outputMark() const { return 0; }
+  virtual void takeOutputBackTo(std::uint64_t /*mark*/) {}
 };
 
 // A break (Ctrl-Break, SIGINT, SIGTERM, SIGHUP) asked for from anywhere, a

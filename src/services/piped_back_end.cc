@@ -28,7 +28,8 @@ constexpr std::size_t kCharactersPerPiece = kTranscriptSlack / 3;
 PipedBackEnd::PipedBackEnd(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
-      transcript_(std::make_unique_for_overwrite<char[]>(kTranscriptCapacity)) {}
+      transcript_(std::make_unique_for_overwrite<char[]>(kTranscriptCapacity)),
+      transcriptCapacity_(kTranscriptCapacity) {}
 
 PipedBackEnd::~PipedBackEnd() { flush(); }
 
@@ -67,7 +68,20 @@ Key PipedBackEnd::waitForKey(const Console&) {
 void PipedBackEnd::bufferText(std::string_view text) {
   std::memcpy(transcript_.get() + transcriptLength_, text.data(), text.size());
   transcriptLength_ += text.size();
-  if (transcriptLength_ >= kTranscriptFlushSize) flush();
+  if (transcriptLength_ >= kTranscriptFlushSize) transcriptGrew();
+}
+
+void PipedBackEnd::transcriptGrew() {
+  if (!held_) {
+    flush();
+    return;
+  }
+  if (transcriptCapacity_ - transcriptLength_ >= kTranscriptSlack) return;
+  const std::size_t capacity = 2 * transcriptCapacity_;
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), transcript_.get(), transcriptLength_);
+  transcript_ = std::move(grown);
+  transcriptCapacity_ = capacity;
 }
 
 void PipedBackEnd::characterShown(std::uint8_t character) { bufferText(cp437GlyphUtf8(character)); }
@@ -76,7 +90,7 @@ void PipedBackEnd::charactersShown(std::string_view characters) {
   while (!characters.empty()) {
     const std::string_view piece = characters.substr(0, kCharactersPerPiece);
     transcriptLength_ += writeCp437AsUtf8(piece, transcript_.get() + transcriptLength_);
-    if (transcriptLength_ >= kTranscriptFlushSize) flush();
+    if (transcriptLength_ >= kTranscriptFlushSize) transcriptGrew();
     characters.remove_prefix(piece.size());
   }
 }
@@ -85,8 +99,20 @@ void PipedBackEnd::rowEnded() { bufferText("\n"); }
 
 void PipedBackEnd::screenCleared() { bufferText("\f\n"); }
 
+void PipedBackEnd::holdOutput(bool held) {
+  held_ = held;
+  if (!held_ && transcriptLength_ >= kTranscriptFlushSize) flush();
+}
+
+void PipedBackEnd::takeOutputBackTo(std::uint64_t mark) {
+  if (mark >= handedOn_ && mark - handedOn_ < transcriptLength_) {
+    transcriptLength_ = static_cast<std::size_t>(mark - handedOn_);
+  }
+}
+
 void PipedBackEnd::flush() {
   std::string_view rest(transcript_.get(), transcriptLength_);
+  handedOn_ += transcriptLength_;
   transcriptLength_ = 0;
   if (outputGone_) return;
   while (!rest.empty()) {

@@ -13,7 +13,9 @@
 // cleared. A typed answer appears after its prompt, as accepted, followed by
 // the newline of its line end; editing keys and cursor moves leave no trace.
 // The line being prompted is written before each wait for a key, so a
-// script sees the prompt before it answers.
+// script sees the prompt before it answers. While the paper is behind the
+// screen the transcript is held back, however long it grows, so that a
+// failed write to the paper can take it back to the last line on paper.
 //
 // An output that fails (a reader that went away, a full disk) is given up:
 // nothing more is written to it, and the next wait for a key gives Break, so
@@ -59,6 +61,10 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   void rowEnded() override;
   void screenCleared() override;
 
+  void holdOutput(bool held) override;
+  std::uint64_t outputMark() const override { return handedOn_ + transcriptLength_; }
+  void takeOutputBackTo(std::uint64_t mark) override;
+
   // Writes the buffered transcript to the output. A failing output (a reader
   // that went away) loses the text, and this and every later flush write
   // nothing: nobody is left to read it.
@@ -70,12 +76,18 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
   bool fillInput();
   // A few bytes: a glyph or a line end.
   void bufferText(std::string_view text);
+  // Writes the transcript once it holds a piece's worth, or makes room for
+  // another piece while it is held.
+  void transcriptGrew();
 
   int inputFd_;
   int outputFd_;
   // The transcript not written yet: the first transcriptLength_ bytes.
   std::unique_ptr<char[]> transcript_;
+  std::size_t transcriptCapacity_;
   std::size_t transcriptLength_ = 0;
+  std::uint64_t handedOn_ = 0;  // bytes of the transcript flushed before these
+  bool held_ = false;
   char input_[4096];
   std::size_t inputStart_ = 0;
   std::size_t inputEnd_ = 0;

@@ -1,21 +1,39 @@
 #include "services/printer.h"
 
+#include <algorithm>
+
 #include "services/byte_words.h"
 #include "services/fatal.h"
 
 namespace brambledge {
 
 void Printer::send(std::string_view bytes, CallSite where) {
+  if (!behind_) {
+    behind_ = true;
+    if (follower_ != nullptr) follower_->paperBehind();
+  }
   if (int error = port_.send(bytes); error != 0) fail(error, where);
+  sentBehind_ += bytes.size();
 }
 
-// Each paper line goes to the port's paper whole at its end, so a failure
-// stops the report at the line it met: nothing shown after that line on the
-// screen is ahead of the paper.
+// The port may keep a paper line and write it later with others; the
+// follower notes where each line ends, so that a failure found later can
+// take the screen back to the line it met.
 void Printer::endLine(CallSite where) {
   send("\r\n", where);
   column_ = 0;
+  lineEndsBehind_.push_back(sentBehind_);
+  if (follower_ != nullptr) follower_->paperLineEnded();
   if (int error = port_.lineEnded(); error != 0) fail(error, where);
+  checkCaughtUp();
+}
+
+void Printer::checkCaughtUp() {
+  if (!behind_ || port_.unwrittenBytes().value_or(0) != 0) return;
+  behind_ = false;
+  sentBehind_ = 0;
+  lineEndsBehind_.clear();
+  if (follower_ != nullptr) follower_->paperCaughtUp();
 }
 
 void Printer::writeCharacters(std::string_view characters, CallSite where) {
@@ -49,9 +67,25 @@ void Printer::lineEnd(CallSite where) { endLine(where); }
 
 void Printer::flush(CallSite where) {
   if (int error = port_.flush(); error != 0) fail(error, where);
+  checkCaughtUp();
 }
 
-void Printer::fail(int error, CallSite where) const {
+void Printer::fail(int error, CallSite where) {
+  if (behind_ && follower_ != nullptr) {
+    const std::size_t onPaper =
+        sentBehind_ - std::min(sentBehind_, port_.unwrittenBytes().value_or(0));
+    std::optional<std::size_t> line;
+    for (std::size_t i = 0; i < lineEndsBehind_.size(); ++i) {
+      if (lineEndsBehind_[i] > onPaper) {
+        line = i;
+        break;
+      }
+    }
+    follower_->paperFailed(line);
+  }
+  behind_ = false;
+  sentBehind_ = 0;
+  lineEndsBehind_.clear();
   throw ProgramStop::fatal(error, where, port_.failureCause());
 }
 

@@ -1,5 +1,6 @@
 #include "services/screen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -34,49 +35,95 @@ void ScreenObserver::charactersShown(std::string_view characters) {
   for (char character : characters) characterShown(static_cast<std::uint8_t>(character));
 }
 
-Screen::Screen() { clear(); }
+namespace {
+
+// The journal's changes: a letter, then what the change needs.
+constexpr char kCleared = 'C';
+constexpr char kWritten = 'W';  // then the length (4 bytes) and the characters
+constexpr char kNewLine = 'N';
+constexpr char kCursorSet = 'S';  // then the row and the column, a byte each
+constexpr char kCellPut = 'P';    // then the row, the column and the character
+constexpr char kScrolled = 'U';
+
+}  // namespace
+
+Screen::Screen() { clearCells(); }
+
+void Screen::growJournal(std::size_t length) {
+  const std::size_t capacity = std::max(2 * journalCapacity_, journalLength_ + length + 4096);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (journalLength_ > 0) std::memcpy(grown.get(), journal_.get(), journalLength_);
+  journal_ = std::move(grown);
+  journalCapacity_ = capacity;
+}
 
 void Screen::clear() {
-  for (auto& row : cells_) row.fill(' ');
-  firstRow_ = 0;
-  row_ = 1;
-  column_ = 1;
+  if (journaling_) *journalRoom(1) = kCleared;
+  clearCells();
+}
+
+void Screen::clearCells() {
+  for (auto& row : state_.cells) row.fill(' ');
+  state_.firstRow = 0;
+  state_.row = 1;
+  state_.column = 1;
   if (observer_ != nullptr) observer_->screenCleared();
 }
 
 void Screen::scrollUp() {
+  if (journaling_) *journalRoom(1) = kScrolled;
+  scrollRows();
+}
+
+void Screen::scrollRows() {
   if (scrollObserver_ != nullptr) {
     const Row& top = rowCells(1);
     scrollObserver_->rowScrolledOff(
         std::string_view(reinterpret_cast<const char*>(top.data()), top.size()));
   }
   rowCells(1).fill(' ');
-  firstRow_ = firstRow_ + 1 < kScrollingRows ? firstRow_ + 1 : 0;
-  ++scrollCount_;
+  state_.firstRow = state_.firstRow + 1 < kScrollingRows ? state_.firstRow + 1 : 0;
+  ++state_.scrollCount;
 }
 
 void Screen::newLine() {
-  column_ = 1;
-  if (row_ >= kScrollingRows) {
-    scrollUp();
-    row_ = kScrollingRows;
+  if (journaling_) *journalRoom(1) = kNewLine;
+  advanceRow();
+}
+
+void Screen::advanceRow() {
+  state_.column = 1;
+  if (state_.row >= kScrollingRows) {
+    scrollRows();
+    state_.row = kScrollingRows;
   } else {
-    ++row_;
+    ++state_.row;
   }
   if (observer_ != nullptr) observer_->rowEnded();
 }
 
+void Screen::writeCharacters(std::string_view characters) {
+  if (journaling_) {
+    const auto length = static_cast<std::uint32_t>(characters.size());
+    char* const at = journalRoom(1 + sizeof length + length);
+    at[0] = kWritten;
+    std::memcpy(at + 1, &length, sizeof length);
+    std::memcpy(at + 1 + sizeof length, characters.data(), length);
+  }
+  writeRuns(characters);
+}
+
 // Writes the text a run at a time: the characters up to a line end or the
 // end of the row go into the row together and reach the observer together.
-void Screen::writeCharacters(std::string_view characters) {
+void Screen::writeRuns(std::string_view characters) {
   while (!characters.empty()) {
     if (characters.front() == '\r' || characters.front() == '\n') {
-      newLine();
+      advanceRow();
       characters.remove_prefix(1);
       continue;
     }
-    const std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
-    std::uint8_t* cells = &rowCells(row_)[column_ - 1];
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns - state_.column + 1);
+    std::uint8_t* cells = &rowCells(state_.row)[state_.column - 1];
     const std::size_t length = copyRun(characters.substr(0, room), cells);
     // The observer reads the run back from the row, where code 0 is a blank.
     if (observer_ != nullptr) {
@@ -84,25 +131,99 @@ void Screen::writeCharacters(std::string_view characters) {
     }
     characters.remove_prefix(length);
     if (length == room) {
-      newLine();
+      advanceRow();
     } else {
-      column_ += static_cast<int>(length);
+      state_.column += static_cast<int>(length);
     }
   }
 }
 
 void Screen::setCursor(int row, int column) {
-  row_ = row;
-  column_ = column;
+  if (journaling_) {
+    char* const at = journalRoom(3);
+    at[0] = kCursorSet;
+    at[1] = static_cast<char>(row);
+    at[2] = static_cast<char>(column);
+  }
+  state_.row = row;
+  state_.column = column;
 }
 
 void Screen::putCell(int row, int column, std::uint8_t character) {
+  if (journaling_) {
+    char* const at = journalRoom(4);
+    at[0] = kCellPut;
+    at[1] = static_cast<char>(row);
+    at[2] = static_cast<char>(column);
+    at[3] = static_cast<char>(character);
+  }
   rowCells(row)[column - 1] = character == 0 ? ' ' : character;
 }
 
 std::string Screen::rowText(int row) const {
   const Row& cells = rowCells(row);
   return std::string(cells.begin(), cells.end());
+}
+
+void Screen::startJournal() {
+  journalStart_ = state_;
+  journalLength_ = 0;
+  journaling_ = true;
+}
+
+void Screen::stopJournal() {
+  journaling_ = false;
+  journalLength_ = 0;
+}
+
+void Screen::rollBack(std::size_t mark) {
+  if (!journaling_) return;
+  if (scrollObserver_ != nullptr) {
+    scrollObserver_->newestRowsTakenBack(state_.scrollCount - journalStart_.scrollCount);
+  }
+  ScreenObserver* const observer = observer_;
+  observer_ = nullptr;
+  journaling_ = false;
+  state_ = journalStart_;
+  replay(std::string_view(journal_.get(), std::min(mark, journalLength_)));
+  observer_ = observer;
+  journalLength_ = 0;
+}
+
+void Screen::replay(std::string_view journal) {
+  const auto byteAt = [&](std::size_t at) { return static_cast<std::uint8_t>(journal[at]); };
+  std::size_t at = 0;
+  while (at < journal.size()) {
+    const char change = journal[at++];
+    switch (change) {
+      case kCleared:
+        clearCells();
+        break;
+      case kWritten: {
+        std::uint32_t length = 0;
+        std::memcpy(&length, journal.data() + at, sizeof length);
+        at += sizeof length;
+        writeRuns(journal.substr(at, length));
+        at += length;
+        break;
+      }
+      case kNewLine:
+        advanceRow();
+        break;
+      case kCursorSet:
+        state_.row = byteAt(at);
+        state_.column = byteAt(at + 1);
+        at += 2;
+        break;
+      case kCellPut:
+        rowCells(byteAt(at))[byteAt(at + 1) - 1] = byteAt(at + 2) == 0 ? ' ' : byteAt(at + 2);
+        at += 3;
+        break;
+      case kScrolled:
+        scrollRows();
+        break;
+    }
+  }
 }
 
 }  // namespace brambledge

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,9 @@ class ScrollObserver {
  public:
   virtual ~ScrollObserver() = default;
   virtual void rowScrolledOff(std::string_view cells) = 0;  // the row's 80 bytes
+  // The screen went back to how it stood `count` scrolls ago (Screen::
+  // rollBack): the rows that left it since are to be forgotten.
+  virtual void newestRowsTakenBack(std::uint64_t count) = 0;
 };
 
 class Screen {
@@ -64,8 +69,8 @@ class Screen {
   // Scrolls rows 1 to 24 up by one row.
   void scrollUp();
 
-  int row() const { return row_; }
-  int column() const { return column_; }
+  int row() const { return state_.row; }
+  int column() const { return state_.column; }
   std::uint8_t cell(int row, int column) const { return rowCells(row)[column - 1]; }
 
   // The 80 bytes of a row, 1-based.
@@ -73,7 +78,19 @@ class Screen {
 
   // How many times rows 1 to 24 have scrolled since the start: lets a back
   // end move what it already shows instead of painting it again.
-  std::uint64_t scrollCount() const { return scrollCount_; }
+  std::uint64_t scrollCount() const { return state_.scrollCount; }
+
+  // The journal, for output that may yet be taken back (what the paper has
+  // not caught up with): from startJournal on, every change is noted, and
+  // rollBack(mark) puts the screen back as it stood when journalMark() gave
+  // that mark. The observer is not told of the changes rollBack makes; the
+  // scroll observer is told which rows to forget, then of the scrolls again.
+  void startJournal();
+  bool journaling() const { return journaling_; }
+  std::size_t journalMark() const { return journalLength_; }
+  void rollBack(std::size_t mark);
+  // Ends the journal, keeping the screen as it stands.
+  void stopJournal();
 
   void setObserver(ScreenObserver* observer) { observer_ = observer; }
   ScreenObserver* observer() const { return observer_; }
@@ -82,23 +99,48 @@ class Screen {
  private:
   using Row = std::array<std::uint8_t, kScreenColumns>;
 
-  // Rows 1 to 24 are a ring that starts at firstRow_, so a scroll blanks one
+  // Rows 1 to 24 are a ring that starts at firstRow, so a scroll blanks one
   // row and moves the start instead of copying 23 rows; row 25 stands apart.
   int rowIndex(int row) const {
     if (row > kScrollingRows) return kScrollingRows;
-    const int index = firstRow_ + row - 1;
+    const int index = state_.firstRow + row - 1;
     return index < kScrollingRows ? index : index - kScrollingRows;
   }
-  Row& rowCells(int row) { return cells_[rowIndex(row)]; }
-  const Row& rowCells(int row) const { return cells_[rowIndex(row)]; }
+  Row& rowCells(int row) { return state_.cells[rowIndex(row)]; }
+  const Row& rowCells(int row) const { return state_.cells[rowIndex(row)]; }
 
-  std::array<Row, kScreenRows> cells_;
-  int firstRow_ = 0;
-  int row_ = 1;
-  int column_ = 1;
-  std::uint64_t scrollCount_ = 0;
+  // The changes themselves; the public calls note them in the journal first.
+  void clearCells();
+  void writeRuns(std::string_view characters);
+  void advanceRow();
+  void scrollRows();
+  // Room for a change of `length` bytes at the journal's end.
+  char* journalRoom(std::size_t length) {
+    if (journalCapacity_ - journalLength_ < length) growJournal(length);
+    char* const at = journal_.get() + journalLength_;
+    journalLength_ += length;
+    return at;
+  }
+  void growJournal(std::size_t length);
+  void replay(std::string_view journal);
+
+  // Everything the journal starts from.
+  struct State {
+    std::array<Row, kScreenRows> cells;
+    int firstRow = 0;
+    int row = 1;
+    int column = 1;
+    std::uint64_t scrollCount = 0;
+  };
+
+  State state_;
   ScreenObserver* observer_ = nullptr;
   ScrollObserver* scrollObserver_ = nullptr;
+  bool journaling_ = false;
+  State journalStart_;
+  std::unique_ptr<char[]> journal_;
+  std::size_t journalLength_ = 0;
+  std::size_t journalCapacity_ = 0;
 };
 
 }  // namespace brambledge

@@ -19,6 +19,14 @@ void ScreenHistory::rowScrolledOff(std::string_view cells) {
   oldest_ = (oldest_ + 1) % kHistoryRows;
 }
 
+void ScreenHistory::newestRowsTakenBack(std::uint64_t count) {
+  // The oldest row first again, so that the newest are the last.
+  std::rotate(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(oldest_), rows_.end());
+  oldest_ = 0;
+  rows_.resize(rows_.size() -
+               static_cast<std::size_t>(std::min<std::uint64_t>(count, rows_.size())));
+}
+
 std::string_view ScreenHistory::row(std::size_t index) const {
   const Row& cells = rows_[(oldest_ + index) % rows_.size()];
   return std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size());

@@ -24,6 +24,9 @@ class ScreenHistory : public ScrollObserver {
   // Keeps a row that left the top of the screen (80 bytes), dropping the
   // oldest row once kHistoryRows are kept.
   void rowScrolledOff(std::string_view cells) override;
+  // Forgets the newest rows. Rows dropped to make room for them stay
+  // dropped: the history then holds fewer rows until it fills again.
+  void newestRowsTakenBack(std::uint64_t count) override;
 
   std::size_t size() const { return rows_.size(); }
 

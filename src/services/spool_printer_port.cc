@@ -15,7 +15,10 @@
 namespace brambledge {
 
 SpoolPrinterPort::SpoolPrinterPort(std::string path, FileSeam& seam, SpoolRefusal refuses)
-    : path_(std::move(path)), seam_(seam), refuses_(std::move(refuses)) {}
+    : path_(std::move(path)),
+      seam_(seam),
+      refuses_(std::move(refuses)),
+      kept_(std::make_unique_for_overwrite<char[]>(kKeptCapacity)) {}
 
 SpoolPrinterPort::~SpoolPrinterPort() {
   if (fd_ < 0) return;
@@ -73,14 +76,20 @@ int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
     }
     printing_ = true;
   }
-  // The kept bytes go to the file each time they fill the run up.
+  // The kept bytes go to the file first when the bytes do not fit beside
+  // them, and again each time the longest of lines fills them up.
+  std::size_t keptNow = 0;
   while (!bytes.empty()) {
-    if (keptLength_ == kLongestRun) {
-      if (int error = writeKept(); error != 0) return error;
+    if (bytes.size() > kKeptCapacity - keptLength_ && keptLength_ > 0) {
+      if (int error = writeKept(); error != 0) {
+        failedSendKept_ = keptNow;
+        return error;
+      }
     }
-    const std::size_t taken = std::min(bytes.size(), kLongestRun - keptLength_);
-    std::memcpy(kept_.data() + keptLength_, bytes.data(), taken);
+    const std::size_t taken = std::min(bytes.size(), kKeptCapacity - keptLength_);
+    std::memcpy(kept_.get() + keptLength_, bytes.data(), taken);
     keptLength_ += taken;
+    keptNow += taken;
     bytes.remove_prefix(taken);
   }
   return 0;
@@ -89,10 +98,11 @@ int SpoolPrinterPort::sendOpeningOrWriting(std::string_view bytes) {
 int SpoolPrinterPort::writeKept() {
   std::size_t done = 0;
   while (done < keptLength_) {
-    const ssize_t written = seam_.write(fd_, kept_.data() + done, keptLength_ - done);
+    const ssize_t written = seam_.write(fd_, kept_.get() + done, keptLength_ - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int osError = written == 0 ? ENOSPC : errno;
+      keptWritten_ = done;
       failure_ = errorNumberForOsError(osError, FileOperation::kSpoolWrite);
       failureCause_ = osErrorCause(path_, osError);
       return failure_;
@@ -105,12 +115,15 @@ int SpoolPrinterPort::writeKept() {
 
 int SpoolPrinterPort::lineEnded() {
   if (failure_ != 0) return failure_;
-  if (fd_ < 0) return 0;
+  if (fd_ < 0 || keptLength_ < kPiece) return 0;
   return writeKept();
 }
 
 int SpoolPrinterPort::flush() {
-  if (int error = lineEnded(); error != 0) return error;
+  if (failure_ != 0) return failure_;
+  if (fd_ >= 0 && keptLength_ > 0) {
+    if (int error = writeKept(); error != 0) return error;
+  }
   if (printing_) seam_.flock(fd_, LOCK_UN);
   printing_ = false;
   return 0;

@@ -9,16 +9,18 @@
 //
 // The file is opened at the first byte of the run, never before, so a run
 // that prints nothing leaves no file; it is created when missing and never
-// truncated. The bytes sent are kept until the end of their paper line,
-// when the printer channel has them written: the spool holds every line
-// printed before a failure, a fatal stop or a break, and nothing shown on
-// the screen after a line can be ahead of that line on paper.
+// truncated. The bytes sent are gathered and written in pieces: at the
+// first line end once 64 KiB are gathered, and at each flush (every wait
+// for a key, a stop and the end). The spool holds every line printed before
+// a failure, a fatal stop or a break; after a failed write, unwrittenBytes
+// tells the printer channel how far the paper got, so that the screen can
+// be taken back to that line.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +48,9 @@ class SpoolPrinterPort : public PrinterPort {
   SpoolPrinterPort& operator=(const SpoolPrinterPort&) = delete;
 
   // Opens the spool file on the first call, takes its lock at the first call
-  // after a flush, and keeps the bytes; writes them at once when kLongestRun
-  // bytes are kept (a line long with control characters). Returns 0,
+  // after a flush, and keeps the bytes; writes the kept ones first when the
+  // bytes do not fit beside them (a line long with control characters).
+  // Returns 0,
   // "Device Unavailable" when the file cannot be opened, is not a regular
   // file (a directory, a device, a pipe), is a link that leads nowhere
   // (never created through) or is refused, or a failed write's error as
@@ -55,23 +58,27 @@ class SpoolPrinterPort : public PrinterPort {
   // stops the program there (ProgramStop), with nothing of the report sent.
   int send(std::string_view bytes) override {
     // Most sends are a few bytes of a line that fit beside the kept ones.
-    if (!printing_ || failure_ != 0 || bytes.size() > kLongestRun - keptLength_) {
+    if (!printing_ || failure_ != 0 || bytes.size() > kKeptCapacity - keptLength_) {
       return sendOpeningOrWriting(bytes);
     }
-    std::memcpy(kept_.data() + keptLength_, bytes.data(), bytes.size());
+    std::memcpy(kept_.get() + keptLength_, bytes.data(), bytes.size());
     keptLength_ += bytes.size();
     return 0;
   }
 
-  // Writes the kept bytes to the file; the lock stays held. Returns 0, "Out
-  // of Paper" when the disk is full, the quota is used up or the file
-  // reached its size limit, or "Device Fault" for any other failed write.
-  // After a failed write the rest of the run is lost: every later call
-  // gives the same error and writes nothing.
+  // Writes the kept bytes to the file once kPiece of them are kept; the
+  // lock stays held. Returns 0, "Out of Paper" when the disk is full, the
+  // quota is used up or the file reached its size limit, or "Device Fault"
+  // for any other failed write. After a failed write the rest of the run is
+  // lost: every later call gives the same error and writes nothing.
   int lineEnded() override;
 
-  // Writes the kept bytes as lineEnded does, then lets the lock go.
+  // Writes the kept bytes whatever their number, then lets the lock go.
   int flush() override;
+
+  std::optional<std::size_t> unwrittenBytes() const override {
+    return keptLength_ - keptWritten_ - failedSendKept_;
+  }
 
   // The spool's name and why it could not be opened or written: the
   // system's reason, or that it is no regular file or is refused.
@@ -92,9 +99,15 @@ class SpoolPrinterPort : public PrinterPort {
   int fd_ = -1;
   // The spool is open and its lock held: bytes are being printed.
   bool printing_ = false;
-  static constexpr std::size_t kLongestRun = 4096;
-  std::array<char, kLongestRun> kept_;  // the first keptLength_ bytes are kept
+  static constexpr std::size_t kPiece = 64 * 1024;
+  // Room for the line that gets the kept bytes to kPiece.
+  static constexpr std::size_t kKeptCapacity = kPiece + 4096;
+  std::unique_ptr<char[]> kept_;  // the first keptLength_ bytes are kept
   std::size_t keptLength_ = 0;
+  // After a failed write: how many kept bytes it wrote, and how many the
+  // failed send had put among them.
+  std::size_t keptWritten_ = 0;
+  std::size_t failedSendKept_ = 0;
   int failure_ = 0;  // the failed write's error number; 0 before any
   std::optional<StopCause> failureCause_;
 };

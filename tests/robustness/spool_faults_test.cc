@@ -67,6 +67,7 @@ class NotingSpool : public PrinterPort {
     return spool_.lineEnded();
   }
   int flush() override { return spool_.flush(); }
+  std::optional<std::size_t> unwrittenBytes() const override { return spool_.unwrittenBytes(); }
   struct LineEnd {
     std::size_t bytesSent;
     int rowEnds;
@@ -83,6 +84,7 @@ struct PipedRun {
   ProgramOutcome outcome;
   std::string transcript;  // what the piped back end wrote
   std::vector<NotingSpool::LineEnd> lineEnds;
+  std::vector<std::string> finalScreen;  // rows 1 to 24 as the run left them
 };
 
 // Runs the whole program as the piped program does, its transcript into a
@@ -105,6 +107,9 @@ PipedRun runPiped(const LedgerFolder& folder, const std::string& keys, FileSeam&
     RecordFiles files(ledgerSeam);
     run.outcome = runProgram(console, files);
     run.lineEnds = noting.lineEnds;
+    for (int row = 1; row <= kScrollingRows; ++row) {
+      run.finalScreen.push_back(console.screen().rowText(row));
+    }
   }
   ::close(input);
   ::close(output);
@@ -166,6 +171,71 @@ TEST(SpoolFaults, TheReportStopsAtThePrintedLineThatFailed) {
       EXPECT_EQ(ledgerSeam.openDescriptors(), 0) << label;
       EXPECT_EQ(ledgerOnDisk(folder), before) << label;
     }
+  }
+}
+
+// A ledger whose reports print far more than one 64 KiB piece of paper.
+LedgerFiles writeLargeLedger(const LedgerFolder& folder) {
+  std::string journal;
+  for (int i = 1; i <= 1000; ++i) {
+    journal += journalRecord("01/05/83", "ENTRY " + std::to_string(i), std::to_string(i) + ".25",
+                             i % 2 == 0 ? "10" : "20", "30");
+  }
+  const LedgerFiles files = {{"L", journal}, {"LA", smallChart()}, {"LN", smallCompany()}};
+  for (const auto& [name, bytes] : files) folder.write(name, bytes);
+  return files;
+}
+
+// The paper goes to the spool in a few large writes, and a write that fails
+// inside a later piece still stops the screen at the paper line it met.
+TEST(SpoolFaults, APieceFailingInTheMiddleStopsAtItsLine) {
+  LedgerFolder folder;
+  const LedgerFiles before = writeLargeLedger(folder);
+  // The account activity lists each transaction twice.
+  const std::string keys = startUpKeys(folder.base()) + "4\nY\n\n10\n";
+  FaultyFileSeam counting;
+  const PipedRun full = runPiped(folder, keys, counting);
+  ASSERT_EQ(full.outcome.exitStatus, 0);
+  const std::string paper = folder.read("LPT1.PRN");
+  ASSERT_GT(paper.size(), 2u * 65536);
+  EXPECT_LE(counting.callCount(SeamCall::kWrite), 5);
+
+  constexpr std::size_t kPiece = 65536;
+  for (std::size_t k : {kPiece + 4000, 2 * kPiece + 1, paper.size() - 10}) {
+    const std::string label = "byte " + std::to_string(k);
+    ::unlink(folder.file("LPT1.PRN").c_str());
+    FaultyFileSeam spoolSeam;
+    spoolSeam.limitWrittenBytes(k - 1, ENOSPC);
+    LoggingSeam ledgerSeam;
+    const PipedRun stopped = runPiped(folder, keys, spoolSeam, ledgerSeam);
+
+    EXPECT_TRUE(isFatalStop(stopped.outcome.lastWords, "Out of Paper"))
+        << label << ": " << stopped.outcome.lastWords;
+    EXPECT_EQ(folder.read("LPT1.PRN"), paper.substr(0, k - 1)) << label;
+    std::size_t line = 0;
+    while (full.lineEnds[line].bytesSent < k) ++line;
+    const std::string shown = throughNewline(full.transcript, full.lineEnds[line].rowEnds);
+    EXPECT_EQ(stopped.transcript.substr(0, shown.size()), shown) << label;
+    EXPECT_TRUE(std::regex_match(stopped.transcript.substr(shown.size()),
+                                 std::regex("\nOut of Paper at address [0-9A-F:]{9}\n\n")))
+        << label << ": [" << stopped.transcript.substr(shown.size(), 200) << "]";
+    // The screen itself was taken back: its rows are the transcript's last
+    // 24 lines (the report writes line after line, scrolling).
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= stopped.transcript.size();) {
+      const std::size_t end =
+          std::min(stopped.transcript.find('\n', at), stopped.transcript.size());
+      lines.push_back(stopped.transcript.substr(at, end - at));
+      at = end + 1;
+    }
+    ASSERT_GE(lines.size(), std::size_t{kScrollingRows}) << label;
+    for (int row = 1; row <= kScrollingRows; ++row) {
+      std::string expected = lines[lines.size() - kScrollingRows + row - 1];
+      expected.resize(kScreenColumns, ' ');
+      EXPECT_EQ(stopped.finalScreen[row - 1], expected) << label << ", row " << row;
+    }
+    EXPECT_EQ(ledgerSeam.openDescriptors(), 0) << label;
+    EXPECT_EQ(ledgerOnDisk(folder), before) << label;
   }
 }
 

@@ -48,6 +48,18 @@ TEST(ScreenHistory, KeepsOnlyTheMostRecentRowsOnceFull) {
   EXPECT_EQ(scrolled.history.row(0), paddedRow("LINE 501"));
   EXPECT_EQ(scrolled.history.row(kHistoryRows - 1),
             paddedRow("LINE " + std::to_string(kHistoryRows + 500)));
+
+  // Rows taken back from a full history leave the oldest in order; the
+  // rows dropped for them stay dropped, and new rows follow the rest.
+  scrolled.history.newestRowsTakenBack(100);
+  ASSERT_EQ(scrolled.history.size(), kHistoryRows - 100);
+  EXPECT_EQ(scrolled.history.row(0), paddedRow("LINE 501"));
+  EXPECT_EQ(scrolled.history.row(kHistoryRows - 101),
+            paddedRow("LINE " + std::to_string(kHistoryRows + 400)));
+  scrolled.history.rowScrolledOff(paddedRow("NEW"));
+  EXPECT_EQ(scrolled.history.row(kHistoryRows - 100), paddedRow("NEW"));
+  scrolled.history.newestRowsTakenBack(kHistoryRows);
+  EXPECT_EQ(scrolled.history.size(), 0u);
 }
 
 TEST(HistoryView, PagesAScreenAtATimeBackToTheOldestRowAndForwardToTheLiveScreen) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "services/screen_history.h"
 #include "support/scripted_back_end.h"
 
 namespace brambledge::testing {
@@ -72,6 +75,65 @@ TEST(Screen, RowsReadBackInOrderAfterManyScrolls) {
   screen.writeCharacters("AFTER");
   EXPECT_EQ(screen.rowText(1), paddedRow("AFTER"));
   EXPECT_EQ(screen.rowText(2), paddedRow(""));
+}
+
+// A journal taken back to any of its marks leaves the screen and its
+// history as the changes up to that mark alone would have, whatever kind
+// they were; the observer hears nothing of the taking back.
+TEST(Screen, AJournalTakenBackLeavesTheScreenAsAtItsMark) {
+  using Change = void (*)(Screen&);
+  const Change changes[] = {
+      [](Screen& s) { s.writeCharacters("FIRST LINE\nSECOND"); },
+      [](Screen& s) { s.newLine(); },
+      [](Screen& s) {
+        for (int i = 0; i < 30; ++i) s.writeCharacters("SCROLLING " + std::to_string(i) + "\n");
+      },
+      [](Screen& s) { s.setCursor(3, 70); },
+      [](Screen& s) { s.writeCharacters(std::string(20, 'W')); },
+      [](Screen& s) { s.putCell(10, 5, 'P'); },
+      [](Screen& s) { s.scrollUp(); },
+      [](Screen& s) { s.clear(); },
+      [](Screen& s) { s.writeCharacters(std::string("AFTER\0CLEAR", 11)); },
+  };
+  const auto prepared = [](Screen& screen) {
+    screen.writeCharacters("BEFORE THE JOURNAL\n");
+    for (int i = 0; i < 23; ++i) screen.writeCharacters("OLD " + std::to_string(i) + "\n");
+  };
+  for (std::size_t cut = 0; cut <= std::size(changes); ++cut) {
+    Screen taken;
+    ScreenHistory takenHistory;
+    Transcript takenTranscript;
+    taken.setScrollObserver(&takenHistory);
+    prepared(taken);
+    taken.setObserver(&takenTranscript);
+    taken.startJournal();
+    std::size_t mark = taken.journalMark();
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+      changes[i](taken);
+      if (i + 1 == cut) mark = taken.journalMark();
+    }
+    const std::vector<std::string> heard = takenTranscript.lines();
+    taken.rollBack(mark);
+    EXPECT_FALSE(taken.journaling());
+    EXPECT_EQ(takenTranscript.lines(), heard) << cut;
+
+    Screen alone;
+    ScreenHistory aloneHistory;
+    alone.setScrollObserver(&aloneHistory);
+    prepared(alone);
+    for (std::size_t i = 0; i < cut; ++i) changes[i](alone);
+
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(taken.rowText(row), alone.rowText(row)) << cut << ", row " << row;
+    }
+    EXPECT_EQ(taken.row(), alone.row()) << cut;
+    EXPECT_EQ(taken.column(), alone.column()) << cut;
+    EXPECT_EQ(taken.scrollCount(), alone.scrollCount()) << cut;
+    ASSERT_EQ(takenHistory.size(), aloneHistory.size()) << cut;
+    for (std::size_t i = 0; i < aloneHistory.size(); ++i) {
+      EXPECT_EQ(takenHistory.row(i), aloneHistory.row(i)) << cut << ", history row " << i;
+    }
+  }
 }
 
 }  // namespace
