@@ -132,6 +132,25 @@ TEST(LinkedLedgers, EveryWriterRefusesAFileSharedWithAnotherLedger) {
   std::printf("links refused in the program's words: %d of 32\n", refused);
 }
 
+// A history with a second name that is no ledger's (a backup's hard link)
+// keeps a writer from the ledger, whose history it appends to, but not a
+// reader of the books.
+TEST(LinkedLedgers, AHistorysSecondNameStopsWritersOnly) {
+  LedgerFolder ledgers;
+  const fs::path folder = ledgers.path();
+  ASSERT_EQ(runIn(folder, {BRAMBLEDGE_SAMPLE_PROGRAM, "DEMO"}, "").status, 0);
+  fs::create_directory(folder / "backup");
+  fs::create_hard_link(folder / "DEMO.history.txt", folder / "backup" / "DEMO.history.txt");
+
+  const Finished exported = runIn(folder, {BRAMBLEDGE_EXPORT_PROGRAM, "DEMO"}, "");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  const Finished program = runIn(folder, {BRAMBLEDGE_PROGRAM}, startUpKeys("DEMO") + "10\n");
+  EXPECT_NE(program.status, 0);
+  EXPECT_NE(program.err.find("THE HISTORY OF THAT LEDGER HAS A SECOND NAME.  USE ANOTHER NAME"),
+            std::string::npos)
+      << program.err;
+}
+
 // An output reached through a link that leads to no file of its own (the
 // pipe /dev/stdout leads to) is no file of the books: it is written.
 TEST(LinkedLedgers, AnOutputThatIsAPipeIsWrittenAsItStands) {

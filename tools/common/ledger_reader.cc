@@ -40,7 +40,7 @@ void lockForReading(LedgerLock& lock, const std::string& baseName, const LedgerF
 }
 
 // The program's rule on what the held files are: none of them the spool or
-// a file of another ledger, nor a history with a second name.
+// a file of another ledger.
 void refuseSharedFiles(const LedgerLock& lock, const std::string& baseName,
                        const LedgerFileNames& names, FileSeam& seam) {
   int lookError = 0;
@@ -49,7 +49,9 @@ void refuseSharedFiles(const LedgerLock& lock, const std::string& baseName,
     throw CommandError(Failure{
         .kind = FailureKind::kLedgerFilesUnknown, .ledger = baseName, .osError = lookError});
   }
-  if (refusal != BaseNameRefusal::kNone) {
+  // The history is never read here: a second name for it (a backup's hard
+  // link) keeps the books from no reader.
+  if (refusal != BaseNameRefusal::kNone && refusal != BaseNameRefusal::kHistoryLinked) {
     throw brambledge::refusal("the ledger " + quotedName(baseName) +
                               " is refused: " + std::string(refusalMessage(refusal)));
   }
