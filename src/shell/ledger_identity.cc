@@ -148,13 +148,16 @@ class KeptFileSearch {
   KeptFileAnswer answer_;
 };
 
-// The history held, with a name besides its own: a second hard link, or a
-// name that is a symbolic link.
-bool historyHasOtherNames(const std::string& history, int descriptor, FileSeam& seam) {
+// Whether the history held on `descriptor` has a name besides its own: a
+// second hard link, or a name that is a symbolic link. 0, or the errno of a
+// look that failed.
+int historyHasOtherNames(const std::string& history, int descriptor, FileSeam& seam,
+                         bool& otherNames) {
   struct stat held {};
   struct stat name {};
-  if (seam.fstat(descriptor, &held) != 0 || seam.lstat(history.c_str(), &name) != 0) return true;
-  return held.st_nlink != 1 || S_ISLNK(name.st_mode);
+  if (seam.fstat(descriptor, &held) != 0 || seam.lstat(history.c_str(), &name) != 0) return errno;
+  otherNames = held.st_nlink != 1 || S_ISLNK(name.st_mode);
+  return 0;
 }
 
 }  // namespace
@@ -191,10 +194,9 @@ BaseNameRefusal identityRefusal(const LedgerFileNames& names, const LedgerLock& 
                                                               : BaseNameRefusal::kOtherLedger;
   }
   const int history = lock.descriptorOf(names.history);
-  if (history >= 0 && historyHasOtherNames(names.history, history, seam)) {
-    return BaseNameRefusal::kHistoryLinked;
-  }
-  return BaseNameRefusal::kNone;
+  bool otherNames = false;
+  if (history >= 0) lookError = historyHasOtherNames(names.history, history, seam, otherNames);
+  return otherNames ? BaseNameRefusal::kHistoryLinked : BaseNameRefusal::kNone;
 }
 
 bool spoolIsALedgerFile(const std::string& spoolPath, const DiskIdentity& spool, FileSeam& seam) {
