@@ -217,6 +217,7 @@ std::string LedgerHistory::startEntry(CallSite where) {
   start.time = historyTimeNow(seam_);
   start.command = command_;
   start.operation = kStartOperation;
+  if (!follows_.empty()) start.follows = follows_;
   const std::array<const std::string*, 3> files = {&names_.journal, &names_.chart, &names_.company};
   for (std::size_t i = 0; i < files.size(); ++i) {
     FileDigest file = fileDigest(seam_, *files[i]);

@@ -65,6 +65,11 @@ class LedgerHistory {
   // same ledger again keeps the history open.
   void setLedger(const LedgerFileNames& names, int heldHistory = -1);
 
+  // The start entry this writer begins a history with names the ledger it
+  // follows on, by the number and digest of that ledger's last change
+  // ("N:DIGEST"): brambledge-close's new ledger follows the one it closed.
+  void setFollows(std::string anchor) { follows_ = std::move(anchor); }
+
   // Appends the changes' entries, the start entry first when there is no
   // history, in one write, and syncs them once before returning: the
   // commit. Requires setLedger.
@@ -108,6 +113,7 @@ class LedgerHistory {
   bool completed_ = false;       // completeCommittedChanges done for this ledger
   std::int64_t nextNumber_ = 0;  // the entry the next change is
   std::string lastDigest_;
+  std::string follows_;
 };
 
 // One save: records of the ledger's files gathered, their entries then

@@ -16,6 +16,7 @@
 #include "services/forwarding_file_seam.h"
 #include "shell/history_entry.h"
 #include "support/program_driver.h"
+#include "support/tool_runs.h"
 
 namespace brambledge::testing {
 namespace {
@@ -168,8 +169,22 @@ TEST(HistoryWrites, TheNewLedgersOfCloseAndSampleBeginTheirHistories) {
   EXPECT_TRUE(historyFindings(historyIn(folder, "NEXT"), next).empty());
   // The old ledger is only read.
   EXPECT_EQ(filesIn(folder, "DEMO"), demo);
-  EXPECT_EQ(historyIn(folder, "DEMO").entryCount(),
-            demo[0]->size() / 128 + demo[1]->size() / 128 + 2);
+  const HistoryBytes old = historyIn(folder, "DEMO");
+  EXPECT_EQ(old.entryCount(), demo[0]->size() / 128 + demo[1]->size() / 128 + 2);
+  // The new history begins with the old one's head: the years form one
+  // chain, which --verify of the new ledger shows.
+  const std::optional<HistoryEntry> last = parseEntry(old.entry(old.entryCount() - 1));
+  ASSERT_TRUE(last);
+  const std::string head = std::to_string(last->number) + ":" + last->digest;
+  EXPECT_EQ(parseEntry(historyIn(folder, "NEXT").entry(0))->follows, head);
+  const CommandResult verified =
+      runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", folder.base("NEXT")});
+  EXPECT_EQ(verified.status, 0);
+  EXPECT_EQ(verified.out.substr(0, verified.out.find('\n')),
+            "the history follows on from change " + std::to_string(last->number) +
+                " of the ledger it was closed from, whose digest is " + last->digest);
+  EXPECT_EQ(runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--head", folder.base("DEMO")}).out,
+            head + "\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "closing_entries.h"
 #include "closing_proof.h"
 #include "common/command_error.h"
+#include "common/history_check.h"
+#include "common/history_error.h"
 #include "common/ledger_reader.h"
 #include "common/new_ledger.h"
 #include "common/output_text.h"
@@ -61,6 +63,25 @@ LedgerFileNames newLedgerFiles(const std::string& newBase, const std::string& ol
 StoredLedger readLedgerBooks(const std::string& baseName, FileSeam& seam) {
   try {
     return readStoredLedger(baseName, seam);
+  } catch (const ProgramStop& stop) {
+    throw ledgerUnreadable(baseName, stop);
+  }
+}
+
+// The old ledger's books, and its history's head read under the same lock:
+// the new ledger's history begins with it, so that the years form one
+// chain.
+StoredLedger readOldLedger(const std::string& baseName, FileSeam& seam, std::string& head) {
+  try {
+    return readStoredLedger(baseName, seam, [&](const StoredLedger&, const LedgerFileNames& names) {
+      try {
+        if (const std::optional<HistoryAnchor> anchor = historyHead(names, seam)) {
+          head = anchorText(*anchor);
+        }
+      } catch (const HistoryError& error) {
+        throw refusal(error.what());
+      }
+    });
   } catch (const ProgramStop& stop) {
     throw ledgerUnreadable(baseName, stop);
   }
@@ -166,7 +187,8 @@ std::optional<MendedLedger> mendNewLedger(const CloseOptions& options, FileSeam&
 std::string closeLedger(const CloseOptions& options, FileSeam& seam,
                         std::vector<std::string>& uncarried) {
   const LedgerFileNames newFiles = newLedgerFiles(options.newBase, options.oldBase, seam);
-  const StoredLedger old = readLedgerBooks(options.oldBase, seam);
+  std::string oldHead;
+  const StoredLedger old = readOldLedger(options.oldBase, seam, oldHead);
   const ClosingFigures closed = closingFigures(old, options.oldBase);
 
   uncarried = uncarriedRecords(old, closed.income.totals);
@@ -198,7 +220,7 @@ std::string closeLedger(const CloseOptions& options, FileSeam& seam,
     proveOpensAsClosed(opened);
     return transactionLines(opened) + summary(options, opened, closed, retained, date);
   }
-  writeNewLedger(opened, newFiles, seam, {"brambledge-close", kCloseOperation},
+  writeNewLedger(opened, newFiles, seam, {"brambledge-close", kCloseOperation, oldHead},
                  [&](const std::string& writtenBase) {
                    proveOpensAsClosed(readLedgerBooks(writtenBase, seam));
                  });

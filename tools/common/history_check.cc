@@ -1,6 +1,7 @@
 #include "common/history_check.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -568,6 +569,37 @@ HistoryVerdict checkHistory(const HistoryBytes& history, const CheckedLedgerFile
 std::vector<HistoryFinding> historyFindings(const HistoryBytes& history,
                                             const LedgerFileBytes& files) {
   return checkHistory(history, CheckedLedgerFiles::of(files)).findings;
+}
+
+std::optional<HistoryAnchor> historyHead(const LedgerFileNames& names, FileSeam& seam) {
+  const int descriptor = retryInterrupted([&] {
+    return seam.open(names.history.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  });
+  if (descriptor < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+  }
+  struct stat status {};
+  std::string last(kHistoryEntryLength, '\0');
+  ssize_t got = 0;
+  const bool looked = seam.fstat(descriptor, &status) == 0;
+  const auto entries =
+      looked ? static_cast<std::uint64_t>(status.st_size) / kHistoryEntryLength : 0;
+  if (looked && entries > 0) {
+    got = retryInterrupted([&] {
+      return seam.pread(descriptor, last.data(), last.size(),
+                        static_cast<off_t>((entries - 1) * kHistoryEntryLength));
+    });
+  }
+  const int error = errno;
+  seam.close(descriptor);
+  if (!looked || got < 0) {
+    throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+  }
+  if (static_cast<std::size_t>(got) != last.size()) return std::nullopt;
+  const std::optional<HistoryEntryView> entry = viewEntry(last);
+  if (!entry) return std::nullopt;
+  return HistoryAnchor{entry->number, std::string(entry->digest)};
 }
 
 std::optional<HistoryVerdict> verifyLedgerHistory(const LedgerFileNames& names, FileSeam& seam,

@@ -105,6 +105,11 @@ HistoryVerdict checkHistory(const HistoryBytes& history, const CheckedLedgerFile
 std::vector<HistoryFinding> historyFindings(const HistoryBytes& history,
                                             const LedgerFileBytes& files);
 
+// The number and the digest of the history's last whole entry, as it
+// stands (not checked); none when there is no history or it ends in no
+// entry. Throws HistoryError when it cannot be read.
+std::optional<HistoryAnchor> historyHead(const LedgerFileNames& names, FileSeam& seam);
+
 // The history at names.history read through the seam, entry by entry, and
 // checked against the files (the caller holds the ledger's lock); none
 // when the ledger has no history. Throws HistoryError when a file cannot

@@ -197,6 +197,7 @@ class NewLedgerWriter {
       const LedgerFileNames written = fileNamesOf(writtenBase_);
       openLedgerFiles(files, written);
       history.setLedger(written);
+      history.setFollows(std::string(by.follows));
       records(files, history, by.operation);
       if (!making_.syncMadeFiles()) throw cannotWrite();
     } catch (const ProgramStop&) {

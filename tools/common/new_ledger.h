@@ -20,6 +20,9 @@ namespace brambledge {
 struct WrittenBy {
   std::string_view command;
   std::string_view operation;
+  // The ledger the new one follows on, as its last change's "N:DIGEST",
+  // for the new history's start entry; empty for none.
+  std::string_view follows = {};
 };
 
 // The records of a ledger's three files as they are to stand, each of
