@@ -33,8 +33,9 @@ set(brambledge-report_description
 summary and an account's register by month, quarter or year, across the
 years that brambledge-close made, as text, CSV or a page with charts.")
 set(brambledge-check_description
-  "brambledge-check names every record of a ledger that the program reads otherwise
-than typed or its reports leave out, and explains a balance sheet out of balance.")
+  "brambledge-check names every record of a ledger that the program reads
+otherwise than typed or its reports leave out, and explains a balance sheet
+out of balance.")
 set(brambledge-sample_description
   "brambledge-sample writes the sample ledger DEMO into a folder of one's own.")
 
