@@ -7,6 +7,7 @@
 #include "common/history_check.h"
 #include "common/ledger_history_file.h"
 #include "common/ledger_reader.h"
+#include "common/output_text.h"
 #include "left_files.h"
 #include "record_findings.h"
 #include "services/fatal.h"
@@ -50,7 +51,7 @@ void addLeftFiles(FileSeam& seam, const LedgerFileNames& names, std::vector<Find
 }  // namespace
 
 Finding leftFileFinding(const std::string& fileName) {
-  return {"files", "\"" + fileName + "\" was left by a command that was stopped while writing"};
+  return {"files", quotedName(fileName) + " was left by a command that was stopped while writing"};
 }
 
 std::vector<Finding> checkLedger(const std::string& baseName, FileSeam& seam) {
