@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "common/command_error.h"
 #include "import/import_fixture.h"
-#include "import_error.h"
 #include "robustness/program_process.h"
 #include "support/faulty_file_seam.h"
 
@@ -252,8 +252,10 @@ TEST(ImportCommand, RefusedWhileTheProgramHasTheLedgerOpen) {
   const auto before = folder.allFiles();
   const CommandResult run = runImport({folder.base("DEMO"), fixture("us-bank.csv")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "brambledge-import: the ledger \"" + folder.base("DEMO") +
-                         "\" is open in Brambledge: import once the program has ended\n");
+  EXPECT_EQ(run.err,
+            "brambledge-import: the ledger \"" + folder.base("DEMO") +
+                "\" is open in Brambledge: try again once the program has ended; nothing is "
+                "imported\n");
   EXPECT_EQ(folder.allFiles(), before);
   program.type("10\n");
   EXPECT_EQ(program.exitStatus(), 0);
@@ -419,9 +421,9 @@ TEST(ImportCommand, AFileThatCannotBeReadIsOneLineNamingIt) {
   try {
     importFiles(options, seam);
     ADD_FAILURE() << "an unreadable statement was imported";
-  } catch (const ImportError& error) {
+  } catch (const CommandError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "cannot open the statement \"" + folder.file("april.csv") + "\": Permission denied");
+              "cannot open \"" + folder.file("april.csv") + "\": Permission denied");
   }
 }
 

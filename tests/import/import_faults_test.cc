@@ -14,9 +14,9 @@
 #include <random>
 #include <thread>
 
+#include "common/command_error.h"
 #include "import/import_fixture.h"
 #include "import_command.h"
-#include "import_error.h"
 #include "shell/history_entry.h"
 #include "shell/ledger_layout.h"
 #include "support/faulty_file_seam.h"
@@ -145,7 +145,7 @@ TEST(ImportFaults, AFailureAtEveryCallOfEveryKindIsMendedByTheSameImportAgain) {
       bool failed = false;
       try {
         importFiles(trial.options, seam);
-      } catch (const ImportError&) {
+      } catch (const CommandError&) {
         failed = true;
       }
       const bool imported = trial.expectWholeOrUntouched();
@@ -204,7 +204,7 @@ TEST(ImportFaults, RowsOfAnImportThatFailedBeforeItsRenameAreNotKnownAsImported)
   const Trial trial(kRows);
   FaultyFileSeam seam;
   seam.failNthCall(SeamCall::kRenameReplacing, 1, EIO);
-  EXPECT_THROW(importFiles(trial.options, seam), ImportError);
+  EXPECT_THROW(importFiles(trial.options, seam), CommandError);
   // The history holds the three records' entries, and no count after them.
   EXPECT_EQ(trial.folder.read("DEMO"), trial.before.at("DEMO"));
   EXPECT_EQ(trial.folder.read(Trial::kHistory).size(),

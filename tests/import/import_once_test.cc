@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "common/command_error.h"
 #include "import/import_fixture.h"
 #include "import_command.h"
-#include "import_error.h"
 #include "support/faulty_file_seam.h"
 
 namespace brambledge::testing {
@@ -33,7 +33,7 @@ TEST(ImportOnce, AnImportCutShortAfterItsJournalWasNamedIsKnownThoughARowWasCorr
   FaultyFileSeam seam;
   seam.beforeNthCall(SeamCall::kRenameReplacing, 1,
                      [&] { seam.failNthCall(SeamCall::kOpen, 1, EIO); });
-  EXPECT_THROW(importFiles(options, seam), ImportError);
+  EXPECT_THROW(importFiles(options, seam), CommandError);
   ASSERT_EQ(folder.read("DEMO").size(), 64u * 128);
 
   // The program corrects transaction 63; the same statement again adds
@@ -114,6 +114,49 @@ TEST(ImportOnce, WhatAKilledImportLeftIsRemovedByTheProgramOrTheNextImport) {
     EXPECT_TRUE(folder.exists("OTHER~import~a1B2c3"));
     EXPECT_TRUE(folder.exists("DEMO~import~link00"));
     EXPECT_TRUE(folder.exists("DEMO~import~ledger"));
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+TEST(ImportOnce, AFailedWriteNamesTheFileThatFailed) {
+  const struct {
+    SeamCall call;
+    int nth;
+    std::string file;  // its name's end
+    std::string start, end;
+  } cases[] = {
+      {SeamCall::kPwrite, 1, "DEMO~import~", "cannot write \"", "the ledger is as it was"},
+      {SeamCall::kPwrite, 2, "DEMO.history.txt", "cannot write \"", "the ledger is as it was"},
+      {SeamCall::kRenameReplacing, 1, "DEMO~import~", "cannot name the file \"",
+       "the ledger is as it was"},
+      {SeamCall::kPwrite, 4, "DEMON", "cannot write \"",
+       "the import is in the journal, which now holds 63 transactions (the program counts the "
+       "journal's records, not the company record's count)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    LedgerFolder folder;
+    writeDemo(folder);
+    folder.write("s.csv", "1983-04-01,RENT,-1\n");
+    folder.write("s.csv.rules", kRentRules);
+    ImportOptions options;
+    options.baseName = folder.base("DEMO");
+    options.files = {folder.file("s.csv")};
+    FaultyFileSeam seam;
+    seam.failNthCall(c.call, c.nth, ENOSPC);
+    try {
+      importFiles(options, seam);
+      ADD_FAILURE() << "no failure";
+    } catch (const CommandError& error) {
+      const std::string text = error.what();
+      EXPECT_TRUE(text.starts_with(c.start + folder.file(c.file))) << text;
+      EXPECT_TRUE(text.ends_with(c.end)) << text;
+    }
   }
 }
 

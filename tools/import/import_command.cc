@@ -3,15 +3,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <map>
 
 #include "bank_statement.h"
+#include "common/command_error.h"
 #include "common/output_text.h"
 #include "common/read_only_seam.h"
 #include "csv_rows.h"
-#include "import_error.h"
 #include "import_history.h"
 #include "import_plan.h"
 #include "import_report.h"
@@ -31,8 +30,6 @@ namespace brambledge {
 namespace {
 
 constexpr std::string_view kJournalEndings[] = {".journal", ".ledger", ".hledger"};
-
-std::string quoted(const std::string& text) { return "\"" + oneLineText(text) + "\""; }
 
 bool isJournalFile(const std::string& path) {
   for (const std::string_view ending : kJournalEndings) {
@@ -72,11 +69,11 @@ class RowsReader {
       }
       return rows;
     } catch (const CsvError& error) {
-      throw ImportError(quoted(file) + " line " + std::to_string(error.line()) + ": " +
-                        error.what());
+      throw refusal(quotedName(file) + " line " + std::to_string(error.line()) + ": " +
+                    error.what());
     } catch (const JournalError& error) {
-      throw ImportError(quoted(file) + " line " + std::to_string(error.line()) + ": " +
-                        error.what());
+      throw refusal(quotedName(file) + " line " + std::to_string(error.line()) + ": " +
+                    error.what());
     }
   }
 
@@ -87,9 +84,9 @@ class RowsReader {
       return rules_.emplace(path, readImportRules(inputFileBytes(seam_, path, "the rules")))
           .first->second;
     } catch (const RulesError& error) {
-      throw ImportError("the rules " + quoted(path) +
-                        (error.line() > 0 ? " line " + std::to_string(error.line()) : "") + ": " +
-                        error.what());
+      throw refusal("the rules " + quotedName(path) +
+                    (error.line() > 0 ? " line " + std::to_string(error.line()) : "") + ": " +
+                    error.what());
     }
   }
 
@@ -104,12 +101,12 @@ void checkLedgerFiles(const std::string& baseName, const LedgerFileNames& names,
   for (const std::string* path : {&names.journal, &names.chart, &names.company}) {
     struct stat status {};
     if (seam.lstat(path->c_str(), &status) != 0) {
-      throw ImportError("no ledger " + quoted(baseName) + ": the file " + quoted(*path) +
-                        " is missing");
+      throw CommandError(
+          Failure{.kind = FailureKind::kNoLedger, .ledger = baseName, .file = *path});
     }
     if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
-      throw ImportError("no ledger " + quoted(baseName) + ": " + quoted(*path) +
-                        " is not a regular file");
+      throw CommandError(
+          Failure{.kind = FailureKind::kNotRegularFile, .ledger = baseName, .file = *path});
     }
   }
 }
@@ -119,7 +116,7 @@ struct stat heldJournalStatus(const LedgerLock& lock, const LedgerFileNames& nam
                               FileSeam& seam) {
   struct stat journal {};
   if (seam.fstat(lock.descriptorOf(names.journal), &journal) != 0) {
-    throw ImportError("cannot examine " + quoted(names.journal) + ": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotExamine, names.journal, errno);
   }
   return journal;
 }
@@ -131,23 +128,24 @@ struct stat heldJournalStatus(const LedgerLock& lock, const LedgerFileNames& nam
 struct stat checkHeldFiles(const LedgerLock& lock, const ImportOptions& options,
                            const LedgerFileNames& names, FileSeam& seam) {
   int lookError = 0;
-  const BaseNameRefusal refusal = identityRefusal(names, lock, kDefaultSpoolPath, seam, lookError);
+  const BaseNameRefusal refused = identityRefusal(names, lock, kDefaultSpoolPath, seam, lookError);
   if (lookError != 0) {
-    throw ImportError("cannot tell whether the files of " + quoted(options.baseName) +
-                      " are another ledger's: " + std::strerror(lookError));
+    throw CommandError(Failure{.kind = FailureKind::kLedgerFilesUnknown,
+                               .ledger = options.baseName,
+                               .osError = lookError});
   }
-  if (refusal != BaseNameRefusal::kNone) {
-    throw ImportError("the ledger " + quoted(options.baseName) +
-                      " is refused: " + std::string(refusalMessage(refusal)));
+  if (refused != BaseNameRefusal::kNone) {
+    throw refusal("the ledger " + quotedName(options.baseName) +
+                  " is refused: " + std::string(refusalMessage(refused)));
   }
   const struct stat journal = heldJournalStatus(lock, names, seam);
   struct stat name {};
   if (seam.lstat(names.journal.c_str(), &name) != 0) {
-    throw ImportError("cannot examine " + quoted(names.journal) + ": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotExamine, names.journal, errno);
   }
   if (S_ISLNK(name.st_mode) || journal.st_nlink > 1) {
-    throw ImportError("the journal " + quoted(names.journal) +
-                      " is a link: import into the ledger where its files are");
+    throw refusal("the journal " + quotedName(names.journal) +
+                  " is a link: import into the ledger where its files are");
   }
   return journal;
 }
@@ -162,24 +160,19 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   checkLedgerFiles(options.baseName, names, seam);
   // A dry run only reads, as the readers do: shared, and read-only.
   LedgerLock lock(options.dryRun ? LockMode::kShared : LockMode::kExclusive, seam);
-  switch (lock.acquire(names)) {
-    case LedgerLock::Result::kHeld:
-      break;
-    case LedgerLock::Result::kInUse:
-      throw ImportError("the ledger " + quoted(options.baseName) +
-                        " is open in Brambledge: import once the program has ended");
-    default:
-      throw ImportError("cannot lock the files of the ledger " + quoted(options.baseName) +
-                        (lock.osError() != 0 ? ": " + std::string(std::strerror(lock.osError()))
-                                             : std::string()));
+  if (const LedgerLock::Result result = lock.acquire(names); result != LedgerLock::Result::kHeld) {
+    throw lockFailure(lock, result, options.baseName, "nothing is imported");
   }
   struct stat journalStatus = checkHeldFiles(lock, options, names, seam);
   // What an import killed before its journal was named left.
   if (!options.dryRun) {
     const StoppedImports stopped = removeStoppedImports(names, seam);
     if (stopped.osError != 0) {
-      throw ImportError("cannot remove what a stopped import left beside the journal (" +
-                        quoted(stopped.file) + "): " + std::strerror(stopped.osError));
+      throw systemFailure(
+          stopped.listing ? FailureKind::kCannotListFolder : FailureKind::kCannotRemove,
+          stopped.file, stopped.osError,
+          "what a stopped import left beside the journal stays; nothing is "
+          "imported");
     }
   }
 
@@ -197,11 +190,10 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
       journalStatus = heldJournalStatus(lock, names, seam);
     }
     if (journalStatus.st_size % kRecordLength != 0) {
-      throw ImportError(
-          "the journal " + quoted(names.journal) + " ends in " +
-          std::to_string(journalStatus.st_size % kRecordLength) +
-          " bytes of a record cut short: nothing is imported into it (brambledge-history "
-          "--verify tells what became of them)");
+      throw refusal("the journal " + quotedName(names.journal) + " ends in " +
+                    std::to_string(journalStatus.st_size % kRecordLength) +
+                    " bytes of a record cut short: nothing is imported into it (brambledge-history "
+                    "--verify tells what became of them)");
     }
     const JournalRecord journal = bindJournalRecord(files);
     const AccountRecord account = bindAccountRecord(files);
@@ -212,8 +204,7 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
                                       static_cast<std::uint64_t>(journalStatus.st_size)));
     plan.reconciliations = reconcile(reader.closings(), booksAfter(plan, books));
   } catch (const ProgramStop& stop) {
-    throw ImportError("cannot read the ledger " + quoted(options.baseName) + ": " +
-                      std::string(errorMessage(stop.errorNumber())));
+    throw ledgerUnreadable(options.baseName, stop);
   }
 
   plan.reconcileRefused =
@@ -229,8 +220,9 @@ ImportOutcome importFiles(const ImportOptions& options, FileSeam& seam) {
   try {
     files.closeAll();
   } catch (const ProgramStop& stop) {
-    throw ImportError("cannot close the files of the ledger " + quoted(options.baseName) + ": " +
-                      std::string(errorMessage(stop.errorNumber())));
+    throw CommandError(Failure{.kind = FailureKind::kCannotWrite,
+                               .file = names.journal,
+                               .programReason = stop.reportLine()});
   }
   return {importReport(plan, options.baseName, options.dryRun, refusedWhole),
           !refusedWhole && plan.refused == 0};

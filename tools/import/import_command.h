@@ -18,7 +18,7 @@ struct ImportOutcome {
 
 // Imports options.files into the ledger options.baseName, writing through
 // `seam` (a dry run opens the ledger read-only and writes nothing).
-// Throws ImportError, the ledger as it was, when a file cannot be read or
+// Throws CommandError, the ledger as it was, when a file cannot be read or
 // is not of its form, when the ledger is missing, a link, or open in the
 // program, or when the journal cannot be written; see appendToJournal for
 // a failure after the import is in the journal.

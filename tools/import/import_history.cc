@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "import_error.h"
+#include "common/command_error.h"
 #include "shell/history_entry.h"
 #include "shell/import_runs.h"
 
@@ -40,7 +40,7 @@ ImportedSources importedSources(FileSeam& seam, int descriptor, const std::strin
     const ssize_t got = retryInterrupted(
         [&] { return seam.pread(descriptor, chunk.data() + held, chunk.size() - held, offset); });
     if (got < 0) {
-      throw ImportError("cannot read the history \"" + path + "\": " + std::strerror(errno));
+      throw systemFailure(FailureKind::kCannotRead, path, errno, "nothing is imported");
     }
     if (got == 0) break;
     offset += got;

@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "common/command_error.h"
 #include "common/output_text.h"
-#include "import_error.h"
 
 namespace brambledge {
 
@@ -18,33 +17,33 @@ constexpr std::size_t kChunk = 65536;
 }  // namespace
 
 std::string inputFileBytes(FileSeam& seam, const std::string& path, const std::string& what) {
-  const std::string named = what + " \"" + oneLineText(path) + "\"";
+  const std::string named = what + " " + quotedName(path);
   // Not blocking on a pipe or a device named by mistake, before fstat
   // tells what it is.
   const int descriptor = retryInterrupted(
       [&] { return seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
   if (descriptor < 0) {
     const int error = errno;
-    if (error == ENOENT) throw ImportError(named + " does not exist");
-    throw ImportError("cannot open " + named + ": " + std::strerror(error));
+    if (error == ENOENT) throw refusal(named + " does not exist");
+    throw systemFailure(FailureKind::kCannotOpen, path, error);
   }
-  const auto fail = [&](const std::string& message) {
+  const auto fail = [&](const CommandError& error) {
     seam.close(descriptor);
-    throw ImportError(message);
+    throw error;
   };
   struct stat status {};
   if (seam.fstat(descriptor, &status) != 0) {
-    fail("cannot read " + named + ": " + std::strerror(errno));
+    fail(systemFailure(FailureKind::kCannotExamine, path, errno));
   }
-  if (S_ISDIR(status.st_mode)) fail(named + " is a folder, not a file");
-  if (!S_ISREG(status.st_mode)) fail(named + " is not a regular file");
+  if (S_ISDIR(status.st_mode)) fail(refusal(named + " is a folder, not a file"));
+  if (!S_ISREG(status.st_mode)) fail(refusal(named + " is not a regular file"));
   std::string bytes;
   for (;;) {
     bytes.resize(bytes.size() + kChunk);
     const std::size_t at = bytes.size() - kChunk;
     const ssize_t got = retryInterrupted(
         [&] { return seam.pread(descriptor, bytes.data() + at, kChunk, static_cast<off_t>(at)); });
-    if (got < 0) fail("cannot read " + named + ": " + std::strerror(errno));
+    if (got < 0) fail(systemFailure(FailureKind::kCannotRead, path, errno));
     bytes.resize(at + static_cast<std::size_t>(got));
     if (got == 0) break;
   }

@@ -9,7 +9,7 @@
 namespace brambledge {
 
 // The bytes of the file at `path`, which a message calls `what` and its
-// name ("the statement \"april.csv\""). Throws ImportError, one line that
+// name ("the statement \"april.csv\""). Throws CommandError, one line that
 // names the file, when it is missing, a folder or no regular file, or
 // cannot be opened or read.
 std::string inputFileBytes(FileSeam& seam, const std::string& path, const std::string& what);

@@ -3,12 +3,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "common/command_error.h"
 #include "common/ending_signals.h"
-#include "import_error.h"
 #include "import_history.h"
 #include "services/fatal.h"
 #include "shell/history_entry.h"
@@ -20,10 +19,14 @@ namespace brambledge {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+constexpr char kUnchanged[] = "the ledger is as it was";
 
-std::string stopMessage(const ProgramStop& stop) {
-  return std::string(errorMessage(stop.errorNumber()));
+// A write of `file` that the program's services stopped.
+CommandError stoppedWriting(const std::string& file, const ProgramStop& stop, std::string detail) {
+  return CommandError(Failure{.kind = FailureKind::kCannotWrite,
+                              .file = file,
+                              .detail = std::move(detail),
+                              .programReason = stop.reportLine()});
 }
 
 // The journal's whole records as they stand, byte for byte.
@@ -72,54 +75,52 @@ class NewJournal {
                                  const struct stat& journal) {
     // Made so that an ending signal removes it (ending_signals.h).
     const int fd = makeTemporaryFile(seam_, path_);
-    if (fd < 0) fail("cannot make", errno);
+    if (fd < 0) fail(FailureKind::kCannotOpen, errno);
     made_ = true;
-    const auto failClosing = [&](const std::string& what) {
+    const auto failClosing = [&](FailureKind kind) {
       const int error = errno;
       seam_.close(fd);
-      fail(what, error);
+      fail(kind, error);
     };
     struct stat made {};
-    if (seam_.fstat(fd, &made) != 0) failClosing("cannot examine");
+    if (seam_.fstat(fd, &made) != 0) failClosing(FailureKind::kCannotExamine);
+    // The journal's owner and mode are written into the new journal.
     if ((made.st_uid != journal.st_uid || made.st_gid != journal.st_gid) &&
         seam_.fchown(fd, journal.st_uid, journal.st_gid) != 0) {
-      failClosing("cannot give the journal's owner to");
+      failClosing(FailureKind::kCannotWrite);
     }
-    if (seam_.fchmod(fd, journal.st_mode & 07777) != 0) {
-      failClosing("cannot give the journal's permissions to");
-    }
+    if (seam_.fchmod(fd, journal.st_mode & 07777) != 0) failClosing(FailureKind::kCannotWrite);
     std::vector<std::string> added;
     try {
       added = recordBytes(seam_, path_, records);
     } catch (const ProgramStop& stop) {
-      errno = 0;
       seam_.close(fd);
-      throw ImportError("cannot write the new journal " + quoted(path_) + ": " + stopMessage(stop) +
-                        "; the ledger is as it was");
+      throw stoppedWriting(path_, stop, kUnchanged);
     }
     for (const std::string& record : added) bytes += record;
     if (const int error = writeWholeAt(seam_, fd, bytes.data(), bytes.size(), 0)) {
       errno = error;
-      failClosing("cannot write");
+      failClosing(FailureKind::kCannotWrite);
     }
-    if (retryInterrupted([&] { return seam_.fsync(fd); }) != 0) failClosing("cannot sync");
-    if (seam_.close(fd) != 0) fail("cannot write", errno);
+    if (retryInterrupted([&] { return seam_.fsync(fd); }) != 0) {
+      failClosing(FailureKind::kCannotWrite);
+    }
+    if (seam_.close(fd) != 0) fail(FailureKind::kCannotWrite, errno);
     return added;
   }
 
   // The new journal under the journal's name, in one step: the import.
   void replace(const std::string& journal) {
     if (seam_.renameReplacing(path_.c_str(), journal.c_str()) != 0) {
-      fail("cannot give the journal's name to", errno);
+      fail(FailureKind::kCannotName, errno);
     }
     made_ = false;
     forgetTemporaryFile(path_);
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what, int error) {
-    throw ImportError(what + " the new journal " + quoted(path_) + ": " + std::strerror(error) +
-                      "; the ledger is as it was");
+  [[noreturn]] void fail(FailureKind kind, int error) {
+    throw systemFailure(kind, path_, error, kUnchanged);
   }
 
   FileSeam& seam_;
@@ -146,8 +147,7 @@ void recordInHistory(LedgerHistory& history, const LedgerFileNames& names, int t
   try {
     history.append(changes);
   } catch (const ProgramStop& stop) {
-    throw ImportError("cannot write the history " + quoted(names.history) + ": " +
-                      stopMessage(stop) + "; the ledger is as it was");
+    throw stoppedWriting(names.history, stop, kUnchanged);
   }
 }
 
@@ -162,26 +162,36 @@ void appendToJournal(RecordFiles& files, const LedgerFileNames& names, LedgerHis
     try {
       old = journalBytes(files, transactions);
     } catch (const ProgramStop& stop) {
-      throw ImportError("cannot read the journal " + quoted(names.journal) + ": " +
-                        stopMessage(stop) + "; the ledger is as it was");
+      throw CommandError(Failure{.kind = FailureKind::kCannotRead,
+                                 .file = names.journal,
+                                 .detail = kUnchanged,
+                                 .programReason = stop.reportLine()});
     }
     const std::vector<std::string> added = newJournal.write(std::move(old), records, journal);
     recordInHistory(history, names, transactions, records, added);
     newJournal.replace(names.journal);
   }
   const int total = transactions + static_cast<int>(records.size());
+  const std::string done = "the import is in the journal, which now holds " +
+                           std::to_string(total) +
+                           " transactions (the program counts the journal's records, not the "
+                           "company record's count)";
   try {
     syncFolderOf(seam, names.journal);
+  } catch (const ProgramStop& stop) {
+    throw CommandError(Failure{.kind = FailureKind::kCannotSyncFolder,
+                               .file = names.journal,
+                               .detail = done,
+                               .programReason = stop.reportLine()});
+  }
+  try {
     const CompanyRecord company = bindCompanyRecord(files);
     files.readRecord(kCompanyFile, 1);
     storeLastTransaction(files, company, static_cast<float>(total));
     writeLedgerRecord(files, history, kCompanyFile, 1, kImportOperation);
     files.syncWrites();
   } catch (const ProgramStop& stop) {
-    throw ImportError("the import is in the journal, which now holds " + std::to_string(total) +
-                      " transactions, but then: " + stopMessage(stop) +
-                      " (the program counts the journal's records, not the company record's "
-                      "count)");
+    throw stoppedWriting(names.company, stop, done);
   }
 }
 

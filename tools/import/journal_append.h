@@ -38,10 +38,10 @@ struct AppendedRecord {
 // its lock held, `history` set on the ledger. The new
 // journal has the owner, group and permission bits of `journal` (the held
 // journal's status); an ending signal removes it (ending_signals.h).
-// Throws ImportError, the ledger as it was and the new journal removed,
+// Throws CommandError, the ledger as it was and the new journal removed,
 // naming the file that failed (the journal, the new journal, the history),
 // when the new journal cannot be written or named or the history written;
-// throws ImportError saying that the import is in the journal when a later
+// throws CommandError saying that the import is in the journal when a later
 // step fails (the folder's sync, the company record's count).
 void appendToJournal(RecordFiles& files, const LedgerFileNames& names, LedgerHistory& history,
                      int transactions, const std::vector<AppendedRecord>& records,
