@@ -132,6 +132,23 @@ TEST(LinkedLedgers, EveryWriterRefusesAFileSharedWithAnotherLedger) {
   std::printf("links refused in the program's words: %d of 32\n", refused);
 }
 
+// The spool is never a ledger's history: a report printed to a spool that
+// is a hard link to one stops the program and leaves the history whole.
+TEST(LinkedLedgers, TheSpoolIsNeverAHistory) {
+  LedgerFolder ledgers;
+  const fs::path folder = ledgers.path();
+  for (const char* ledger : {"DEMO", "OTHER"}) {
+    ASSERT_EQ(runIn(folder, {BRAMBLEDGE_SAMPLE_PROGRAM, ledger}, "").status, 0);
+  }
+  fs::create_hard_link(folder / "OTHER.history.txt", folder / "LPT1.PRN");
+  const std::string history = readFile(folder / "OTHER.history.txt");
+  const Finished program =
+      runIn(folder, {BRAMBLEDGE_PROGRAM}, startUpKeys("DEMO") + "5\nY\n\n10\n");
+  EXPECT_NE(program.status, 0);
+  EXPECT_NE(program.err.find("(LPT1.PRN: a file of the books)"), std::string::npos) << program.err;
+  EXPECT_EQ(readFile(folder / "OTHER.history.txt"), history);
+}
+
 // A history with a second name that is no ledger's (a backup's hard link)
 // keeps a writer from the ledger, whose history it appends to, but not a
 // reader of the books.
