@@ -37,6 +37,13 @@ std::optional<unsigned char> controlByteIn(std::string_view field) {
   return std::nullopt;
 }
 
+// "1 record", "3 whole records".
+std::string records(std::uint64_t count, std::string_view kind) {
+  std::string text = std::to_string(count);
+  if (!kind.empty()) text += " " + std::string(kind);
+  return text + (count == 1 ? " record" : " records");
+}
+
 std::string hexByte(unsigned char byte) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", byte);
@@ -201,14 +208,14 @@ class RecordChecker {
   void checkCompany() {
     const std::string where = "company record";
     checkControlBytes(where, "company name", ledger_.companyName);
-    const std::uint64_t records = wholeRecordsIn(ledger_.journalBytes, kRecordLength);
+    const std::uint64_t wholeRecords = wholeRecordsIn(ledger_.journalBytes, kRecordLength);
     const std::string_view field = ledger_.lastTransaction;
     const NumberScan scan = scanNumber(field);
     const bool agrees = numberTextFit(field) != NumberTextFit::kTextAfter && !scan.overflow &&
-                        scan.value == static_cast<double>(records);
+                        scan.value == static_cast<double>(wholeRecords);
     if (!agrees) {
       add(where, "the last transaction number " + quotedField(field) + " is not the " +
-                     std::to_string(records) + " whole records of the journal");
+                     records(wholeRecords, "whole") + " of the journal");
     }
   }
 
@@ -230,13 +237,15 @@ class RecordChecker {
       }
     }
     if (ledger_.journalRecordsLeftOut > 0) {
-      add("files", "the journal holds " + std::to_string(ledger_.journalRecordsLeftOut) +
-                       " records after the " + std::to_string(kMaxJournalRecords) +
+      add("files", "the journal holds " +
+                       records(static_cast<std::uint64_t>(ledger_.journalRecordsLeftOut), "") +
+                       " after the " + std::to_string(kMaxJournalRecords) +
                        " that the program reads: no listing or report shows them");
     }
     if (ledger_.chartRecordsLeftOut > 0) {
-      add("files", "the chart holds " + std::to_string(ledger_.chartRecordsLeftOut) +
-                       " records after the " + std::to_string(kMaxAccounts) +
+      add("files", "the chart holds " +
+                       records(static_cast<std::uint64_t>(ledger_.chartRecordsLeftOut), "") +
+                       " after the " + std::to_string(kMaxAccounts) +
                        " that the program reads: no listing or report shows them");
     }
   }
