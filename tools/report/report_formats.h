@@ -9,12 +9,8 @@
 
 namespace brambledge {
 
-// An amount as the program writes it through a mask of `width` characters,
-// two decimals, right-justified: "    1234.50"; "%" and the number where it
-// does not fit.
-std::string maskedAmount(double amount, std::size_t width);
-
-// The same figure without the blanks around it, for CSV and HTML.
+// An amount as the program writes it through a mask with two decimals,
+// without the blanks before it: "1234.50", "-0.25".
 std::string plainAmount(double amount);
 
 // The characters of a UTF-8 text.

@@ -10,7 +10,9 @@ namespace brambledge {
 namespace {
 
 constexpr std::size_t kLabelWidth = 32;
-constexpr std::size_t kAmountWidth = 12;  // "    1234.50" after a blank
+// A column of figures: at least "   1234.50" after two blanks, wider where a
+// figure or the heading needs it.
+constexpr std::size_t kAmountWidth = 12;
 constexpr std::size_t kTitleColumn = 20;
 constexpr std::size_t kPageWidth = 80;
 
@@ -35,13 +37,24 @@ void addLine(std::string& out, std::string line) {
   out += '\n';
 }
 
-// A column wide enough for its label and an amount of eight places.
-std::vector<std::size_t> columnWidths(const std::vector<std::string>& labels) {
+// Each column's width: its heading's or its widest figure's, with at least
+// one blank before it.
+std::vector<std::size_t> columnWidths(const ReportTable& table) {
   std::vector<std::size_t> widths;
-  for (const std::string& label : labels) {
+  for (const std::string& label : table.columns) {
     widths.push_back(std::max(kAmountWidth, displayWidth(label) + 1));
   }
+  for (const ReportLine& line : table.lines) {
+    for (std::size_t i = 0; i < line.cells.size() && i < widths.size(); ++i) {
+      if (line.cells[i]) widths[i] = std::max(widths[i], plainAmount(*line.cells[i]).size() + 1);
+    }
+  }
   return widths;
+}
+
+// A figure as the program writes it, right-justified in `width`.
+std::string amountIn(double amount, std::size_t width) {
+  return rightAligned(plainAmount(amount), width);
 }
 
 void addHeading(std::string& out, const std::string& companyName, const std::string& title,
@@ -65,23 +78,18 @@ std::size_t displayWidth(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string maskedAmount(double amount, std::size_t width) {
-  // The digits before the point that the width leaves, at most the mask's.
-  const std::size_t digits = std::min<std::size_t>(width - 3, 21);
-  MaskWalk walk(std::string(digits, '#') + ".##");
+std::string plainAmount(double amount) {
+  // Room for every figure the number range holds in plain digits; the mask
+  // walk gives the program's form, with its overflow mark beyond.
+  MaskWalk walk(std::string(21, '#') + ".##");
   std::string text;
   walk.appendNumber(text, amount, Precision::kDouble);
-  return rightAligned(text, width);
-}
-
-std::string plainAmount(double amount) {
-  std::string text = maskedAmount(amount, 24);
   text.erase(0, text.find_first_not_of(' '));
   return text;
 }
 
 std::string textReport(const ReportTable& table) {
-  const std::vector<std::size_t> widths = columnWidths(table.columns);
+  const std::vector<std::size_t> widths = columnWidths(table);
   std::size_t width = kLabelWidth;
   for (const std::size_t column : widths) width += column;
   std::string out;
@@ -101,8 +109,7 @@ std::string textReport(const ReportTable& table) {
       case LineKind::kRule:
         text = std::string(kLabelWidth, ' ');
         for (const std::size_t column : widths) {
-          text +=
-              std::string(column - (kAmountWidth - 1), ' ') + std::string(kAmountWidth - 1, '-');
+          text += " " + std::string(column - 1, '-');
         }
         break;
       case LineKind::kAccount:
@@ -112,7 +119,7 @@ std::string textReport(const ReportTable& table) {
                       kLabelWidth);
         for (std::size_t i = 0; i < widths.size(); ++i) {
           const std::optional<double>& cell = line.cells[i];
-          text += cell ? maskedAmount(*cell, widths[i]) : std::string(widths[i], ' ');
+          text += cell ? amountIn(*cell, widths[i]) : std::string(widths[i], ' ');
         }
         break;
     }
@@ -123,18 +130,24 @@ std::string textReport(const ReportTable& table) {
 
 std::string textRegister(const Register& report) {
   const bool running = report.account.has_value();
+  std::size_t amountWidth = kAmountWidth;
+  std::size_t balanceWidth = kAmountWidth;
+  for (const RegisterLine& line : report.lines) {
+    amountWidth = std::max(amountWidth, plainAmount(line.amount).size() + 1);
+    if (line.balance) balanceWidth = std::max(balanceWidth, plainAmount(*line.balance).size() + 1);
+  }
   std::string out;
   addHeading(out, report.companyName, report.title, report.dates, kPageWidth);
   addLine(out, padded("DATE", 11) + rightAligned("TN", 4) + "  " + padded("DESCRIPTION", 20) +
-                   rightAligned("AMOUNT", kAmountWidth) + rightAligned("DEBIT", 7) +
+                   rightAligned("AMOUNT", amountWidth) + rightAligned("DEBIT", 7) +
                    rightAligned("CREDIT", 7) +
-                   (running ? rightAligned("BALANCE", kAmountWidth) : ""));
+                   (running ? rightAligned("BALANCE", balanceWidth) : ""));
   for (const RegisterLine& line : report.lines) {
     std::string text = padded(isoDate(line.date), 11) +
                        rightAligned(std::to_string(line.transaction), 4) + "  " +
-                       padded(line.description, 20) + maskedAmount(line.amount, kAmountWidth) +
+                       padded(line.description, 20) + amountIn(line.amount, amountWidth) +
                        rightAligned(line.debitAccount, 7) + rightAligned(line.creditAccount, 7);
-    if (line.balance) text += maskedAmount(*line.balance, kAmountWidth);
+    if (line.balance) text += amountIn(*line.balance, balanceWidth);
     addLine(out, text);
   }
   return out;
