@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 
+#include "services/one_line_text.h"
 #include "services/path_parts.h"
 
 namespace brambledge {
@@ -70,8 +71,6 @@ class HeldFiles {
   std::vector<int> descriptors_;
 };
 
-std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
-
 // A step of the mending that failed: what, and the system's reason.
 struct MendingFailed {
   std::string what;
@@ -96,7 +95,7 @@ const TemporaryLedger* begunNaming(const UnfinishedLedger& found, const LedgerFi
 
 void rename(FileSeam& seam, const std::string& from, const std::string& to) {
   if (seam.renameNoReplace(from.c_str(), to.c_str()) != 0) {
-    throw MendingFailed{"cannot name the file " + quotedPath(to), errno};
+    throw MendingFailed{"cannot name the file " + quotedName(to), errno};
   }
 }
 
@@ -113,9 +112,9 @@ void removeStopped(const UnfinishedLedger& found, const TemporaryLedger* finishi
                                       {temporary.journal, written.journal}}) {
       if (!there) continue;
       if (seam.unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw MendingFailed{"cannot remove " + quotedPath(path), errno};
+        throw MendingFailed{"cannot remove " + quotedName(path), errno};
       }
-      removed.push_back(quotedPath(path));
+      removed.push_back(quotedName(path));
     }
   }
 }
@@ -126,14 +125,14 @@ MendedLedger mendedAs(const TemporaryLedger* finishing, const LedgerFileNames& n
   for (const std::string& path : removed) list += (list.empty() ? "" : ", ") + path;
   if (finishing) {
     return {MendedLedger::kFinished,
-            "finished the ledger " + quotedPath(names.journal) +
+            "finished the ledger " + quotedName(names.journal) +
                 ", which a run stopped while naming its files had left without its "
                 "journal; they had been written and synced whole before" +
                 (list.empty() ? "" : "; removed " + list)};
   }
   return {MendedLedger::kRemoved, "removed " + list +
                                       ", left by a run stopped before it named the ledger " +
-                                      quotedPath(names.journal)};
+                                      quotedName(names.journal)};
 }
 
 }  // namespace
@@ -210,14 +209,14 @@ MendedLedger mendStoppedRun(const LedgerFileNames& names, FileSeam& seam) {
   const UnfinishedLedger found = findUnfinishedLedger(names, seam);
   if (found.listError != 0) {
     return {MendedLedger::kFailed,
-            "cannot look in the folder of " + quotedPath(names.journal) + ": " +
+            "cannot look in the folder of " + quotedName(names.journal) + ": " +
                 std::strerror(found.listError),
             found.listError};
   }
   if (found.state != UnfinishedLedger::State::kHalfWritten) return {};
   HeldFiles held(seam);
   if (!held.hold(filesOf(found, names, seam))) {
-    return {MendedLedger::kInUse, "the ledger " + quotedPath(names.journal) +
+    return {MendedLedger::kInUse, "the ledger " + quotedName(names.journal) +
                                       " is being written by another program: try again later"};
   }
   try {
@@ -232,7 +231,7 @@ MendedLedger mendStoppedRun(const LedgerFileNames& names, FileSeam& seam) {
     }
     bool opening = false;
     if (const int error = syncFolderOf(seam, names.journal, opening); error != 0) {
-      throw MendingFailed{"cannot sync the folder of " + quotedPath(names.journal), error};
+      throw MendingFailed{"cannot sync the folder of " + quotedName(names.journal), error};
     }
     return mendedAs(finishing, names, removed);
   } catch (const MendingFailed& failed) {

@@ -53,7 +53,7 @@ ClosingFigures closingFigures(const Books& books, const std::string& ledgerName)
   figures.sheet = computeBalanceSheet(books, figures.income);
   for (const ReportStop* stop : {&figures.income.stop, &figures.sheet.stop}) {
     if (stop->stopped()) {
-      throw refusal("the reports of \"" + oneLineText(ledgerName) + "\" stop with \"" +
+      throw refusal("the reports of " + quotedName(ledgerName) + " stop with \"" +
                     stopMessage(*stop) + "\": a value is beyond the number range");
     }
   }

@@ -35,17 +35,6 @@ std::string commodityAmount(double value, std::string_view commodity) {
 
 std::string quotedField(std::string_view stored) { return "\"" + fieldText(stored) + "\""; }
 
-std::string oneLineText(std::string_view text) {
-  std::string line(text);
-  for (char& c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = '?';
-  }
-  return line;
-}
-
-std::string quotedName(std::string_view text) { return "\"" + oneLineText(text) + "\""; }
-
 std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
                         std::string_view note) {
   constexpr std::size_t kAmountEndColumn = 60;

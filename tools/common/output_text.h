@@ -4,7 +4,11 @@
 
 #include <string>
 #include <string_view>
+
+// Texts from outside the books go out through oneLineText and quotedName.
 #include <vector>
+
+#include "services/one_line_text.h"
 
 namespace brambledge {
 
@@ -24,14 +28,6 @@ std::string commodityAmount(double value, std::string_view commodity);
 
 // The text in double quotes, for a comment: fieldText of the stored bytes.
 std::string quotedField(std::string_view stored);
-
-// A text from outside the ledger (the base name as given) made fit for one
-// line: each control character becomes "?".
-std::string oneLineText(std::string_view text);
-
-// A name from outside the ledger (a file's, a ledger's base name) as the
-// messages show it: in double quotes, made fit for one line.
-std::string quotedName(std::string_view text);
 
 // One posting line: the indent, the account, the amount with its end in
 // column 60 where the account name leaves room (two blanks at least before

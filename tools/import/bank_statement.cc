@@ -5,6 +5,7 @@
 #include "amount_text.h"
 #include "csv_rows.h"
 #include "services/numbers.h"
+#include "services/one_line_text.h"
 #include "source_digest.h"
 #include "source_text.h"
 
@@ -13,8 +14,6 @@ namespace brambledge {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string_view fieldOf(const CsvRow& row, const ImportRules& rules, ColumnField field) {
   const auto column = rules.columnOf(field);
@@ -115,16 +114,16 @@ void readRow(const CsvRow& row, const ImportRules& rules,
   Money money = moneyOf(row, rules);
   const std::string_view currency = trimmed(fieldOf(row, rules, ColumnField::kCurrency));
   if (!date) {
-    source.refusal =
-        "the date " + quoted(dateText) + " is not one of the format " + quoted(rules.dateFormat);
+    source.refusal = "the date " + quotedName(dateText) + " is not one of the format " +
+                     quotedName(rules.dateFormat);
   } else {
     source.date = *date;
     source.refusal = money.refusal;
   }
   if (source.refusal.empty() && rules.currency && !currency.empty() &&
       currency != *rules.currency) {
-    source.refusal = "the row is in " + quoted(visibleText(currency)) +
-                     ", and the rules' currency is " + quoted(*rules.currency);
+    source.refusal = "the row is in " + quotedName(visibleText(currency)) +
+                     ", and the rules' currency is " + quotedName(*rules.currency);
   }
   readBalance(row, rules, source);
   if (std::any_of(blocks.begin(), blocks.end(),

@@ -34,7 +34,7 @@ std::string refusalOf(const ImportPlan& plan) {
 
 std::string summary(const ImportPlan& plan, const std::string& baseName, bool dryRun,
                     bool refusedWhole) {
-  const std::string ledger = "\"" + oneLineText(baseName) + "\"";
+  const std::string ledger = quotedName(baseName);
   const std::string skipped = counted(plan.skipped, "skipped", "skipped");
   if (dryRun) {
     return "Dry run, nothing written to " + ledger + ": " +
@@ -114,7 +114,7 @@ std::string otherRows(const ImportPlan& plan) {
       skipped += "  " + place(row.source) + ": " + skipReason(row) + "\n";
     }
     if (row.outcome != RowOutcome::kRefused && row.formed.cutFrom) {
-      cut += "  " + place(row.source) + ": \"" + oneLineText(*row.formed.cutFrom) + "\" -> \"" +
+      cut += "  " + place(row.source) + ": " + quotedName(*row.formed.cutFrom) + " -> \"" +
              cp437ToUtf8(row.formed.record.description) + "\"\n";
     }
   }

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "services/numbers.h"
+#include "services/one_line_text.h"
 #include "source_text.h"
 
 namespace brambledge {
@@ -28,8 +29,6 @@ constexpr NamedField kFieldNames[] = {{"_", ColumnField::kIgnored},
 
 // The largest skip: more header rows than any statement has.
 constexpr int kMostSkipped = 1000;
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool isIndented(std::string_view line) {
   return !line.empty() && (line.front() == ' ' || line.front() == '\t');
@@ -98,19 +97,19 @@ class RulesReader {
 
   void once(std::string_view word) {
     if (std::find(seen_.begin(), seen_.end(), word) != seen_.end()) {
-      fail(quoted(word) + " is given twice");
+      fail(quotedName(word) + " is given twice");
     }
     seen_.emplace_back(word);
   }
 
   void needValue(std::string_view word, std::string_view value) const {
-    if (value.empty()) fail(quoted(word) + " needs a value");
+    if (value.empty()) fail(quotedName(word) + " needs a value");
   }
 
   std::string accountNumber(std::string_view word, std::string_view value) const {
     needValue(word, value);
     if (!isAccountNumberText(value)) {
-      fail(quoted(word) + " takes an account number, not " + quoted(value));
+      fail(quotedName(word) + " takes an account number, not " + quotedName(value));
     }
     return std::string(value);
   }
@@ -134,7 +133,7 @@ class RulesReader {
       } else if (value == "TAB") {
         rules_.separator = '\t';
       } else {
-        fail("\"separator\" is \",\", \";\" or TAB, not " + quoted(value));
+        fail("\"separator\" is \",\", \";\" or TAB, not " + quotedName(value));
       }
     } else if (word == "fields") {
       once(word);
@@ -166,7 +165,7 @@ class RulesReader {
       templates_.emplace_back(line_, std::string(value));
       rules_.descriptionTemplate = std::string(value);
     } else {
-      fail("unknown word " + quoted(word));
+      fail("unknown word " + quotedName(word));
     }
   }
 
@@ -178,13 +177,14 @@ class RulesReader {
       const auto known = std::find_if(std::begin(kFieldNames), std::end(kFieldNames),
                                       [&](const NamedField& field) { return field.name == name; });
       if (known == std::end(kFieldNames) && !isOwnFieldName(name)) {
-        fail("a field's name is a word of letters, digits, \"-\" and \"_\", not " + quoted(name));
+        fail("a field's name is a word of letters, digits, \"-\" and \"_\", not " +
+             quotedName(name));
       }
       const ColumnField field = known == std::end(kFieldNames) ? ColumnField::kNamed : known->field;
       if (field != ColumnField::kIgnored &&
           std::find(rules_.fieldNames.begin(), rules_.fieldNames.end(), name) !=
               rules_.fieldNames.end()) {
-        fail("the field " + quoted(name) + " is named twice");
+        fail("the field " + quotedName(name) + " is named twice");
       }
       rules_.fields.push_back(field);
       rules_.fieldNames.emplace_back(name);
@@ -201,14 +201,14 @@ class RulesReader {
       const std::string_view directive = value.substr(i, 2);
       ++i;
       if (directive != "%d" && directive != "%m" && directive != "%Y" && directive != "%y") {
-        fail("a date format takes %d, %m, %Y and %y, not " + quoted(directive));
+        fail("a date format takes %d, %m, %Y and %y, not " + quotedName(directive));
       }
       bool& seen = directive == "%d" ? day : directive == "%m" ? month : year;
-      if (seen) fail("the date format " + quoted(value) + " names a part twice");
+      if (seen) fail("the date format " + quotedName(value) + " names a part twice");
       seen = true;
     }
     if (!day || !month || !year)
-      fail("the date format " + quoted(value) + " needs %d, %m and a year");
+      fail("the date format " + quotedName(value) + " needs %d, %m and a year");
     rules_.dateFormat = std::string(value);
   }
 
@@ -268,7 +268,7 @@ class RulesReader {
     auto compiled =
         std::make_shared<const RE2>(re2::StringPiece(text.data(), text.size()), options);
     if (!compiled->ok()) {
-      fail("the pattern " + quoted(text) + " is no regular expression: " + compiled->error());
+      fail("the pattern " + quotedName(text) + " is no regular expression: " + compiled->error());
     }
     condition.pattern = std::move(compiled);
     return condition;
@@ -278,13 +278,13 @@ class RulesReader {
   std::size_t fieldColumn(std::string_view name) {
     if (!name.empty() && std::all_of(name.begin(), name.end(), isDigit)) {
       if (name.size() > 3 || std::stoi(std::string(name)) == 0) {
-        fail("the column " + quoted(name) + " is none from 1 to 999");
+        fail("the column " + quotedName(name) + " is none from 1 to 999");
       }
       return static_cast<std::size_t>(std::stoi(std::string(name)) - 1);
     }
     const auto found = std::find(rules_.fieldNames.begin(), rules_.fieldNames.end(), name);
     if (name.empty() || name == "_" || found == rules_.fieldNames.end()) {
-      fail("no field of \"fields\" is named " + quoted("%" + std::string(name)));
+      fail("no field of \"fields\" is named " + quotedName("%" + std::string(name)));
     }
     return static_cast<std::size_t>(found - rules_.fieldNames.begin());
   }
@@ -295,11 +295,11 @@ class RulesReader {
     const std::string_view value =
         space == std::string_view::npos ? std::string_view{} : withoutBlanks(content.substr(space));
     if (std::find(seen.begin(), seen.end(), word) != seen.end()) {
-      fail(quoted(word) + " is given twice in one block");
+      fail(quotedName(word) + " is given twice in one block");
     }
     seen.push_back(word);
     const auto noValue = [&] {
-      if (!value.empty()) fail(quoted(word) + " takes no value");
+      if (!value.empty()) fail(quotedName(word) + " takes no value");
     };
     if (word == "account2") {
       block.account2 = accountNumber(word, value);
@@ -317,7 +317,7 @@ class RulesReader {
       noValue();
       block.end = true;
     } else {
-      fail("a block takes account2, description, negate, skip or end, not " + quoted(word));
+      fail("a block takes account2, description, negate, skip or end, not " + quotedName(word));
     }
   }
 

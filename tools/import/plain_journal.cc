@@ -7,6 +7,7 @@
 
 #include "amount_text.h"
 #include "services/numbers.h"
+#include "services/one_line_text.h"
 #include "source_digest.h"
 #include "source_text.h"
 
@@ -25,8 +26,6 @@ constexpr std::string_view kTypedNoteEnd = "\" as typed";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string_view withoutBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -148,7 +147,7 @@ class JournalReader {
       return;
     }
     if (std::find(std::begin(kRefused), std::end(kRefused), word) != std::end(kRefused)) {
-      throw JournalError(number, "the directive " + quoted(word) +
+      throw JournalError(number, "the directive " + quotedName(word) +
                                      " changes how the journal reads: brambledge-import takes "
                                      "journals without it");
     }
@@ -166,7 +165,7 @@ class JournalReader {
     if (const auto date = journalDate(dateText)) {
       current_->date = *date;
     } else {
-      current_->refusal = "the date " + quoted(dateText) + " is not a date of the calendar";
+      current_->refusal = "the date " + quotedName(dateText) + " is not a date of the calendar";
     }
     if (rest.starts_with('*') || rest.starts_with('!')) rest = withoutBlanks(rest.substr(1));
     if (rest.starts_with('(')) {
@@ -207,9 +206,9 @@ class JournalReader {
       amountText = withoutBlanks(amountText.substr(0, equals));
     }
     if (posting.account.starts_with('(') || posting.account.starts_with('[')) {
-      refuse("the posting to " + quoted(posting.account) + " is virtual");
+      refuse("the posting to " + quotedName(posting.account) + " is virtual");
     } else if (amountText.find('@') != std::string_view::npos) {
-      refuse("the posting to " + quoted(posting.account) + " has a price");
+      refuse("the posting to " + quotedName(posting.account) + " has a price");
     } else if (!amountText.empty()) {
       posting.amount = ledgerAmount(amountText);
     }
@@ -243,8 +242,8 @@ class JournalReader {
     std::string commodity = reading.amount->currency;
     if (commodity.empty() && defaultCommodity_) commodity = *defaultCommodity_;
     if (!commodity.empty() && !isLedgerCommodity(commodity)) {
-      refuse("the amount " + quoted(visibleText(text)) + " is in " + quoted(commodity) +
-             ", and the ledger is in " + quoted(ledgerCommodity_));
+      refuse("the amount " + quotedName(visibleText(text)) + " is in " + quotedName(commodity) +
+             ", and the ledger is in " + quotedName(ledgerCommodity_));
       return std::nullopt;
     }
     return reading.amount;
@@ -263,7 +262,7 @@ class JournalReader {
   void readMarksDirective(std::string_view word, std::string_view value, int number) {
     inDirective_ = true;
     if (value.empty()) {
-      throw JournalError(number, "the directive " + quoted(word) + " needs a commodity");
+      throw JournalError(number, "the directive " + quotedName(word) + " needs a commodity");
     }
     const bool sample = value.find_first_of("0123456789") != std::string_view::npos;
     if (word == "D" || sample) {
@@ -278,8 +277,8 @@ class JournalReader {
     if (!content.starts_with("format")) return;
     const std::string commodity = takeSample(withoutBlanks(content.substr(6)), number);
     if (commodity != commodityOfDirective_) {
-      throw JournalError(number, "the format " + quoted(content) + " is not of the commodity " +
-                                     quoted(commodityOfDirective_));
+      throw JournalError(number, "the format " + quotedName(content) + " is not of the commodity " +
+                                     quotedName(commodityOfDirective_));
     }
   }
 

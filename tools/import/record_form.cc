@@ -19,8 +19,6 @@ namespace {
 constexpr int kFirstYear = 1969;
 constexpr int kLastYear = 2068;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // The text without case, blanks and zero bytes, for comparing descriptions
 // and names.
 std::string folded(std::string_view text) {
@@ -117,7 +115,7 @@ class RecordFormer {
         break;
     }
     if (entry == nullptr) {
-      formed_.refusal = "the account " + quoted(name.text) + " is not in the chart";
+      formed_.refusal = "the account " + quotedName(name.text) + " is not in the chart";
       return false;
     }
     return true;
@@ -141,7 +139,7 @@ class RecordFormer {
       learned = index ? chart_.byIndex(*index) : nullptr;
       const std::string number = std::to_string(i + 1);
       if (learned == nullptr) {
-        formed_.refusal = "the account " + quoted(withoutPadding(text)) + " of transaction " +
+        formed_.refusal = "the account " + quotedName(withoutPadding(text)) + " of transaction " +
                           number + ", which has the same description, is not in the chart";
         return false;
       }
@@ -151,7 +149,7 @@ class RecordFormer {
     }
     formed_.refusal =
         "no rule gives the other account, and no transaction of the books has the description " +
-        quoted(cp437ToUtf8(formed_.record.description));
+        quotedName(cp437ToUtf8(formed_.record.description));
     return false;
   }
 
