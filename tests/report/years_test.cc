@@ -9,15 +9,22 @@ namespace {
 
 constexpr Cents kGiftSales = 50000, kRent = 85000, kPlantSales = 120000;
 
-// DEMO, then DEMO84 closed from it with a new revenue account 43 and three
-// transactions: gift sales paid in cash, rent paid in cash, plant sales on
+// DEMO, then DEMO84 closed from it with account 41 renamed, a new revenue
+// account 43, and three transactions: gift sales paid in cash, rent paid in cash, plant sales on
 // account.
 void writeTwoYears(const LedgerFolder& folder) {
   writeSample(folder);
   const CommandResult close = runCommand(
       {BRAMBLEDGE_CLOSE_PROGRAM, "--retained", "30", folder.base("DEMO"), folder.base("DEMO84")});
   ASSERT_EQ(close.status, 0) << close.err;
-  folder.write("DEMO84A", folder.read("DEMO84A") + accountRecord("43", "GIFT SALES", "R"));
+  // Account 41 renamed in the second year, and a new account 43.
+  std::string chart = folder.read("DEMO84A");
+  for (std::size_t at = 0; at < chart.size(); at += 128) {
+    if (chart.compare(at, 2, "41") == 0) {
+      chart.replace(at, 128, accountRecord("41", "DESIGN FEES", "R"));
+    }
+  }
+  folder.write("DEMO84A", chart + accountRecord("43", "GIFT SALES", "R"));
   std::string journal = folder.read("DEMO84");
   const std::size_t opening = journal.size() / 128;
   journal += journalRecord("02/01/84", "GIFT SALES", "500.00", "1", "43") +
@@ -71,16 +78,15 @@ TEST(ReportYears, IncomeOfEachYearAndBothFromTwoLedgers) {
                                                  {"NET INCOME", kGiftSales + kPlantSales - kRent}};
   EXPECT_EQ(second, expected);
 
-  // The account of the second year alone has no figure in the first.
+  // The account of the second year alone has no figure in the first; an
+  // account renamed goes by its latest name.
   const CommandResult run = runReport(
       {"income", "--yearly", "--format", "csv", folder.base("DEMO"), folder.base("DEMO84")});
-  bool found = false;
-  for (const auto& row : csvRows(run.out)) {
-    if (row[0] != "43") continue;
-    found = true;
-    EXPECT_EQ(row, (std::vector<std::string>{"43", "GIFT SALES", "", "500.00", "500.00"}));
-  }
-  EXPECT_TRUE(found);
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const auto& row : csvRows(run.out)) rows[row[0]] = row;
+  EXPECT_EQ(rows["43"], (std::vector<std::string>{"43", "GIFT SALES", "", "500.00", "500.00"}));
+  EXPECT_EQ(rows["41"],
+            (std::vector<std::string>{"41", "DESIGN FEES", "7150.00", "0.00", "7150.00"}));
 }
 
 TEST(ReportYears, TheSecondYearsBalancesAreTheFirstsPlusItsTransactions) {
