@@ -3,8 +3,8 @@
 // line "---", then the statement; without that line, the whole input is the
 // statement under fixed rules. Properties: a refusal of the rules or of the
 // CSV is one of their errors, with a line inside the text; every row read
-// starts on a line of the text, names its source by a SHA-256, and has a
-// refusal or an amount of plain decimals; an amount field text is at most
+// starts on a line of the text, names its source by a SHA-256, and is left
+// out by the rules, or has a refusal or an amount of plain decimals; an amount field text is at most
 // 10 characters that read back within half a cent; descriptions in the PC
 // character set have a byte a character and count their "?".
 #include <cmath>
@@ -39,7 +39,7 @@ int linesIn(std::string_view text) {
 void checkRow(const brambledge::SourceRow& row, int lines) {
   FUZZ_CHECK(row.line >= 1 && row.line <= lines);
   FUZZ_CHECK(row.source.size() == 64);
-  if (!row.refusal.empty()) return;
+  if (!row.refusal.empty() || !row.leftOut.empty()) return;
   FUZZ_CHECK(!row.amount.empty());
   FUZZ_CHECK(row.amount.find_first_not_of("0123456789.") == std::string::npos);
   const brambledge::NumberScan read = brambledge::scanNumber(row.amount);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    for (const auto& row : brambledge::readPlainJournal(statement, "j.journal")) {
+    for (const auto& row : brambledge::readPlainJournal(statement, "j.journal", "USD")) {
       checkRow(row, lines);
     }
   } catch (const brambledge::JournalError& error) {
