@@ -35,4 +35,11 @@ inline constexpr int kCommandUsageStatus = 2;
 inline constexpr int kCheckFoundStatus = 1;
 inline constexpr int kCheckNotCheckedStatus = 3;
 
+// brambledge-history's, where a difference is not a failure: --verify found
+// one (or --expect does not hold), and a file of the ledger could not be
+// read or written, so that nothing was checked or done. Its refusals are
+// kCommandFailedStatus.
+inline constexpr int kHistoryDifferentStatus = 1;
+inline constexpr int kHistoryUnreadableStatus = 3;
+
 }  // namespace brambledge

@@ -63,6 +63,9 @@ std::vector<Pin> pins() {
       {"brambledge-history", "a difference found", tampered + history + " --verify DEMO", 1},
       {"brambledge-history", "refused", history + " --undo 999 DEMO", 1},
       {"brambledge-history", "a wrong command line", history + " --bogus DEMO", 2},
+      {"brambledge-history", "a file not written", history + " --before 1 DEMO /proc/NEW", 3},
+      {"brambledge-history", "an anchor that does not hold",
+       history + " --verify --expect 1:" + std::string(64, '0') + " DEMO", 1},
 
       {"brambledge-import", "imported", import + " DEMO april.csv", 0},
       {"brambledge-import", "failed", import + " NOPE april.csv", 1},

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/history_error.h"
+#include "common/command_error.h"
 #include "history_list.h"
 #include "history_options.h"
 #include "robustness/ledger_fixture.h"
@@ -31,7 +31,7 @@ HistoryResult history(const std::vector<std::string>& arguments) {
 std::string historyError(const std::vector<std::string>& arguments) {
   try {
     history(arguments);
-  } catch (const HistoryError& error) {
+  } catch (const CommandError& error) {
     return error.what();
   }
   return "";
@@ -117,18 +117,21 @@ TEST(HistoryUndo, ARoundTripAndItsRefusals) {
   {
     LedgerLock program(LockMode::kExclusive, systemFileSeam());
     ASSERT_EQ(program.acquire(fileNamesOf(folder.base())), LedgerLock::Result::kHeld);
-    EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
-              "the ledger \"" + folder.base() + "\" is open in another program: nothing is undone");
+    EXPECT_EQ(
+        historyError({"--undo", "3", folder.base()}),
+        "the ledger \"" + folder.base() +
+            "\" is open in Brambledge: try again once the program has ended; nothing is undone");
     // Nor is it read while the program may be writing it.
     EXPECT_EQ(
         historyError({"--verify", folder.base()}),
-        "the ledger \"" + folder.base() + "\" is open in another program: nothing is checked");
+        "the ledger \"" + folder.base() +
+            "\" is open in Brambledge: try again once the program has ended; nothing is checked");
   }
   // A journal cut short outside the program: record 2 is not put back
   // past its end.
   folder.write("L", changed.at("L").substr(0, kRecordLength));
   EXPECT_EQ(historyError({"--undo", "2", folder.base()}),
-            "the journal file is cut short: records 2 to 3, which the history holds, are missing: "
+            "the journal file is cut short: records 2 to 3, which the history holds, are missing; "
             "nothing is undone");
   EXPECT_EQ(folder.read("L").size(), std::size_t{kRecordLength});
   folder.write("L", changed.at("L"));
@@ -163,7 +166,7 @@ TEST(HistoryUndo, AHistoryThatIsALinkOrHasASecondNameIsRefused) {
   for (const auto link : {::symlink, ::link}) {
     ASSERT_EQ(link(elsewhere.c_str(), history.c_str()), 0);
     EXPECT_EQ(historyError({"--undo", "3", folder.base()}),
-              "THE HISTORY OF THAT LEDGER HAS A SECOND NAME.  USE ANOTHER NAME: nothing is undone");
+              "THE HISTORY OF THAT LEDGER HAS A SECOND NAME.  USE ANOTHER NAME; nothing is undone");
     EXPECT_EQ(ledgerOnDisk(folder), changed);
     EXPECT_EQ(folder.read("elsewhere.txt"), entries);
     ASSERT_EQ(std::remove(history.c_str()), 0);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/command_error.h"
 #include "common/history_check.h"
 #include "history_command.h"
-#include "common/history_error.h"
 #include "history_options.h"
 #include "robustness/ledger_fixture.h"
 #include "shell/history_entry.h"
@@ -29,7 +29,7 @@ HistoryResult history(const std::vector<std::string>& arguments) {
 std::string refusal(const std::vector<std::string>& arguments) {
   try {
     history(arguments);
-  } catch (const HistoryError& error) {
+  } catch (const CommandError& error) {
     return error.what();
   }
   return "";

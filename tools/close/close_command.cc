@@ -6,7 +6,6 @@
 #include "closing_proof.h"
 #include "common/command_error.h"
 #include "common/history_check.h"
-#include "common/history_error.h"
 #include "common/ledger_reader.h"
 #include "common/new_ledger.h"
 #include "common/output_text.h"
@@ -74,12 +73,8 @@ StoredLedger readLedgerBooks(const std::string& baseName, FileSeam& seam) {
 StoredLedger readOldLedger(const std::string& baseName, FileSeam& seam, std::string& head) {
   try {
     return readStoredLedger(baseName, seam, [&](const StoredLedger&, const LedgerFileNames& names) {
-      try {
-        if (const std::optional<HistoryAnchor> anchor = historyHead(names, seam)) {
-          head = anchorText(*anchor);
-        }
-      } catch (const HistoryError& error) {
-        throw refusal(error.what());
+      if (const std::optional<HistoryAnchor> anchor = historyHead(names, seam)) {
+        head = anchorText(*anchor);
       }
     });
   } catch (const ProgramStop& stop) {

@@ -34,6 +34,7 @@ constexpr FailureRow kFailureTable[] = {
     {FailureKind::kLedgerUnreadable, "cannot read the ledger LEDGER: REASON", kCommandFailedStatus},
     {FailureKind::kNewLedgerUnwritten, "cannot write the new ledger LEDGER: REASON",
      kCommandFailedStatus},
+    {FailureKind::kLedgerUnwritten, "cannot write the ledger LEDGER: REASON", kCommandFailedStatus},
     {FailureKind::kLedgerFilesUnknown,
      "cannot tell whether the files of LEDGER are another ledger's: REASON", kCommandFailedStatus},
     {FailureKind::kKeptFileUnknown, "cannot tell whether FILE is a file of a ledger: REASON",

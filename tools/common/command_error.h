@@ -31,6 +31,7 @@ enum class FailureKind {
   kLedgerInUse,         // `ledger` is open in the program
   kLedgerUnreadable,    // the program's services stopped reading `ledger`
   kNewLedgerUnwritten,  // a new `ledger` could not be written (`osError`)
+  kLedgerUnwritten,     // the program's services stopped writing `ledger`
   kLedgerFilesUnknown,  // whether `ledger`'s files are another's cannot be told
   kKeptFileUnknown,     // whether `file` is a ledger's or the spool cannot be told
   // A system call on `file` failed with `osError`.

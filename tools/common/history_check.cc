@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "common/history_error.h"
+#include "common/command_error.h"
 #include "services/sha256.h"
 #include "shell/history_reader.h"
 #include "shell/import_runs.h"
@@ -577,7 +577,7 @@ std::optional<HistoryAnchor> historyHead(const LedgerFileNames& names, FileSeam&
   });
   if (descriptor < 0) {
     if (errno == ENOENT) return std::nullopt;
-    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotOpen, names.history, errno);
   }
   struct stat status {};
   std::string last(kHistoryEntryLength, '\0');
@@ -594,7 +594,7 @@ std::optional<HistoryAnchor> historyHead(const LedgerFileNames& names, FileSeam&
   const int error = errno;
   seam.close(descriptor);
   if (!looked || got < 0) {
-    throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+    throw systemFailure(FailureKind::kCannotRead, names.history, error);
   }
   if (static_cast<std::size_t>(got) != last.size()) return std::nullopt;
   const std::optional<HistoryEntryView> entry = viewEntry(last);
@@ -609,7 +609,7 @@ std::optional<HistoryVerdict> verifyLedgerHistory(const LedgerFileNames& names, 
   });
   if (descriptor < 0) {
     if (errno == ENOENT) return std::nullopt;
-    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotOpen, names.history, errno);
   }
   HistoryChecker checker(options);
   HistoryReader reader(seam, descriptor);
@@ -618,7 +618,7 @@ std::optional<HistoryVerdict> verifyLedgerHistory(const LedgerFileNames& names, 
   const std::string tail(reader.tail());
   seam.close(descriptor);
   if (error != 0) {
-    throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+    throw systemFailure(FailureKind::kCannotRead, names.history, error);
   }
   return checker.finish(tail, readLedgerFiles(seam, names));
 }

@@ -107,12 +107,12 @@ std::vector<HistoryFinding> historyFindings(const HistoryBytes& history,
 
 // The number and the digest of the history's last whole entry, as it
 // stands (not checked); none when there is no history or it ends in no
-// entry. Throws HistoryError when it cannot be read.
+// entry. Throws CommandError when it cannot be read.
 std::optional<HistoryAnchor> historyHead(const LedgerFileNames& names, FileSeam& seam);
 
 // The history at names.history read through the seam, entry by entry, and
 // checked against the files (the caller holds the ledger's lock); none
-// when the ledger has no history. Throws HistoryError when a file cannot
+// when the ledger has no history. Throws CommandError when a file cannot
 // be read.
 std::optional<HistoryVerdict> verifyLedgerHistory(const LedgerFileNames& names, FileSeam& seam,
                                                   const HistoryCheckOptions& options = {});

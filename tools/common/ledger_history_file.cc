@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/history_error.h"
+#include "common/command_error.h"
 #include "services/spool_printer_port.h"
 #include "shell/ledger_identity.h"
 
@@ -21,26 +21,15 @@ void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::strin
     const BaseNameRefusal refusal =
         identityRefusal(names, lock, kDefaultSpoolPath, lock.seam(), lookError);
     if (lookError != 0) {
-      throw HistoryError("cannot tell whether the files of \"" + names.journal +
-                         "\" are another ledger's: " + std::strerror(lookError) + ": " + nothing);
+      throw CommandError(Failure{.kind = FailureKind::kLedgerFilesUnknown,
+                                 .ledger = names.journal,
+                                 .osError = lookError,
+                                 .detail = nothing});
     }
     if (refusal == BaseNameRefusal::kNone) return;
-    throw HistoryError(std::string(refusalMessage(refusal)) + ": " + nothing);
+    throw brambledge::refusal(std::string(refusalMessage(refusal)) + "; " + nothing);
   }
-  const std::string& file = lock.failedFile();
-  switch (result) {
-    case LedgerLock::Result::kInUse:
-      throw HistoryError("the ledger \"" + names.journal +
-                         "\" is open in another program: " + nothing);
-    case LedgerLock::Result::kMissing:
-      throw HistoryError("\"" + file + "\" is missing: " + nothing);
-    case LedgerLock::Result::kNotRegular:
-    case LedgerLock::Result::kOneFileTwice:
-      throw HistoryError("\"" + file + "\" is not a file of the ledger of its own: " + nothing);
-    default:
-      throw HistoryError("cannot lock \"" + file + "\": " + std::strerror(lock.osError()) + ": " +
-                         nothing);
-  }
+  throw lockFailure(lock, result, names.journal, nothing);
 }
 
 std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path) {
@@ -48,7 +37,7 @@ std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path
       [&] { return seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
   if (descriptor < 0) {
     if (errno == ENOENT) return std::nullopt;
-    throw HistoryError("cannot open \"" + path + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotOpen, path, errno);
   }
   std::string bytes;
   char chunk[65536];
@@ -59,7 +48,7 @@ std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path
     if (got < 0) {
       const int error = errno;
       seam.close(descriptor);
-      throw HistoryError("cannot read \"" + path + "\": " + std::strerror(error));
+      throw systemFailure(FailureKind::kCannotRead, path, error);
     }
     if (got == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
@@ -84,16 +73,15 @@ CheckedLedgerFiles readLedgerFiles(FileSeam& seam, const LedgerFileNames& names)
         [&] { return seam.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
     if (descriptor < 0) {
       if (errno == ENOENT) continue;
-      throw HistoryError("cannot open \"" + path + "\": " + std::strerror(errno));
+      throw systemFailure(FailureKind::kCannotOpen, path, errno);
     }
-    const auto failed = [&](const char* what) {
+    const auto failed = [&] {
       const int error = errno;
       seam.close(descriptor);
-      return HistoryError(std::string("cannot ") + what + " \"" + path +
-                          "\": " + std::strerror(error));
+      return systemFailure(FailureKind::kCannotRead, path, error);
     };
     struct stat status {};
-    if (seam.fstat(descriptor, &status) != 0) throw failed("read");
+    if (seam.fstat(descriptor, &status) != 0) throw failed();
     const std::size_t limit =
         static_cast<std::size_t>(recordsFileCanHold(static_cast<int>(i) + 1) + 1) * kRecordLength;
     std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), limit),
@@ -104,7 +92,7 @@ CheckedLedgerFiles readLedgerFiles(FileSeam& seam, const LedgerFileNames& names)
         return seam.pread(descriptor, bytes.data() + have, bytes.size() - have,
                           static_cast<off_t>(have));
       });
-      if (got < 0) throw failed("read");
+      if (got < 0) throw failed();
       if (got == 0) break;
       have += static_cast<std::size_t>(got);
     }

@@ -19,14 +19,14 @@ namespace brambledge {
 
 // Takes the ledger's lock, with its history where it has one: shared to
 // read, exclusive to write; then judges the held files by the program's
-// rule (identityRefusal). Throws HistoryError ending in `nothing` ("nothing
+// rule (identityRefusal). Throws CommandError ending in `nothing` ("nothing
 // is undone") when another program holds it, when a file is missing, is no
 // regular file, or cannot be opened or locked, or when the rule refuses the
 // files, in the program's words.
 void lockLedger(LedgerLock& lock, const LedgerFileNames& names, const std::string& nothing);
 
 // The whole of the file at `path`; none when there is no such file. Throws
-// HistoryError when it cannot be read.
+// CommandError when it cannot be read.
 std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path);
 
 // The three files' bytes by file number (index kJournalFile - 1 and on);
@@ -44,7 +44,7 @@ struct CheckedLedgerFiles {
   static CheckedLedgerFiles of(const LedgerFileBytes& files);
 };
 
-// Throws HistoryError when a file is there but cannot be read.
+// Throws CommandError when a file is there but cannot be read.
 CheckedLedgerFiles readLedgerFiles(FileSeam& seam, const LedgerFileNames& names);
 
 // A history's bytes in memory: its whole entries, and a last entry cut

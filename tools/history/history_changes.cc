@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/command_error.h"
 #include "common/held_signals.h"
 #include "common/history_check.h"
-#include "common/history_error.h"
 #include "common/ledger_history_file.h"
 #include "common/new_ledger.h"
 #include "services/fatal.h"
@@ -51,7 +51,7 @@ std::optional<HistoryEntry> changeAt(const LedgerFileNames& names, std::uint64_t
     return seam.open(names.history.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   });
   if (descriptor < 0) {
-    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotOpen, names.history, errno);
   }
   std::string bytes(kHistoryEntryLength, '\0');
   const ssize_t got = retryInterrupted([&] {
@@ -60,7 +60,7 @@ std::optional<HistoryEntry> changeAt(const LedgerFileNames& names, std::uint64_t
   });
   const int error = errno;
   seam.close(descriptor);
-  if (got < 0) throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+  if (got < 0) throw systemFailure(FailureKind::kCannotRead, names.history, error);
   if (static_cast<std::size_t>(got) != bytes.size()) return std::nullopt;
   std::optional<HistoryEntry> entry = parseEntry(bytes);
   if (!entry || entry->isStart() || static_cast<std::uint64_t>(entry->number) != number) {
@@ -76,7 +76,7 @@ std::optional<std::uint64_t> laterChange(const LedgerFileNames& names, const His
     return seam.open(names.history.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   });
   if (descriptor < 0) {
-    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotOpen, names.history, errno);
   }
   HistoryReader reader(seam, descriptor);
   std::optional<std::uint64_t> later;
@@ -90,8 +90,7 @@ std::optional<std::uint64_t> laterChange(const LedgerFileNames& names, const His
   }
   const int error = reader.osError();
   seam.close(descriptor);
-  if (error != 0)
-    throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+  if (error != 0) throw systemFailure(FailureKind::kCannotRead, names.history, error);
   return later;
 }
 
@@ -111,24 +110,23 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
     // first, as the program writes it.
     history.completeCommittedChanges(files);
   } catch (const ProgramStop& stop) {
-    throw HistoryError("cannot open the ledger: " + std::string(errorMessage(stop.errorNumber())) +
-                       ": " + nothing);
+    throw ledgerUnreadable(names.journal, stop);
   }
   const std::optional<HistoryVerdict> verdict = verifyLedgerHistory(names, seam);
-  if (!verdict) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
+  if (!verdict) throw refusal("the ledger \"" + names.journal + "\" has no history");
   for (const HistoryFinding& finding : verdict->findings) {
     if (aboutTheHistory(finding)) {
-      throw HistoryError("the history does not hold together (" + finding.text + "): " + nothing);
+      throw refusal("the history does not hold together (" + finding.text + "); " + nothing);
     }
   }
   const auto wanted = static_cast<std::uint64_t>(number);
   const std::optional<HistoryEntry> change = changeAt(names, wanted, seam);
-  if (!change) throw HistoryError(noChange(wanted, *verdict));
+  if (!change) throw refusal(noChange(wanted, *verdict));
   const std::string place = placeOf(change->fileNumber, change->recordNumber);
   if (!change->before) {
-    throw HistoryError("change " + std::to_string(number) + " added " + place +
-                       " and overwrote nothing; --before " + std::to_string(number) +
-                       " gives the ledger as it stood before it");
+    throw refusal("change " + std::to_string(number) + " added " + place +
+                  " and overwrote nothing; --before " + std::to_string(number) +
+                  " gives the ledger as it stood before it");
   }
   // The record must be what the history says it is: an outside change is
   // never undone over, whatever is given.
@@ -138,18 +136,18 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
                              (finding.kind == Kind::kFileCutShort &&
                               finding.item <= static_cast<std::uint64_t>(change->recordNumber)));
     if (thisRecord && !finding.isNote()) {
-      throw HistoryError(finding.text + ": " + nothing);
+      throw refusal(finding.text + "; " + nothing);
     }
   }
   if (const std::optional<std::uint64_t> later = laterChange(names, *change, seam);
       later && !force) {
-    throw HistoryError("change " + std::to_string(*later) + " changed " + place + " after change " +
-                       std::to_string(number) + ": give --force to undo it all the same");
+    throw refusal("change " + std::to_string(*later) + " changed " + place + " after change " +
+                  std::to_string(number) + ": give --force to undo it all the same");
   }
 
   try {
     if (!files.storedRecord(change->fileNumber, change->recordNumber)) {
-      throw HistoryError(place + " is no longer in the file: " + nothing);
+      throw refusal(place + " is no longer in the file: " + nothing);
     }
     const Field whole =
         files.bindLayout(change->fileNumber, {static_cast<std::size_t>(kRecordLength)})[0];
@@ -160,8 +158,10 @@ std::string undoChange(const LedgerFileNames& names, std::int64_t number, bool f
     writeLedgerRecord(files, history, change->fileNumber, change->recordNumber, kUndoOperation);
     files.closeAll();
   } catch (const ProgramStop& stop) {
-    throw HistoryError("cannot undo change " + std::to_string(number) + ": " +
-                       std::string(errorMessage(stop.errorNumber())));
+    throw CommandError(Failure{.kind = FailureKind::kLedgerUnwritten,
+                               .ledger = names.journal,
+                               .detail = "change " + std::to_string(number) + " is not undone",
+                               .programReason = stop.reportLine()});
   }
   return "change " + std::to_string(number) + " undone: " + place + " is as it stood before it\n";
 }
@@ -174,18 +174,17 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
   const auto wanted = static_cast<std::uint64_t>(number);
   const std::optional<HistoryVerdict> verdict =
       verifyLedgerHistory(names, seam, {std::nullopt, wanted});
-  if (!verdict) throw HistoryError("the ledger \"" + names.journal + "\" has no history");
+  if (!verdict) throw refusal("the ledger \"" + names.journal + "\" has no history");
   for (const HistoryFinding& finding : verdict->findings) {
     if (!finding.isNote()) {
-      throw HistoryError("the history and the files disagree (" + finding.text + "): " + nothing);
+      throw refusal("the history and the files disagree (" + finding.text + "); " + nothing);
     }
   }
-  if (!verdict->head || verdict->head->number < wanted)
-    throw HistoryError(noChange(wanted, *verdict));
+  if (!verdict->head || verdict->head->number < wanted) throw refusal(noChange(wanted, *verdict));
   const LedgerNames newNames = ledgerFileNames(newBase, kDefaultSpoolPath, seam);
   if (newNames.refusal != BaseNameRefusal::kNone) {
-    throw HistoryError("the ledger \"" + newBase +
-                       "\" cannot be named so: " + std::string(refusalMessage(newNames.refusal)));
+    throw refusal("the ledger \"" + newBase +
+                  "\" cannot be named so: " + std::string(refusalMessage(newNames.refusal)));
   }
   // A run stopped while writing that ledger is mended first, as
   // brambledge-close mends its own: a run stopped while naming the files had
@@ -197,7 +196,7 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
     mendedText = mended->message + "\n";
   }
   if (const auto file = existingFile(newNames.files, seam)) {
-    throw HistoryError(*file + " exists already: a ledger is never written over");
+    throw refusal(*file + " exists already: a ledger is never written over");
   }
 
   LedgerRecords records;
@@ -208,9 +207,9 @@ std::string writeLedgerBefore(const LedgerFileNames& names, std::int64_t number,
     // The new ledger holds what the old one held, byte for byte: a last
     // record cut short cannot be written as it was, so it is refused.
     if (file.size() % kRecordLength != 0) {
-      throw HistoryError("the " + fileWord(static_cast<int>(i) + 1) + " file before change " +
-                         std::to_string(number) + " ends in a record cut short (" +
-                         std::to_string(file.size() % kRecordLength) + " bytes): " + nothing);
+      throw refusal("the " + fileWord(static_cast<int>(i) + 1) + " file before change " +
+                    std::to_string(number) + " ends in a record cut short (" +
+                    std::to_string(file.size() % kRecordLength) + " bytes): " + nothing);
     }
     for (std::size_t at = 0; at < file.size(); at += kRecordLength) {
       lists[i]->push_back(file.substr(at, kRecordLength));

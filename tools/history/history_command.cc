@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/command_error.h"
 #include "common/history_check.h"
-#include "common/history_error.h"
 #include "common/ledger_history_file.h"
 #include "history_changes.h"
 #include "history_list.h"
+#include "services/exit_statuses.h"
 #include "shell/history_reader.h"
 #include "shell/ledger_layout.h"
 
@@ -33,7 +34,7 @@ int verify(const LedgerFileNames& names, const HistoryOptions& options, FileSeam
       verdictOf(names, seam, {options.expect, std::nullopt}, "nothing is checked");
   if (!verdict) {
     out("\"" + names.journal + "\" has no history yet: nothing to check\n");
-    return options.expect ? 1 : 0;
+    return options.expect ? kHistoryDifferentStatus : kCommandDoneStatus;
   }
   if (verdict->continues) {
     out("the history follows on from change " + std::to_string(verdict->continues->number) +
@@ -43,7 +44,7 @@ int verify(const LedgerFileNames& names, const HistoryOptions& options, FileSeam
   if (verdict->findingsLeftOut != 0) {
     out("and " + std::to_string(verdict->findingsLeftOut) + " more differences\n");
   }
-  if (!verdict->agrees()) return 1;
+  if (!verdict->agrees()) return kHistoryDifferentStatus;
   const std::uint64_t changes = verdict->entries == 0 ? 0 : verdict->entries - 1;
   const bool noted = !verdict->findings.empty();
   out("the history of \"" + names.journal + "\" is whole and its files agree" +
@@ -59,11 +60,11 @@ int verify(const LedgerFileNames& names, const HistoryOptions& options, FileSeam
 int head(const LedgerFileNames& names, FileSeam& seam, const HistoryOutput& out) {
   const std::optional<HistoryVerdict> verdict = verdictOf(names, seam, {}, "no head is given");
   if (!verdict || !verdict->head) {
-    throw HistoryError("\"" + names.journal + "\" has no history yet: no head is given");
+    throw refusal("\"" + names.journal + "\" has no history yet: no head is given");
   }
   if (!verdict->agrees()) {
-    throw HistoryError("the history of \"" + names.journal +
-                       "\" and its files disagree (see --verify): no head is given");
+    throw refusal("the history of \"" + names.journal +
+                  "\" and its files disagree (see --verify): no head is given");
   }
   out(anchorText(*verdict->head) + "\n");
   return 0;
@@ -78,7 +79,7 @@ int list(const LedgerFileNames& names, const ListFilter& filter, FileSeam& seam,
   });
   if (descriptor < 0) {
     if (errno == ENOENT) return 0;
-    throw HistoryError("cannot open \"" + names.history + "\": " + std::strerror(errno));
+    throw systemFailure(FailureKind::kCannotOpen, names.history, errno);
   }
   HistoryReader reader(seam, descriptor);
   try {
@@ -93,18 +94,33 @@ int list(const LedgerFileNames& names, const ListFilter& filter, FileSeam& seam,
   const int error = reader.osError();
   seam.close(descriptor);
   if (error != 0) {
-    throw HistoryError("cannot read \"" + names.history + "\": " + std::strerror(error));
+    throw systemFailure(FailureKind::kCannotRead, names.history, error);
   }
   return 0;
 }
 
 }  // namespace
 
+int historyFailureStatus(const CommandError& error) {
+  switch (error.kind()) {
+    case FailureKind::kUsage:
+      return kCommandUsageStatus;
+    case FailureKind::kRefused:
+    case FailureKind::kNoLedger:
+    case FailureKind::kNotRegularFile:
+    case FailureKind::kOneFileTwice:
+    case FailureKind::kLedgerInUse:
+      return kCommandFailedStatus;
+    default:
+      return kHistoryUnreadableStatus;
+  }
+}
+
 int runHistory(const HistoryOptions& options, FileSeam& seam, const HistoryOutput& out) {
   const LedgerFileNames names = fileNamesOf(options.base);
   struct stat status {};
   if (seam.stat(names.journal.c_str(), &status) != 0) {
-    throw HistoryError("there is no ledger \"" + options.base + "\": its journal is not there");
+    throw refusal("there is no ledger \"" + options.base + "\": its journal is not there");
   }
   switch (options.action) {
     case HistoryOptions::Action::kList:

@@ -1,9 +1,10 @@
 // brambledge-history: a Brambledge ledger's history of changes listed,
 // verified, undone, or the ledger written as it stood before a change.
+#include <cerrno>
 #include <cstdio>
 
+#include "common/command_error.h"
 #include "common/command_options.h"
-#include "common/history_error.h"
 #include "history_command.h"
 #include "history_options.h"
 
@@ -15,13 +16,18 @@ int main(int argc, char** argv) {
     // The list goes out line by line as the history is read.
     const auto out = [](std::string_view text) {
       if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-        throw brambledge::HistoryError("cannot write to standard output");
+        throw brambledge::systemFailure(brambledge::FailureKind::kCannotWrite, "", errno);
       }
     };
-    const int status = brambledge::runHistory(options, brambledge::systemFileSeam(), out);
-    if (std::fflush(stdout) != 0) {
-      throw brambledge::HistoryError("cannot write to standard output");
+    try {
+      const int status = brambledge::runHistory(options, brambledge::systemFileSeam(), out);
+      if (std::fflush(stdout) != 0) {
+        throw brambledge::systemFailure(brambledge::FailureKind::kCannotWrite, "", errno);
+      }
+      return status;
+    } catch (const brambledge::CommandError& error) {
+      std::fprintf(stderr, "brambledge-history: %s\n", error.what());
+      return brambledge::historyFailureStatus(error);
     }
-    return status;
   });
 }
