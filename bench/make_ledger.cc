@@ -35,7 +35,7 @@ class Figures {
 // BIG stands for a ledger written before there were histories: its records
 // are written without one, as the program opens such a ledger.
 void writeLedger(const std::string& baseName) {
-  RecordFiles files;
+  RecordFiles files(systemFileSeam());
   openLedgerFiles(files, fileNamesOf(baseName));
   const AccountRecord account = bindAccountRecord(files);
   const JournalRecord journal = bindJournalRecord(files);
