@@ -37,16 +37,30 @@ void addLine(std::string& out, std::string line) {
   out += '\n';
 }
 
+// Each cell's figure as text; "" for an empty cell.
+using CellTexts = std::vector<std::vector<std::string>>;
+
+CellTexts cellTextsOf(const ReportTable& table) {
+  CellTexts texts;
+  for (const ReportLine& line : table.lines) {
+    std::vector<std::string>& row = texts.emplace_back();
+    for (const std::optional<double>& cell : line.cells) {
+      row.push_back(cell ? plainAmount(*cell) : std::string());
+    }
+  }
+  return texts;
+}
+
 // Each column's width: its heading's or its widest figure's, with at least
 // one blank before it.
-std::vector<std::size_t> columnWidths(const ReportTable& table) {
+std::vector<std::size_t> columnWidths(const ReportTable& table, const CellTexts& texts) {
   std::vector<std::size_t> widths;
   for (const std::string& label : table.columns) {
     widths.push_back(std::max(kAmountWidth, displayWidth(label) + 1));
   }
-  for (const ReportLine& line : table.lines) {
-    for (std::size_t i = 0; i < line.cells.size() && i < widths.size(); ++i) {
-      if (line.cells[i]) widths[i] = std::max(widths[i], plainAmount(*line.cells[i]).size() + 1);
+  for (const std::vector<std::string>& row : texts) {
+    for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+      widths[i] = std::max(widths[i], row[i].size() + 1);
     }
   }
   return widths;
@@ -80,8 +94,10 @@ std::size_t displayWidth(std::string_view text) {
 
 std::string plainAmount(double amount) {
   // Room for every figure the number range holds in plain digits; the mask
-  // walk gives the program's form, with its overflow mark beyond.
-  MaskWalk walk(std::string(21, '#') + ".##");
+  // walk gives the program's form, with its overflow mark beyond. One walk
+  // serves every amount: it reads the mask's fields once.
+  thread_local MaskWalk walk(std::string(21, '#') + ".##");
+  walk.rewind();
   std::string text;
   walk.appendNumber(text, amount, Precision::kDouble);
   text.erase(0, text.find_first_not_of(' '));
@@ -89,7 +105,8 @@ std::string plainAmount(double amount) {
 }
 
 std::string textReport(const ReportTable& table) {
-  const std::vector<std::size_t> widths = columnWidths(table);
+  const CellTexts texts = cellTextsOf(table);
+  const std::vector<std::size_t> widths = columnWidths(table, texts);
   std::size_t width = kLabelWidth;
   for (const std::size_t column : widths) width += column;
   std::string out;
@@ -98,7 +115,8 @@ std::string textReport(const ReportTable& table) {
   for (std::size_t i = 0; i < widths.size(); ++i)
     labels += rightAligned(table.columns[i], widths[i]);
   addLine(out, labels);
-  for (const ReportLine& line : table.lines) {
+  for (std::size_t l = 0; l < table.lines.size(); ++l) {
+    const ReportLine& line = table.lines[l];
     std::string text;
     switch (line.kind) {
       case LineKind::kBlank:
@@ -118,8 +136,7 @@ std::string textReport(const ReportTable& table) {
                                                       : at(line.column, line.label),
                       kLabelWidth);
         for (std::size_t i = 0; i < widths.size(); ++i) {
-          const std::optional<double>& cell = line.cells[i];
-          text += cell ? amountIn(*cell, widths[i]) : std::string(widths[i], ' ');
+          text += rightAligned(texts[l][i], widths[i]);
         }
         break;
     }
