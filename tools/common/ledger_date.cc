@@ -1,5 +1,6 @@
 #include "common/ledger_date.h"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -9,15 +10,6 @@ namespace {
 
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2099;
-// Two-digit years below this are in the 2000s.
-constexpr int kCenturyPivot = 69;
-
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 std::string_view withoutPadding(std::string_view text) {
   const auto isPadding = [](char c) { return c == ' ' || c == '\0'; };
@@ -51,6 +43,19 @@ int digitsValue(std::string_view digits) {
 
 }  // namespace
 
+int yearOfTwoDigits(int twoDigits) {
+  const int year = 1900 + twoDigits;
+  return year < kFirstTwoDigitYear ? year + 100 : year;
+}
+
+bool isCalendarDay(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  return std::chrono::year_month_day{std::chrono::year{year},
+                                     std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
+}
+
 std::optional<CalendarDate> readLedgerDate(std::string_view text) {
   const auto groups = splitDigitGroups(withoutPadding(text));
   if (!groups || groups->size() != 3) return std::nullopt;
@@ -61,10 +66,9 @@ std::optional<CalendarDate> readLedgerDate(std::string_view text) {
   if (year.size() != 2 && year.size() != 4) return std::nullopt;
 
   CalendarDate date{digitsValue(year), digitsValue(month), digitsValue(day)};
-  if (year.size() == 2) date.year += date.year < kCenturyPivot ? 2000 : 1900;
+  if (year.size() == 2) date.year = yearOfTwoDigits(date.year);
   if (date.year < kFirstYear || date.year > kLastYear) return std::nullopt;
-  if (date.month < 1 || date.month > 12) return std::nullopt;
-  if (date.day < 1 || date.day > daysInMonth(date.year, date.month)) return std::nullopt;
+  if (!isCalendarDay(date.year, date.month, date.day)) return std::nullopt;
   return date;
 }
 

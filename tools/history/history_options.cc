@@ -1,10 +1,10 @@
 #include "history_options.h"
 
 #include <charconv>
-#include <chrono>
 #include <regex>
 
 #include "common/history_check.h"
+#include "common/ledger_date.h"
 #include "shell/ledger_names.h"
 
 namespace brambledge {
@@ -24,10 +24,7 @@ bool isDay(const std::string& text) {
   const auto part = [&](std::size_t at, std::size_t length) {
     return std::stoi(text.substr(at, length));
   };
-  return std::chrono::year_month_day{std::chrono::year{part(0, 4)},
-                                     std::chrono::month{static_cast<unsigned>(part(5, 2))},
-                                     std::chrono::day{static_cast<unsigned>(part(8, 2))}}
-      .ok();
+  return isCalendarDay(part(0, 4), part(5, 2), part(8, 2));
 }
 
 std::int64_t wholeNumber(const std::string& option, const std::string& text) {

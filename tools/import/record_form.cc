@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "amount_text.h"
+#include "common/ledger_date.h"
 #include "common/output_text.h"
 #include "import_rules.h"
 #include "services/cp437.h"
@@ -13,11 +14,6 @@
 namespace brambledge {
 
 namespace {
-
-// The years whose two digits the program's dates give back (69 to 99 the
-// 1900s).
-constexpr int kFirstYear = 1969;
-constexpr int kLastYear = 2068;
 
 // The text without case, blanks and zero bytes, for comparing descriptions
 // and names.
@@ -69,8 +65,9 @@ class RecordFormer {
     if (const auto date = programDate(row_.date)) {
       formed_.record.date = *date;
     } else {
-      return refused("the year " + std::to_string(row_.date.year) +
-                     " is not one that two digits give back (1969 to 2068)");
+      return refused(
+          "the year " + std::to_string(row_.date.year) + " is not one that two digits give back (" +
+          std::to_string(kFirstTwoDigitYear) + " to " + std::to_string(kLastTwoDigitYear) + ")");
     }
     if (const auto amount = amountFieldText(row_.amount)) {
       formed_.record.amount = *amount;
@@ -203,7 +200,8 @@ FormedRow formRecord(const SourceRow& row, const Books& books, const ChartAccoun
 }
 
 std::optional<std::string> programDate(const CalendarDate& date) {
-  if (date.year < kFirstYear || date.year > kLastYear) return std::nullopt;
+  // The program's dates hold two digits of the year.
+  if (date.year < kFirstTwoDigitYear || date.year > kLastTwoDigitYear) return std::nullopt;
   char text[32];
   std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month, date.day, date.year % 100);
   return std::string(text);
