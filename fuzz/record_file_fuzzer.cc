@@ -22,6 +22,7 @@
 #include "fuzz_check.h"
 #include "private_folder.h"
 #include "services/fatal.h"
+#include "services/file_seam.h"
 #include "services/record_file.h"
 
 namespace {
@@ -73,7 +74,8 @@ int badRecordError(int r) {
 
 class Session {
  public:
-  explicit Session(std::string first) : model_(std::move(first)) {
+  explicit Session(std::string first)
+      : files_(brambledge::systemFileSeam()), model_(std::move(first)) {
     std::ofstream(fileName(), std::ios::binary | std::ios::trunc) << model_;
     files_.openRecordFile(kFirst, fileName());
     field_ = files_.bindLayout(kFirst, {kLength}).front();
