@@ -14,12 +14,6 @@ namespace brambledge {
 
 namespace {
 
-constexpr double kHalfCent = 0.005;
-// Beyond about 5.6E12 a sum of doubles is only as exact as its last few
-// binary digits, and two sums of the same balances in another order differ
-// by more than half a cent: such figures agree within 2^-50 of their size.
-constexpr double kLastDigitsOfAFigure = 0x1p-50;
-
 std::string stopMessage(const ReportStop& stop) {
   try {
     stop.stopIfStopped();
@@ -68,8 +62,7 @@ std::string figureText(double value) {
 }
 
 bool sameToTheCent(double a, double b) {
-  const double size = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(a - b) < std::max(kHalfCent, size * kLastDigitsOfAFigure);
+  return std::fabs(a - b) < centTolerance(std::max(std::fabs(a), std::fabs(b)));
 }
 
 std::vector<std::string> closingDifferences(const Books& books, const ClosingFigures& closed,

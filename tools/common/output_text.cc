@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "services/cp437.h"
 
@@ -27,6 +28,12 @@ std::string decimalAmount(double value) {
   const std::size_t places = text.size() - point - 1;
   if (places < 2) text.append(2 - places, '0');
   return text;
+}
+
+double centTolerance(double size) {
+  constexpr double kHalfCent = 0.005;
+  constexpr double kLastDigitsOfADouble = 0x1p-50;
+  return kHalfCent + std::fabs(size) * kLastDigitsOfADouble;
 }
 
 std::string commodityAmount(double value, std::string_view commodity) {

@@ -23,6 +23,12 @@ std::string fieldText(std::string_view stored);
 // "0.005"), so the sums the accounting tools form are the program's own.
 std::string decimalAmount(double value);
 
+// How far apart two amounts of about `size` may lie and still be the same
+// to the cent: half a cent, and the last binary digits of a double of that
+// size (beyond about 5.6E12 two sums of the same amounts in another order
+// differ by more than half a cent, but within 2^-50 of their size).
+double centTolerance(double size);
+
 // decimalAmount followed by a blank and the commodity: "125.50 USD".
 std::string commodityAmount(double value, std::string_view commodity);
 

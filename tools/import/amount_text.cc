@@ -6,17 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/output_text.h"
 #include "services/cp437.h"
 #include "services/decimal_digits.h"
 #include "services/numbers.h"
+#include "shell/ledger_layout.h"
 #include "source_text.h"
 
 namespace brambledge {
 
 namespace {
-
-constexpr std::size_t kAmountWidth = 10;
-constexpr double kHalfCent = 0.005;
 
 // The decimals as digits: "00042" and "50" -> {"425", 2}.
 DecimalDigits digitsOf(const std::string& whole, const std::string& fraction) {
@@ -287,11 +286,9 @@ std::optional<std::string> amountFieldText(std::string_view decimals) {
   const std::vector<std::string> forms = {rounded(amount, 2), rounded(amount, 1),
                                           rounded(amount, 0), exponentForm(rounded(amount, 0))};
   for (const std::string& form : forms) {
-    if (form.size() > kAmountWidth) continue;
+    if (form.size() > kAmountField.width) continue;
     const NumberScan back = scanNumber(form);
-    // Half a cent, and the rounding of the two conversions to doubles.
-    if (!back.overflow &&
-        std::abs(back.value - scan.value) <= kHalfCent + std::abs(scan.value) * 0x1p-50) {
+    if (!back.overflow && std::abs(back.value - scan.value) <= centTolerance(scan.value)) {
       return form;
     }
   }
