@@ -188,6 +188,43 @@ TEST_F(RecordFileTest, EveryWriteIsOnDiskAndSyncedWhenWriteRecordReturns) {
   EXPECT_EQ(seam.callCount(SeamCall::kFdatasync), 4);
 }
 
+// Each step's refusal stops with the file's name and the system's reason
+// beside the numbered message, for standard error.
+TEST_F(RecordFileTest, AStopOnARefusedFileCarriesItsNameAndTheReason) {
+  const std::string journal = path("JOURNAL");
+  putOnDisk(journal, letterRecords(1));
+  const struct {
+    const char* label;
+    SeamCall call;
+    int osError;
+    std::string line;
+  } cases[] = {
+      {"open", SeamCall::kOpen, EACCES, "Too many files at address "},
+      {"read", SeamCall::kPread, EIO, "Disk Media Error at address "},
+      {"write", SeamCall::kPwrite, EROFS, "Disk Write Protect at address "},
+      {"sync", SeamCall::kFdatasync, EPERM, "Disk Write Protect at address "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    FaultyFileSeam seam;
+    seam.failNthCall(c.call, 1, c.osError);
+    RecordFiles files(seam);
+    try {
+      files.openRecordFile(1, journal, 0);
+      writeLetterRecords(files, 1, 1);
+      FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+      ASSERT_TRUE(stop.cause().has_value());
+      EXPECT_EQ(stop.cause()->fileName, journal);
+      EXPECT_EQ(stop.cause()->reason, std::strerror(c.osError));
+      EXPECT_TRUE(stop.reportLine().starts_with(c.line)) << stop.reportLine();
+      EXPECT_TRUE(
+          stop.reportLine().ends_with(" (" + journal + ": " + std::strerror(c.osError) + ")"))
+          << stop.reportLine();
+    }
+  }
+}
+
 TEST_F(RecordFileTest, ReadsAreServedFromMemoryTakenAtOpening) {
   const std::string onDisk = patternBytes(1000 * kRecord);
   putOnDisk(path("JOURNAL"), onDisk);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -79,19 +80,24 @@ TEST(SpoolPrinterPort, ASpoolThatIsNotARegularFileIsDeviceUnavailable) {
   // Opening a named pipe must neither wait for a reader nor feed one.
   ASSERT_EQ(::mkfifo(folder.file("PIPE").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("NOWHERE", folder.file("DANGLING").c_str()), 0);
+  // Each with the reason the stop adds on standard error.
   const struct {
     const char* label;
     std::string path;
+    std::string reason;
   } cases[] = {
-      {"a folder", folder.file("FOLDER")},
-      {"a missing folder", folder.file("MISSING/LPT1.PRN")},
-      {"a named pipe", folder.file("PIPE")},
-      {"a device", "/dev/null"},
-      {"a link that leads nowhere", folder.file("DANGLING")},
+      {"a folder", folder.file("FOLDER"), std::strerror(EISDIR)},
+      {"a missing folder", folder.file("MISSING/LPT1.PRN"), std::strerror(ENOENT)},
+      {"a named pipe", folder.file("PIPE"), std::strerror(ENXIO)},
+      {"a device", "/dev/null", "not a regular file"},
+      {"a link that leads nowhere", folder.file("DANGLING"), std::strerror(EEXIST)},
   };
   for (const auto& spool : cases) {
     SpoolPrinterPort port(spool.path, systemFileSeam());
     EXPECT_EQ(port.send("X"), kDeviceUnavailable) << spool.label;
+    ASSERT_TRUE(port.failureCause().has_value()) << spool.label;
+    EXPECT_EQ(port.failureCause()->fileName, spool.path) << spool.label;
+    EXPECT_EQ(port.failureCause()->reason, spool.reason) << spool.label;
   }
   EXPECT_FALSE(folder.exists("NOWHERE")) << "a spool was made through a link";
 }
@@ -130,6 +136,8 @@ TEST(SpoolPrinterPort, AWriteCutShortKeepsWhatFittedAndLosesTheRest) {
       SpoolPrinterPort port(folder.file("LPT1.PRN"), seam);
       ASSERT_EQ(port.send("0123456789ABCDEFGHIJ\r\n"), 0);
       EXPECT_EQ(port.flush(), c.errorNumber) << c.osError;
+      ASSERT_TRUE(port.failureCause().has_value());
+      EXPECT_EQ(port.failureCause()->reason, std::strerror(c.osError));
       const int writes = seam.callCount(SeamCall::kWrite);
       // The report is lost from the failure on: nothing more reaches the file.
       EXPECT_EQ(port.send("MORE\r\n"), c.errorNumber) << c.osError;
