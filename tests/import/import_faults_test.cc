@@ -87,8 +87,8 @@ struct Trial {
 
   // The program corrects the first row's transaction when the import is in
   // the journal, else the journal's last; then the same import again: every
-  // row once, the corrected one under its new description, and nothing left
-  // beside the journal.
+  // row once, the corrected one under its new description, nothing left
+  // beside the journal, and a history that tells no more than a crash.
   void expectCorrectedThenWholeOnce(bool imported) const {
     const int corrected = imported ? kDemoTransactions + 1 : kDemoTransactions;
     const ProgramRun correction =
@@ -107,6 +107,9 @@ struct Trial {
                 r == corrected ? "CORRECTED" : "RENT " + std::to_string(i));
     }
     for (const auto& [name, bytes] : folder.allFiles()) EXPECT_FALSE(isNewJournal(name)) << name;
+    const CommandResult verified =
+        runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", options.baseName});
+    EXPECT_EQ(verified.status, 0) << verified.out;
   }
 
   // The folder as it was before the import.
