@@ -429,3 +429,36 @@ TEST(ImportCommand, AFileThatCannotBeReadIsOneLineNamingIt) {
 
 }  // namespace
 }  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+TEST(ImportCommand, RowsTheRulesLeaveOutAreCountedAndListedAsSkipped) {
+  LedgerFolder folder;
+  writeDemo(folder);
+  folder.write("pay.csv",
+               "Date,Name,Status,Gross\n"
+               "1983-04-01,Seeds Ltd,Completed,-40.00\n"
+               "1983-04-02,Bulbs Inc,Pending,-15.00\n"
+               "Closing balance,,,925.00\n"
+               "Totals,,,-55.00\n");
+  folder.write("pay.csv.rules",
+               "skip 1\nfields date, description, status, amount\naccount1 1\naccount2 50\n"
+               "if %status ^Pending$\n  skip\nif %date ^Closing\n  end\n");
+  const std::string csv = folder.file("pay.csv");
+  const CommandResult run = runImport({folder.base("DEMO"), csv});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with(kImported + folder.base("DEMO") +
+                                  "\": 1 added, 2 skipped, 0 refused and left out.\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("Skipped:\n  " + csv +
+                         " line 3: left out by the rules (the block of line 5)\n  " + csv +
+                         " line 4: the rules' \"end\" (the block of line 7) leaves this row and "
+                         "every later one out\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(folder.read("DEMO").size(), 63u * 128);
+}
+
+}  // namespace
+}  // namespace brambledge::testing
