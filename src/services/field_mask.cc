@@ -5,9 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "services/decimal_digits.h"
+#include "services/fast_paths.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -118,54 +121,103 @@ void appendExponentForm(std::string& out, const DecimalDigits& value, bool negat
 
 }  // namespace
 
-// The fixed form of a count of hundredths whose digits beyond the field's
-// decimals are zeros: what appendFixedForm lays out from the same digits,
-// written straight from the count. False, with nothing appended, where
-// appendFixedForm gives up too.
-bool appendCountedHundredths(std::string& out, std::uint64_t count, bool negative, int digits,
-                             int decimals, bool hasPoint) {
-  // The integer part's digits, written from the right end of `integer`.
-  std::array<char, 20> integer;
-  std::size_t first = integer.size();
-  for (std::uint64_t rest = count / 100; rest > 0; rest /= 10) {
-    integer[--first] = static_cast<char>('0' + rest % 10);
-  }
-  const int integerDigits = static_cast<int>(integer.size() - first);
-  const int sign = negative ? 1 : 0;
-  const int excess = integerDigits + sign - digits;
-  if (excess >= 5) return false;
+namespace {
 
-  // Values below 1 print as 0.50, never .50, when the field has room.
-  const bool zeroBeforePoint = excess <= 0 && integerDigits == 0 && sign < digits;
-  const int integerLength = zeroBeforePoint ? 1 : integerDigits;
-  const std::size_t padding =
-      excess > 0 ? 0 : static_cast<std::size_t>(digits - sign - integerLength);
-  // The field's characters from the padding up to the decimals, then at once.
-  std::array<char, 32> text;
-  std::size_t length = 0;
-  if (excess > 0) text[length++] = '%';
-  if (negative) text[length++] = '-';
-  if (zeroBeforePoint) text[length++] = '0';
-  for (std::size_t i = first; i < integer.size(); ++i) text[length++] = integer[i];
-  if (hasPoint) {
-    text[length++] = '.';
-    if (decimals >= 1) text[length++] = static_cast<char>('0' + count / 10 % 10);
-    if (decimals >= 2) text[length++] = static_cast<char>('0' + count % 10);
+// The fixed form of a count of hundredths whose digits beyond the field's
+// decimals are zeros, for at most two decimals: what appendFixedForm lays
+// out from the same digits, written from the right into the field's
+// characters that end at `end`. False, with nothing written, where
+// appendFixedForm gives up or would widen the field with "%".
+bool writeCountedHundredths(char* end, std::uint64_t count, bool negative, int digits, int decimals,
+                            bool hasPoint) {
+  static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                   10,
+                                                   100,
+                                                   1000,
+                                                   10000,
+                                                   100000,
+                                                   1000000,
+                                                   10000000,
+                                                   100000000,
+                                                   1000000000,
+                                                   10000000000,
+                                                   100000000000,
+                                                   1000000000000,
+                                                   10000000000000,
+                                                   100000000000000,
+                                                   1000000000000000,
+                                                   10000000000000000,
+                                                   100000000000000000,
+                                                   1000000000000000000};
+  std::uint64_t integer = count / 100;
+  const int sign = negative ? 1 : 0;
+  // The integer part and the sign fit in the field's positions.
+  const int room = digits - sign;
+  if (room < 0 ||
+      (room < static_cast<int>(std::size(kPowersOfTen)) && integer >= kPowersOfTen[room])) {
+    return false;
   }
-  out.append(padding, ' ');
-  out.append(text.data(), length);
-  if (hasPoint && decimals > 2) out.append(static_cast<std::size_t>(decimals - 2), '0');
+  char* at = end;
+  if (hasPoint) {
+    const auto cents = static_cast<unsigned>(count - 100 * integer);
+    if (decimals >= 2) *--at = static_cast<char>('0' + cents % 10);
+    if (decimals >= 1) *--at = static_cast<char>('0' + cents / 10);
+    *--at = '.';
+  }
+  // Two digits at a time, from the right.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46"
+      "47484950515253545556575859606162636465666768697071727374757677787980818283848586878889909192"
+      "93"
+      "949596979899";
+  for (; integer >= 100; integer /= 100) {
+    const unsigned pair = static_cast<unsigned>(integer % 100);
+    *--at = kPairs[2 * pair + 1];
+    *--at = kPairs[2 * pair];
+  }
+  if (integer >= 10) {
+    *--at = kPairs[2 * integer + 1];
+    *--at = kPairs[2 * integer];
+  } else if (integer > 0) {
+    *--at = static_cast<char>('0' + integer);
+  }
+  // Values below 1 print as 0.50, never .50, when the field has room.
+  if (count < 100 && sign < digits) *--at = '0';
+  if (negative) *--at = '-';
+  char* const fieldStart = end - (digits + (hasPoint ? 1 + decimals : 0));
+  while (at != fieldStart) *--at = ' ';
   return true;
 }
+
+// The count of hundredths of a value the field shows without rounding, when
+// the shortcut can lay it out.
+std::optional<std::uint64_t> shortcutCount(double value, Precision precision, int decimals,
+                                           bool hasPoint) {
+  if (!hasPoint) decimals = 0;
+  if (decimals > 2) return std::nullopt;
+  // The count's last digits are the ones the field drops.
+  const std::uint64_t droppedUnit = decimals == 2 ? 1 : decimals == 1 ? 10 : 100;
+  const std::optional<std::uint64_t> count = itemHundredths(value, precision);
+  if (!count || *count % droppedUnit != 0) return std::nullopt;
+  return count;
+}
+
+}  // namespace
 
 bool appendHundredthsField(std::string& out, double value, Precision precision, int digits,
                            int decimals, bool hasPoint) {
   if (!hasPoint) decimals = 0;
-  // The count's last digits are the ones the field drops.
-  const std::uint64_t droppedUnit = decimals >= 2 ? 1 : decimals == 1 ? 10 : 100;
-  const std::optional<std::uint64_t> count = itemHundredths(value, precision);
-  return count && *count % droppedUnit == 0 &&
-         appendCountedHundredths(out, *count, value < 0, digits, decimals, hasPoint);
+  const std::optional<std::uint64_t> count = shortcutCount(value, precision, decimals, hasPoint);
+  if (!count) return false;
+  std::array<char, 32> field;
+  const std::size_t length = static_cast<std::size_t>(digits + (hasPoint ? 1 + decimals : 0));
+  if (length > field.size() || !writeCountedHundredths(field.data() + length, *count, value < 0,
+                                                       digits, decimals, hasPoint)) {
+    return false;
+  }
+  out.append(field.data(), length);
+  return true;
 }
 
 void appendNumericField(std::string& out, double value, Precision precision, int digits,
@@ -182,6 +234,7 @@ void MaskWalk::restart(std::string_view mask) {
   mask_.assign(mask);
   fields_.clear();
   fieldsFound_ = false;
+  plainNumber_ = false;
   rewind();
 }
 
@@ -201,10 +254,29 @@ void MaskWalk::appendText(std::string& out, std::string_view text, CallSite wher
 }
 
 void MaskWalk::appendNumber(std::string& out, double value, Precision precision, CallSite where) {
+  // A mask of one numeric field, at its start, takes the whole mask with the
+  // amount written into the field's columns.
+  if (plainNumber_ && !generalPathsOnly && !fieldWaiting_ &&
+      (position_ == 0 || position_ == mask_.size())) {
+    const MaskField& field = fields_.front();
+    if (const std::optional<std::uint64_t> count =
+            shortcutCount(value, precision, field.decimals, field.hasPoint)) {
+      const std::size_t at = out.size();
+      out.append(mask_);
+      if (writeCountedHundredths(out.data() + at + field.start + field.length, *count, value < 0,
+                                 field.digits, field.decimals, field.hasPoint)) {
+        position_ = mask_.size();
+        nextField_ = fields_.size();
+        return;
+      }
+      out.resize(at);
+    }
+  }
   const MaskField& field = takeField(out, where);
   if (!field.numeric) fatalError(kTypeMismatch, where);
   // Amounts and record numbers mostly take the shortcut.
-  if (!appendHundredthsField(out, value, precision, field.digits, field.decimals, field.hasPoint)) {
+  if (generalPathsOnly ||
+      !appendHundredthsField(out, value, precision, field.digits, field.decimals, field.hasPoint)) {
     appendNumericField(out, value, precision, field.digits, field.decimals, field.hasPoint);
   }
   appendLiteralsToNextField(out);
@@ -225,6 +297,7 @@ void MaskWalk::findFields(CallSite where) {
   }
   if (fields_.empty()) fatalError(kIllegalFunctionCall, where);
   fieldsFound_ = true;
+  plainNumber_ = fields_.size() == 1 && fields_.front().numeric;
 }
 
 const MaskField& MaskWalk::takeField(std::string& out, CallSite where) {
