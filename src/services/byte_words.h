@@ -46,4 +46,13 @@ bool noWordHasOne(std::string_view text, WordTest wordHasOne) {
   return !wordHasOne(word);
 }
 
+// True when every byte of the text is a printable ASCII character (codes 32
+// to 126): the screen, the transcript and the printer take such a text as
+// it stands, each character one column.
+inline bool isPlainText(std::string_view text) {
+  return noWordHasOne(text, [](std::uint64_t word) {
+    return anyByteBelow(word, 0x20) || anyByteAbove(word, 0x7E);
+  });
+}
+
 }  // namespace brambledge

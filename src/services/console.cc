@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/byte_words.h"
+#include "services/fast_paths.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -67,9 +69,19 @@ int Console::channelColumn() const {
   return channel_ == Channel::kScreen ? screen_.column() - 1 : printer_.column();
 }
 
+// A text of printable ASCII characters, most of what the program shows, is
+// looked at once here rather than by the screen, the transcript and the
+// printer each.
 void Console::writeCharacters(std::string_view characters) {
+  const bool plain = !generalPathsOnly && isPlainText(characters);
   if (channel_ == Channel::kScreen) {
-    screen_.writeCharacters(characters);
+    if (plain) {
+      screen_.writePlainCharacters(characters);
+    } else {
+      screen_.writeCharacters(characters);
+    }
+  } else if (plain) {
+    printer_.writePlainCharacters(characters, statementSite_);
   } else {
     printer_.writeCharacters(characters, statementSite_);
   }

@@ -95,6 +95,17 @@ void PipedBackEnd::charactersShown(std::string_view characters) {
   }
 }
 
+// Plain characters are their own UTF-8.
+void PipedBackEnd::plainCharactersShown(std::string_view characters) {
+  while (!characters.empty()) {
+    const std::string_view piece = characters.substr(0, kTranscriptSlack);
+    std::memcpy(transcript_.get() + transcriptLength_, piece.data(), piece.size());
+    transcriptLength_ += piece.size();
+    if (transcriptLength_ >= kTranscriptFlushSize) transcriptGrew();
+    characters.remove_prefix(piece.size());
+  }
+}
+
 void PipedBackEnd::rowEnded() { bufferText("\n"); }
 
 void PipedBackEnd::screenCleared() { bufferText("\f\n"); }

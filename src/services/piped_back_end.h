@@ -58,6 +58,7 @@ class PipedBackEnd : public ConsoleBackEnd, public ScreenObserver {
 
   void characterShown(std::uint8_t character) override;
   void charactersShown(std::string_view characters) override;
+  void plainCharactersShown(std::string_view characters) override;
   void rowEnded() override;
   void screenCleared() override;
 

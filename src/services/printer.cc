@@ -63,6 +63,15 @@ void Printer::writeCharacters(std::string_view characters, CallSite where) {
   if (runStart < characters.size()) send(characters.substr(runStart), where);
 }
 
+void Printer::writePlainCharacters(std::string_view characters, CallSite where) {
+  if (characters.size() < static_cast<std::size_t>(kPrinterWidth - column_)) {
+    send(characters, where);
+    column_ += static_cast<int>(characters.size());
+    return;
+  }
+  writeCharacters(characters, where);
+}
+
 void Printer::lineEnd(CallSite where) { endLine(where); }
 
 void Printer::flush(CallSite where) {

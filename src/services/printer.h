@@ -69,6 +69,8 @@ class Printer {
   // every line end tells the port. A port failure is fatal at `where`, the
   // follower told first which line the paper stopped in.
   void writeCharacters(std::string_view characters, CallSite where);
+  // The same for a text of printable ASCII characters only (isPlainText).
+  void writePlainCharacters(std::string_view characters, CallSite where);
 
   // A statement's line end: carriage return and line feed, then the port
   // told of it.

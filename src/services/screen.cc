@@ -102,15 +102,39 @@ void Screen::advanceRow() {
   if (observer_ != nullptr) observer_->rowEnded();
 }
 
+void Screen::noteWritten(std::string_view characters) {
+  const auto length = static_cast<std::uint32_t>(characters.size());
+  char* const at = journalRoom(1 + sizeof length + length);
+  at[0] = kWritten;
+  std::memcpy(at + 1, &length, sizeof length);
+  std::memcpy(at + 1 + sizeof length, characters.data(), length);
+}
+
 void Screen::writeCharacters(std::string_view characters) {
-  if (journaling_) {
-    const auto length = static_cast<std::uint32_t>(characters.size());
-    char* const at = journalRoom(1 + sizeof length + length);
-    at[0] = kWritten;
-    std::memcpy(at + 1, &length, sizeof length);
-    std::memcpy(at + 1 + sizeof length, characters.data(), length);
-  }
+  if (journaling_) noteWritten(characters);
   writeRuns(characters);
+}
+
+void Screen::writePlainCharacters(std::string_view characters) {
+  if (journaling_) noteWritten(characters);
+  writePlainRuns(characters);
+}
+
+// A row's worth at a time, as writeRuns takes them, with nothing to look at.
+void Screen::writePlainRuns(std::string_view characters) {
+  while (!characters.empty()) {
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns - state_.column + 1);
+    const std::size_t length = std::min(room, characters.size());
+    std::uint8_t* cells = &rowCells(state_.row)[state_.column - 1];
+    std::memcpy(cells, characters.data(), length);
+    if (observer_ != nullptr) observer_->plainCharactersShown(characters.substr(0, length));
+    characters.remove_prefix(length);
+    if (length == room) {
+      advanceRow();
+    } else {
+      state_.column += static_cast<int>(length);
+    }
+  }
 }
 
 // Writes the text a run at a time: the characters up to a line end or the

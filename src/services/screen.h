@@ -28,6 +28,9 @@ class ScreenObserver {
   // Characters shown one after another, as characterShown would be told of
   // them one at a time (which is what this default does).
   virtual void charactersShown(std::string_view characters);
+  // Characters that are all printable ASCII (codes 32 to 126), as
+  // charactersShown would be told of them (which is what this default does).
+  virtual void plainCharactersShown(std::string_view characters) { charactersShown(characters); }
   virtual void rowEnded() = 0;  // a line end or a wrap
   virtual void screenCleared() = 0;
 };
@@ -54,6 +57,9 @@ class Screen {
   // start a new line; code 0 shows as a blank; any other byte is shown as
   // its glyph.
   void writeCharacters(std::string_view characters);
+  // The same for a text of printable ASCII characters only (isPlainText),
+  // which needs no look at each byte.
+  void writePlainCharacters(std::string_view characters);
 
   // The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24.
   void newLine();
@@ -112,6 +118,8 @@ class Screen {
   // The changes themselves; the public calls note them in the journal first.
   void clearCells();
   void writeRuns(std::string_view characters);
+  void writePlainRuns(std::string_view characters);
+  void noteWritten(std::string_view characters);
   void advanceRow();
   void scrollRows();
   // Room for a change of `length` bytes at the journal's end.
