@@ -123,8 +123,8 @@ TEST(CheckCommand, ACrashsMarksInTheHistoryAreNotesNotFindings) {
             "2 notes in DEMO\n");
 }
 
-// Without a base name: every ledger of the folder in name order, and the
-// files a stopped command left for a ledger that is not there.
+// Without a base name: every ledger of the folder in name order, then what
+// stands of a ledger that is not there.
 TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {
   LedgerFolder folder;
   ASSERT_EQ(runRestricted({BRAMBLEDGE_SAMPLE_PROGRAM, "GOOD"}, folder.path(), {}).status, 0);
@@ -132,6 +132,11 @@ TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {
   folder.write("BADA", plainChart());
   folder.write("BADN", company("GARDEN SHOP", " 1"));
   folder.write("NEW~ABCDEA", "");
+  // What the program refuses to open: a chart and a company file without
+  // their journal, a history without its ledger.
+  folder.write("GONEA", plainChart());
+  folder.write("GONEN", company("GARDEN SHOP", " 0"));
+  folder.write("OLD.history.txt", "");
   const RestrictedRun run = check(folder, {});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out,
@@ -140,8 +145,13 @@ TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {
             "BAD: files: the balance sheet is 100.00 out of balance (total assets 100.00, "
             "liabilities plus capital 0.00): transaction 1 (100.00 to account 41, not in the "
             "chart)\n"
+            "GONE: files: the journal \"GONE\" is missing beside its chart and company file: "
+            "the program refuses the ledger\n"
             "NEW: files: \"NEW~ABCDEA\" was left by a command that was stopped while writing\n"
-            "2 findings in BAD, none in GOOD, 1 finding in NEW\n");
+            "OLD: files: \"OLD.history.txt\" stands without its ledger's files: the program "
+            "refuses a new ledger of that name\n"
+            "2 findings in BAD, none in GOOD, 1 finding in GONE, 1 finding in NEW, 1 finding in "
+            "OLD\n");
 }
 
 TEST(CheckCommand, ALedgerThatCannotBeCheckedIsSaidOnStandardError) {

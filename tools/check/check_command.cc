@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "common/command_error.h"
 #include "common/output_text.h"
@@ -15,6 +18,7 @@
 #include "services/path_parts.h"
 #include "shell/ledger_lock.h"
 #include "shell/ledger_names.h"
+#include "shell/unfinished_ledger.h"
 
 namespace brambledge {
 
@@ -29,8 +33,48 @@ struct Checked {
   std::string failure;  // empty when checked
 };
 
+// What the program refuses to open where a ledger's journal is missing, by
+// its own rule (findUnfinishedLedger): a chart and a company file without
+// their journal, or the history of a ledger whose files are gone.
+std::vector<std::pair<std::string, Finding>> remainsOfAbsentLedgers(
+    const std::vector<std::string>& names, const std::set<std::string>& present, FileSeam& seam) {
+  std::set<std::string> candidates;
+  for (const std::string& name : names) {
+    for (const std::string_view suffix :
+         {std::string_view("A"), std::string_view("N"), kHistorySuffix}) {
+      if (name.size() > suffix.size() && name.ends_with(suffix)) {
+        candidates.insert(name.substr(0, name.size() - suffix.size()));
+      }
+    }
+  }
+  std::vector<std::pair<std::string, Finding>> remains;
+  for (const std::string& baseName : candidates) {
+    if (present.contains(baseName)) continue;
+    const LedgerFileNames files = fileNamesOf(baseName);
+    switch (findUnfinishedLedger(files, seam).state) {
+      case UnfinishedLedger::State::kJournalMissing:
+        remains.push_back({baseName,
+                           {"files", "the journal " + quotedName(files.journal) +
+                                         " is missing beside its chart and company "
+                                         "file: the program refuses the ledger"}});
+        break;
+      case UnfinishedLedger::State::kHistoryOnly:
+        remains.push_back(
+            {baseName,
+             {"files", quotedName(files.history) + " stands without its ledger's files: the "
+                                                   "program refuses a new ledger of that name"}});
+        break;
+      case UnfinishedLedger::State::kNone:
+      case UnfinishedLedger::State::kHalfWritten:  // its left files are named
+        break;
+    }
+  }
+  return remains;
+}
+
 // The ledgers of the working folder by their base names, in name order,
-// and the files a stopped command left for a ledger that is not there.
+// and what stands of a ledger that is not there: the files a stopped
+// command left for it, a chart without its journal, a history alone.
 struct FolderLedgers {
   std::vector<std::string> baseNames;
   std::vector<Checked> leftForAbsentLedgers;
@@ -52,12 +96,17 @@ FolderLedgers folderLedgers(FileSeam& seam) {
   if (seam.listFolder(".", names) != 0) {
     throw systemFailure(FailureKind::kCannotListFolder, {}, errno);
   }
+  std::map<std::string, std::vector<Finding>> absent;
   for (const auto& [baseName, files] : leftFilesOfAbsentLedgers(names, folder.baseNames)) {
-    Checked left{baseName, {}, ""};
     for (const std::string& file : files) {
-      if (!ledgerInUse(file, seam)) left.findings.push_back(leftFileFinding(file));
+      if (!ledgerInUse(file, seam)) absent[baseName].push_back(leftFileFinding(file));
     }
-    if (!left.findings.empty()) folder.leftForAbsentLedgers.push_back(std::move(left));
+  }
+  for (auto& [baseName, findings] : remainsOfAbsentLedgers(names, journals, seam)) {
+    absent[baseName].push_back(std::move(findings));
+  }
+  for (auto& [baseName, findings] : absent) {
+    folder.leftForAbsentLedgers.push_back({baseName, std::move(findings), ""});
   }
   return folder;
 }
