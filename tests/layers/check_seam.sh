@@ -34,8 +34,6 @@ allowed=(
   "tools/pdf/font_file.h:filesystem"
   "tools/pdf/pdf_writer.cc:filesystem"
   "tools/pdf/pdf_writer.h:filesystem"
-  "tools/sample/main.cc:ifstream"             # the sample's source text, an input
-  "tools/import/import_command.cc:ifstream"   # the statements and rules given, inputs
 )
 
 is_allowed() {

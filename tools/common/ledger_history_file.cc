@@ -9,6 +9,7 @@
 
 #include "common/command_error.h"
 #include "services/spool_printer_port.h"
+#include "services/whole_file.h"
 #include "shell/ledger_identity.h"
 
 namespace brambledge {
@@ -40,20 +41,9 @@ std::optional<std::string> readWholeFile(FileSeam& seam, const std::string& path
     throw systemFailure(FailureKind::kCannotOpen, path, errno);
   }
   std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = retryInterrupted([&] {
-      return seam.pread(descriptor, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
-    });
-    if (got < 0) {
-      const int error = errno;
-      seam.close(descriptor);
-      throw systemFailure(FailureKind::kCannotRead, path, error);
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
+  const int error = brambledge::readWholeFile(seam, descriptor, bytes);
   seam.close(descriptor);
+  if (error != 0) throw systemFailure(FailureKind::kCannotRead, path, error);
   return bytes;
 }
 

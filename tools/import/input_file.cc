@@ -7,14 +7,9 @@
 
 #include "common/command_error.h"
 #include "common/output_text.h"
+#include "services/whole_file.h"
 
 namespace brambledge {
-
-namespace {
-
-constexpr std::size_t kChunk = 65536;
-
-}  // namespace
 
 std::string inputFileBytes(FileSeam& seam, const std::string& path, const std::string& what) {
   const std::string named = what + " " + quotedName(path);
@@ -38,14 +33,8 @@ std::string inputFileBytes(FileSeam& seam, const std::string& path, const std::s
   if (S_ISDIR(status.st_mode)) fail(refusal(named + " is a folder, not a file"));
   if (!S_ISREG(status.st_mode)) fail(refusal(named + " is not a regular file"));
   std::string bytes;
-  for (;;) {
-    bytes.resize(bytes.size() + kChunk);
-    const std::size_t at = bytes.size() - kChunk;
-    const ssize_t got = retryInterrupted(
-        [&] { return seam.pread(descriptor, bytes.data() + at, kChunk, static_cast<off_t>(at)); });
-    if (got < 0) fail(systemFailure(FailureKind::kCannotRead, path, errno));
-    bytes.resize(at + static_cast<std::size_t>(got));
-    if (got == 0) break;
+  if (const int error = readWholeFile(seam, descriptor, bytes); error != 0) {
+    fail(systemFailure(FailureKind::kCannotRead, path, error));
   }
   seam.close(descriptor);
   return bytes;

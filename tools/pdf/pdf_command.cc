@@ -17,6 +17,7 @@
 #include "services/file_seam.h"
 #include "services/path_parts.h"
 #include "services/spool_printer_port.h"
+#include "services/whole_file.h"
 #include "shell/ledger_identity.h"
 
 namespace brambledge {
@@ -38,15 +39,10 @@ class LockedSpool {
 
   std::string readAll() const {
     std::string bytes;
-    char buffer[1 << 16];
-    for (off_t offset = 0;;) {
-      const ssize_t got =
-          retryInterrupted([&] { return seam_.pread(fd_, buffer, sizeof buffer, offset); });
-      if (got < 0) throw systemFailure(FailureKind::kCannotRead, path_, errno);
-      if (got == 0) return bytes;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-      offset += got;
+    if (const int error = readWholeFile(seam_, fd_, bytes); error != 0) {
+      throw systemFailure(FailureKind::kCannotRead, path_, error);
     }
+    return bytes;
   }
 
   void empty() const {

@@ -8,10 +8,10 @@
 // errors (each is listed), a file of the ledger exists already, the program
 // would refuse the base name, or a file cannot be written; 2 for a wrong
 // command line.
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/command_error.h"
@@ -22,6 +22,8 @@
 #include "sample_source.h"
 #include "sample_writer.h"
 #include "services/exit_statuses.h"
+#include "services/file_seam.h"
+#include "services/whole_file.h"
 #include "shell/ledger_names.h"
 
 namespace {
@@ -38,10 +40,18 @@ constexpr char kHelpText[] =
     "  -h, --help         show this text\n"
     "      --version      show the version\n";
 
-std::string readSourceFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw brambledge::systemFailure(brambledge::FailureKind::kCannotRead, path, errno);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string readSourceFile(brambledge::FileSeam& seam, const std::string& path) {
+  const int descriptor = brambledge::retryInterrupted(
+      [&] { return seam.open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0); });
+  if (descriptor < 0) {
+    throw brambledge::systemFailure(brambledge::FailureKind::kCannotRead, path, errno);
+  }
+  std::string text;
+  const int error = brambledge::readWholeFile(seam, descriptor, text);
+  seam.close(descriptor);
+  if (error != 0)
+    throw brambledge::systemFailure(brambledge::FailureKind::kCannotRead, path, error);
+  return text;
 }
 
 int writeSample(const brambledge::CommandLine& line) {
@@ -51,9 +61,10 @@ int writeSample(const brambledge::CommandLine& line) {
   }
   const std::string baseName = line.operands.empty() ? "DEMO" : line.operands.front();
   if (baseName.empty()) throw brambledge::UsageError("the ledger's base name is empty");
+  brambledge::FileSeam& seam = brambledge::systemFileSeam();
   const auto sourcePath = line.value("source");
-  const std::string text =
-      sourcePath ? readSourceFile(*sourcePath) : std::string(brambledge::sample::kDemoLedgerSource);
+  const std::string text = sourcePath ? readSourceFile(seam, *sourcePath)
+                                      : std::string(brambledge::sample::kDemoLedgerSource);
 
   const brambledge::sample::SampleSource source = brambledge::sample::readSampleSource(text);
   for (const std::string& error : source.errors) {
@@ -63,7 +74,6 @@ int writeSample(const brambledge::CommandLine& line) {
 
   // The program's own rules for a base name: one it would refuse to open is
   // not written, and a drive letter in front names the working folder.
-  brambledge::FileSeam& seam = brambledge::systemFileSeam();
   const brambledge::LedgerNames names =
       brambledge::ledgerFileNames(baseName, brambledge::kDefaultSpoolPath, seam);
   if (names.refusal != brambledge::BaseNameRefusal::kNone) {
