@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "services/decimal_digits.h"
+#include "services/fast_paths.h"
 #include "services/fatal.h"
 
 namespace brambledge {
@@ -221,6 +222,17 @@ NumberScan nearestDouble(std::string_view text, Significand significand, std::in
 }  // namespace
 
 std::string numberText(double value, Precision precision) {
+  // A whole number below a million (the counts and record numbers the
+  // listings print) is its digits in either precision: no rounding to the
+  // precision's digits changes it, and it is always in fixed form.
+  if (!generalPathsOnly && std::fabs(value) < 1e6 && value == std::trunc(value)) {
+    std::array<char, 16> text;
+    text[0] = value < 0 ? '-' : ' ';
+    const auto end = std::to_chars(text.data() + 1, text.data() + text.size(),
+                                   static_cast<long>(std::fabs(value)))
+                         .ptr;
+    return std::string(text.data(), end);
+  }
   TextForm form = textForm(precision);
   DecimalDigits rounded = roundDigits(exactDigits(value), form.significantDigits);
   std::string text(1, value < 0 ? '-' : ' ');

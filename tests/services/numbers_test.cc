@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "services/fast_paths.h"
 #include "services/fatal.h"
 #include "support/fatal_error_of.h"
 
@@ -381,6 +382,24 @@ TEST(PlainDecimal, GivesTheRulesValueOrLeavesTheText) {
     EXPECT_EQ(std::signbit(*plain), std::signbit(scan.value)) << "\"" << text << "\"";
   }
   EXPECT_GT(taken, 20000);
+}
+
+// Whole numbers take a shortcut to their text; it gives what the general
+// rule gives, in both precisions, signs and zeros included.
+TEST(NumberText, WholeNumbersTakeTheShortcutToTheGeneralText) {
+  std::vector<double> values = {0.0, -0.0, 1, -1, 999999, -999999, 1e6, 65535, 32768, 0.5};
+  for (double v = 3; v < 1e6; v = v * 1.7 + 1) values.push_back(std::trunc(v));
+  for (const double value : values) {
+    for (const double signedValue : {value, -value}) {
+      for (const Precision precision : {Precision::kSingle, Precision::kDouble}) {
+        const std::string fast = numberText(signedValue, precision);
+        generalPathsOnly = true;
+        const std::string general = numberText(signedValue, precision);
+        generalPathsOnly = false;
+        EXPECT_EQ(fast, general) << signedValue;
+      }
+    }
+  }
 }
 
 }  // namespace
