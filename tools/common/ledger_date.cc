@@ -4,19 +4,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "services/trimmed.h"
+
 namespace brambledge {
 
 namespace {
 
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2099;
-
-std::string_view withoutPadding(std::string_view text) {
-  const auto isPadding = [](char c) { return c == ' ' || c == '\0'; };
-  while (!text.empty() && isPadding(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isPadding(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The runs of digits between separators; nullopt when the text holds
 // anything but digits and one kind of separator.
@@ -57,7 +52,7 @@ bool isCalendarDay(int year, int month, int day) {
 }
 
 std::optional<CalendarDate> readLedgerDate(std::string_view text) {
-  const auto groups = splitDigitGroups(withoutPadding(text));
+  const auto groups = splitDigitGroups(trimmed(text, kFieldPadding));
   if (!groups || groups->size() != 3) return std::nullopt;
   const std::string_view month = (*groups)[0];
   const std::string_view day = (*groups)[1];

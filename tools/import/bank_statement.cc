@@ -6,6 +6,7 @@
 #include "csv_rows.h"
 #include "services/numbers.h"
 #include "services/one_line_text.h"
+#include "services/trimmed.h"
 #include "source_digest.h"
 #include "source_text.h"
 
@@ -60,8 +61,8 @@ Money moneyOf(const CsvRow& row, const ImportRules& rules) {
     money.in = !amount.amount->negative;
     return money;
   }
-  const std::string_view inText = trimmed(fieldOf(row, rules, ColumnField::kAmountIn));
-  const std::string_view outText = trimmed(fieldOf(row, rules, ColumnField::kAmountOut));
+  const std::string_view inText = trimmed(fieldOf(row, rules, ColumnField::kAmountIn), " ");
+  const std::string_view outText = trimmed(fieldOf(row, rules, ColumnField::kAmountOut), " ");
   const AmountReading in = inText.empty() ? AmountReading{} : readAmount(inText, marks, words);
   const AmountReading out = outText.empty() ? AmountReading{} : readAmount(outText, marks, words);
   if (!inText.empty() && !in.amount) {
@@ -89,7 +90,7 @@ std::optional<CalendarDate> dateOfParts(std::string_view day, std::string_view m
 // refusal when it holds no amount.
 void readBalance(const CsvRow& row, const ImportRules& rules, SourceRow& source) {
   if (!rules.columnOf(ColumnField::kBalance)) return;
-  const std::string_view text = trimmed(fieldOf(row, rules, ColumnField::kBalance));
+  const std::string_view text = trimmed(fieldOf(row, rules, ColumnField::kBalance), " ");
   if (text.empty()) return;
   const AmountReading balance = readAmount(text, AmountMarks{rules.decimalMark}, wordsOf(rules));
   if (!balance.amount) {
@@ -112,7 +113,7 @@ void readRow(const CsvRow& row, const ImportRules& rules,
   const std::string_view dateText = fieldOf(row, rules, ColumnField::kDate);
   const auto date = readFormattedDate(dateText, rules.dateFormat);
   Money money = moneyOf(row, rules);
-  const std::string_view currency = trimmed(fieldOf(row, rules, ColumnField::kCurrency));
+  const std::string_view currency = trimmed(fieldOf(row, rules, ColumnField::kCurrency), " ");
   if (!date) {
     source.refusal = "the date " + quotedName(dateText) + " is not one of the format " +
                      quotedName(rules.dateFormat);
@@ -148,7 +149,7 @@ void readRow(const CsvRow& row, const ImportRules& rules,
 }  // namespace
 
 std::optional<CalendarDate> readFormattedDate(std::string_view field, std::string_view format) {
-  field = trimmed(field);
+  field = trimmed(field, " ");
   std::string_view day, month, year;
   std::size_t at = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "services/numbers.h"
 #include "services/one_line_text.h"
+#include "services/trimmed.h"
 #include "source_text.h"
 
 namespace brambledge {
@@ -32,12 +33,6 @@ constexpr int kMostSkipped = 1000;
 
 bool isIndented(std::string_view line) {
   return !line.empty() && (line.front() == ' ' || line.front() == '\t');
-}
-
-std::string_view withoutBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The lines of the text, without their line ends, numbered from 1.
@@ -73,14 +68,14 @@ class RulesReader {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       line_ = static_cast<int>(i + 1);
       const std::string_view line = lines[i];
-      const std::string_view content = withoutBlanks(line);
+      const std::string_view content = trimmed(line, kBlanksAndTabs);
       if (content.empty() || content.front() == '#' || content.front() == ';') continue;
       if (isIndented(line)) fail("an indented line belongs under an \"if\" line");
       const std::size_t space = content.find_first_of(" \t");
       const std::string_view word = content.substr(0, space);
       const std::string_view value = space == std::string_view::npos
                                          ? std::string_view{}
-                                         : withoutBlanks(content.substr(space));
+                                         : trimmed(content.substr(space), kBlanksAndTabs);
       if (word == "if") {
         readBlock(lines, i);
       } else {
@@ -173,7 +168,7 @@ class RulesReader {
     needValue("fields", value);
     while (true) {
       const std::size_t comma = value.find(',');
-      const std::string_view name = withoutBlanks(value.substr(0, comma));
+      const std::string_view name = trimmed(value.substr(0, comma), kBlanksAndTabs);
       const auto known = std::find_if(std::begin(kFieldNames), std::end(kFieldNames),
                                       [&](const NamedField& field) { return field.name == name; });
       if (known == std::end(kFieldNames) && !isOwnFieldName(name)) {
@@ -219,19 +214,19 @@ class RulesReader {
     block.line = line_;
     std::size_t next = index;
     for (; next < lines.size(); ++next) {
-      const std::string_view content = withoutBlanks(lines[next]);
+      const std::string_view content = trimmed(lines[next], kBlanksAndTabs);
       if (content.empty() || content.front() == '#' || content.front() == ';') continue;
       if (isIndented(lines[next]) ||
           !(content == "if" || content.starts_with("if ") || content.starts_with("if\t"))) {
         break;
       }
       line_ = static_cast<int>(next + 1);
-      block.conditions.push_back(readCondition(withoutBlanks(content.substr(2))));
+      block.conditions.push_back(readCondition(trimmed(content.substr(2), kBlanksAndTabs)));
     }
     bool any = false;
     std::vector<std::string> seen;
     for (; next < lines.size(); ++next) {
-      const std::string_view content = withoutBlanks(lines[next]);
+      const std::string_view content = trimmed(lines[next], kBlanksAndTabs);
       if (content.empty() || content.front() == '#' || content.front() == ';') continue;
       if (!isIndented(lines[next])) break;
       line_ = static_cast<int>(next + 1);
@@ -254,12 +249,12 @@ class RulesReader {
       const std::string_view name =
           text.substr(1, blank == std::string_view::npos ? blank : blank - 1);
       condition.column = fieldColumn(name);
-      text =
-          blank == std::string_view::npos ? std::string_view{} : withoutBlanks(text.substr(blank));
+      text = blank == std::string_view::npos ? std::string_view{}
+                                             : trimmed(text.substr(blank), kBlanksAndTabs);
     }
     if (text.starts_with('!')) {
       condition.negated = true;
-      text = withoutBlanks(text.substr(1));
+      text = trimmed(text.substr(1), kBlanksAndTabs);
     }
     if (text.empty()) fail("\"if\" needs a pattern");
     RE2::Options options;
@@ -292,8 +287,9 @@ class RulesReader {
   void readAction(std::string_view content, RuleBlock& block, std::vector<std::string>& seen) {
     const std::size_t space = content.find_first_of(" \t");
     const std::string word(content.substr(0, space));
-    const std::string_view value =
-        space == std::string_view::npos ? std::string_view{} : withoutBlanks(content.substr(space));
+    const std::string_view value = space == std::string_view::npos
+                                       ? std::string_view{}
+                                       : trimmed(content.substr(space), kBlanksAndTabs);
     if (std::find(seen.begin(), seen.end(), word) != seen.end()) {
       fail(quotedName(word) + " is given twice in one block");
     }
@@ -437,7 +433,7 @@ std::string applyTemplate(const ImportRules& rules, std::string_view text,
 }
 
 bool isAccountNumberText(std::string_view text) {
-  text = trimmed(text);
+  text = trimmed(text, " ");
   if (text.starts_with('-')) text.remove_prefix(1);
   if (text.empty() || text.size() > 3) return false;
   return std::all_of(text.begin(), text.end(), isDigit) && !scanNumber(text).overflow;

@@ -8,6 +8,7 @@
 #include "amount_text.h"
 #include "services/numbers.h"
 #include "services/one_line_text.h"
+#include "services/trimmed.h"
 #include "source_digest.h"
 #include "source_text.h"
 
@@ -26,12 +27,6 @@ constexpr std::string_view kTypedNoteEnd = "\" as typed";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view withoutBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The symbols that stand for a commodity's code.
 constexpr std::pair<std::string_view, std::string_view> kSymbolsOfCodes[] = {
@@ -111,7 +106,7 @@ class JournalReader {
 
  private:
   void readLine(std::string_view line, int number) {
-    if (withoutBlanks(line).empty()) {
+    if (trimmed(line, kBlanksAndTabs).empty()) {
       finish();
       inDirective_ = false;
       return;
@@ -119,11 +114,11 @@ class JournalReader {
     if (isBlank(line.front())) {
       if (current_) {
         current_->text += std::string(line) + "\n";
-        readIndented(withoutBlanks(line));
+        readIndented(trimmed(line, kBlanksAndTabs));
       } else if (!inDirective_) {
         throw JournalError(number, "an indented line belongs to a transaction or a directive");
       } else if (!commodityOfDirective_.empty()) {
-        readFormatLine(withoutBlanks(line), number);
+        readFormatLine(trimmed(line, kBlanksAndTabs), number);
       }
       return;
     }
@@ -137,7 +132,8 @@ class JournalReader {
       return;
     }
     const std::string_view word = line.substr(0, line.find_first_of(" \t"));
-    const std::string_view value = withoutBlanks(line.substr(std::min(word.size(), line.size())));
+    const std::string_view value =
+        trimmed(line.substr(std::min(word.size(), line.size())), kBlanksAndTabs);
     if (word == "commodity" || word == "D") {
       readMarksDirective(word, value, number);
       return;
@@ -160,26 +156,28 @@ class JournalReader {
     current_->text = std::string(line) + "\n";
     const std::size_t blank = line.find_first_of(" \t");
     const std::string_view dateText = line.substr(0, blank);
-    std::string_view rest =
-        blank == std::string_view::npos ? std::string_view{} : withoutBlanks(line.substr(blank));
+    std::string_view rest = blank == std::string_view::npos
+                                ? std::string_view{}
+                                : trimmed(line.substr(blank), kBlanksAndTabs);
     if (const auto date = journalDate(dateText)) {
       current_->date = *date;
     } else {
       current_->refusal = "the date " + quotedName(dateText) + " is not a date of the calendar";
     }
-    if (rest.starts_with('*') || rest.starts_with('!')) rest = withoutBlanks(rest.substr(1));
+    if (rest.starts_with('*') || rest.starts_with('!'))
+      rest = trimmed(rest.substr(1), kBlanksAndTabs);
     if (rest.starts_with('(')) {
       const std::size_t close = rest.find(')');
-      if (close != std::string_view::npos) rest = withoutBlanks(rest.substr(close + 1));
+      if (close != std::string_view::npos) rest = trimmed(rest.substr(close + 1), kBlanksAndTabs);
     }
-    current_->description = std::string(withoutBlanks(rest.substr(0, rest.find(';'))));
+    current_->description = std::string(trimmed(rest.substr(0, rest.find(';')), kBlanksAndTabs));
   }
 
   void readIndented(std::string_view content) {
     Transaction& transaction = *current_;
     if (content.front() == ';' || content.front() == '#') {
       // brambledge-export's note of a description whose ";" it changed.
-      const std::string_view note = withoutBlanks(content.substr(1));
+      const std::string_view note = trimmed(content.substr(1), kBlanksAndTabs);
       if (note.starts_with(kTypedNoteStart) && note.ends_with(kTypedNoteEnd) &&
           note.size() >= kTypedNoteStart.size() + kTypedNoteEnd.size()) {
         transaction.description = std::string(note.substr(
@@ -188,22 +186,22 @@ class JournalReader {
       return;
     }
     if (content.starts_with("* ") || content.starts_with("! ")) {
-      content = withoutBlanks(content.substr(1));
+      content = trimmed(content.substr(1), kBlanksAndTabs);
     }
     std::size_t accountEnd = content.find('\t');
     accountEnd = std::min(accountEnd, content.find("  "));
     Posting posting;
-    posting.account = std::string(withoutBlanks(content.substr(0, accountEnd)));
+    posting.account = std::string(trimmed(content.substr(0, accountEnd), kBlanksAndTabs));
     std::string_view amountText =
         accountEnd == std::string_view::npos ? std::string_view{} : content.substr(accountEnd);
-    amountText = withoutBlanks(amountText.substr(0, amountText.find(';')));
+    amountText = trimmed(amountText.substr(0, amountText.find(';')), kBlanksAndTabs);
     const std::size_t equals = amountText.find('=');
     std::string_view asserted;
     if (equals != std::string_view::npos) {
       asserted = amountText.substr(equals);
       while (asserted.starts_with('=') || asserted.starts_with('*')) asserted.remove_prefix(1);
-      asserted = withoutBlanks(asserted);
-      amountText = withoutBlanks(amountText.substr(0, equals));
+      asserted = trimmed(asserted, kBlanksAndTabs);
+      amountText = trimmed(amountText.substr(0, equals), kBlanksAndTabs);
     }
     if (posting.account.starts_with('(') || posting.account.starts_with('[')) {
       refuse("the posting to " + quotedName(posting.account) + " is virtual");
@@ -275,7 +273,7 @@ class JournalReader {
 
   void readFormatLine(std::string_view content, int number) {
     if (!content.starts_with("format")) return;
-    const std::string commodity = takeSample(withoutBlanks(content.substr(6)), number);
+    const std::string commodity = takeSample(trimmed(content.substr(6), kBlanksAndTabs), number);
     if (commodity != commodityOfDirective_) {
       throw JournalError(number, "the format " + quotedName(content) + " is not of the commodity " +
                                      quotedName(commodityOfDirective_));

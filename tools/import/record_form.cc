@@ -7,6 +7,7 @@
 #include "common/output_text.h"
 #include "import_rules.h"
 #include "services/cp437.h"
+#include "services/trimmed.h"
 #include "shell/account_numbers.h"
 #include "shell/ledger_layout.h"
 #include "source_text.h"
@@ -26,13 +27,6 @@ std::string folded(std::string_view text) {
   return key;
 }
 
-std::string withoutPadding(std::string_view stored) {
-  const std::size_t first = stored.find_first_not_of(std::string_view(" \0", 2));
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = stored.find_last_not_of(std::string_view(" \0", 2));
-  return std::string(stored.substr(first, last - first + 1));
-}
-
 std::string label(const ChartEntry& entry) {
   return entry.name.empty() ? entry.number : entry.number + " " + entry.name;
 }
@@ -42,7 +36,7 @@ std::string label(const ChartEntry& entry) {
 const ChartEntry* journalAccount(std::string_view name, const ChartAccounts& chart) {
   const std::size_t colon = name.rfind(':');
   const std::string_view last =
-      trimmed(colon == std::string_view::npos ? name : name.substr(colon + 1));
+      trimmed(colon == std::string_view::npos ? name : name.substr(colon + 1), " ");
   const std::string_view number = last.substr(0, last.find(' '));
   if (isAccountNumberText(number)) {
     const auto index = accountIndex(number);
@@ -89,9 +83,9 @@ class RecordFormer {
   }
 
   void formDescription() {
-    const PcText text = pcTextOf(trimmed(row_.description));
+    const PcText text = pcTextOf(trimmed(row_.description, " "));
     formed_.questionMarks = text.questionMarks;
-    const std::string bytes(trimmed(text.bytes));
+    const std::string bytes(trimmed(text.bytes, " "));
     formed_.record.description = bytes.substr(0, kDescriptionField.width);
     if (bytes.size() > kDescriptionField.width) formed_.cutFrom = cp437ToUtf8(bytes);
   }
@@ -136,8 +130,9 @@ class RecordFormer {
       learned = index ? chart_.byIndex(*index) : nullptr;
       const std::string number = std::to_string(i + 1);
       if (learned == nullptr) {
-        formed_.refusal = "the account " + quotedName(withoutPadding(text)) + " of transaction " +
-                          number + ", which has the same description, is not in the chart";
+        formed_.refusal = "the account " + quotedName(std::string(trimmed(text, kFieldPadding))) +
+                          " of transaction " + number +
+                          ", which has the same description, is not in the chart";
         return false;
       }
       formed_.learned = std::string(learnDebit ? "the debit" : "the credit") + " account " +
@@ -170,7 +165,7 @@ class RecordFormer {
 ChartAccounts::ChartAccounts(const Books& books) {
   for (const ChartAccount& account : books.chart) {
     ChartEntry entry;
-    entry.number = withoutPadding(account.accountNumber);
+    entry.number = std::string(trimmed(account.accountNumber, kFieldPadding));
     if (entry.number.empty()) continue;  // never written, or no number at all
     const auto index = accountIndex(account.accountNumber);
     if (!index || byIndex(*index) != nullptr) continue;

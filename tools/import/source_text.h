@@ -32,7 +32,4 @@ std::u32string codePointsOf(std::string_view utf8);
 // "1<U+00A0>234,56".
 std::string visibleText(std::string_view utf8);
 
-// The text without blanks at either end.
-std::string_view trimmed(std::string_view text);
-
 }  // namespace brambledge

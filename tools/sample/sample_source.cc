@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "services/numbers.h"
+#include "services/trimmed.h"
 #include "shell/account_type.h"
 #include "shell/ledger_layout.h"
 
@@ -13,18 +14,11 @@ namespace brambledge::sample {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
 std::vector<std::string> splitFields(std::string_view text) {
   std::vector<std::string> fields;
   while (true) {
     const auto bar = text.find('|');
-    fields.emplace_back(trimmed(text.substr(0, bar)));
+    fields.emplace_back(trimmed(text.substr(0, bar), " \t\r"));
     if (bar == std::string_view::npos) return fields;
     text.remove_prefix(bar + 1);
   }
@@ -58,7 +52,7 @@ class SourceReader {
     while (!text.empty()) {
       ++lineNumber;
       const auto end = text.find('\n');
-      readLine(lineNumber, trimmed(text.substr(0, end)));
+      readLine(lineNumber, trimmed(text.substr(0, end), " \t\r"));
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     checkTransactionAccounts();
@@ -82,7 +76,7 @@ class SourceReader {
   void readLine(int lineNumber, std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     const auto colon = line.find(':');
-    const std::string_view keyword = trimmed(line.substr(0, colon));
+    const std::string_view keyword = trimmed(line.substr(0, colon), " \t\r");
     const std::vector<std::string> fields =
         splitFields(colon == std::string_view::npos ? "" : line.substr(colon + 1));
     if (colon == std::string_view::npos) {
