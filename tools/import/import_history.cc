@@ -1,20 +1,16 @@
 #include "import_history.h"
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
-#include <vector>
 
 #include "common/command_error.h"
 #include "shell/history_entry.h"
+#include "shell/history_reader.h"
 #include "shell/import_runs.h"
 
 namespace brambledge {
 
 namespace {
-
-// Entries read at once.
-constexpr std::size_t kEntriesAtOnce = 256;
 
 void takeRun(const std::optional<ImportRun>& run, ImportedSources& sources) {
   if (!run || !run->taken) return;
@@ -34,24 +30,13 @@ ImportedSources importedSources(FileSeam& seam, int descriptor, const std::strin
   ImportedSources sources;
   if (descriptor < 0) return sources;
   ImportRuns runs;
-  std::vector<char> chunk(kEntriesAtOnce * kHistoryEntryLength);
-  std::size_t held = 0;  // bytes of chunk not yet taken: part of an entry
-  for (off_t offset = 0;;) {
-    const ssize_t got = retryInterrupted(
-        [&] { return seam.pread(descriptor, chunk.data() + held, chunk.size() - held, offset); });
-    if (got < 0) {
-      throw systemFailure(FailureKind::kCannotRead, path, errno, "nothing is imported");
-    }
-    if (got == 0) break;
-    offset += got;
-    held += static_cast<std::size_t>(got);
-    std::size_t at = 0;
-    for (; at + kHistoryEntryLength <= held; at += kHistoryEntryLength) {
-      const auto entry = parseEntry(std::string_view(chunk.data() + at, kHistoryEntryLength));
-      if (entry && !entry->isStart()) takeRun(runs.follow(*entry), sources);
-    }
-    std::memmove(chunk.data(), chunk.data() + at, held - at);
-    held -= at;
+  HistoryReader reader(seam, descriptor);
+  while (const std::optional<std::string_view> bytes = reader.next()) {
+    const auto entry = parseEntry(*bytes);
+    if (entry && !entry->isStart()) takeRun(runs.follow(*entry), sources);
+  }
+  if (reader.osError() != 0) {
+    throw systemFailure(FailureKind::kCannotRead, path, reader.osError(), "nothing is imported");
   }
   takeRun(runs.finish(journalLength), sources);
   return sources;
