@@ -21,9 +21,9 @@ std::string importOperation(std::string_view source);
 // The sources of the history open on `descriptor` (-1: the ledger has no
 // history), named `path` in messages, with the number of the change that
 // took each, the journal being `journalLength` bytes long now. Read through
-// the seam a few entries at a time (history_reader.h); entries that do not parse, and a last
-// one cut short, are passed over. Throws CommandError naming the history
-// when it cannot be read.
+// the seam a few entries at a time (history_reader.h); entries that do not
+// parse, and a last one cut short, are passed over. Throws CommandError
+// naming the history when it cannot be read.
 ImportedSources importedSources(FileSeam& seam, int descriptor, const std::string& path,
                                 std::uint64_t journalLength);
 
