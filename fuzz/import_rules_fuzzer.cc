@@ -4,9 +4,9 @@
 // statement under fixed rules. Properties: a refusal of the rules or of the
 // CSV is one of their errors, with a line inside the text; every row read
 // starts on a line of the text, names its source by a SHA-256, and is left
-// out by the rules, or has a refusal or an amount of plain decimals; an amount field text is at most
-// 10 characters that read back within half a cent; descriptions in the PC
-// character set have a byte a character and count their "?".
+// out by the rules, or has a refusal or an amount of plain decimals; an amount field text is at
+// most 10 characters that read back within half a cent; descriptions in the PC character set have a
+// byte a character and count their "?".
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -291,3 +291,63 @@ TEST(OutsideChanges, ARewrittenHistoryThatAgreesIsFoundByItsAnchor) {
 
 }  // namespace
 }  // namespace brambledge::testing
+
+namespace brambledge::testing {
+namespace {
+
+// The entry that a hostile line puts after the last, chained on, as
+// anyone can write it.
+std::string appendedChange(const std::string& history,
+                           const std::function<std::string(std::string)>& edit) {
+  const std::size_t entries = history.size() / kEntry;
+  std::optional<HistoryEntry> last =
+      parseEntry(std::string_view(history).substr((entries - 1) * kEntry, kEntry));
+  const std::string previous = last->digest;
+  last->number = static_cast<std::int64_t>(entries);
+  std::string words = entryBytes(*last, previous).substr(0, kHistoryDigestOffset);
+  words = edit(words);
+  words.resize(kHistoryDigestOffset, ' ');
+  return history + words + chainedDigest(words, previous) + "\n";
+}
+
+std::string replaced(std::string words, std::string_view from, std::string_view to) {
+  words.replace(words.find(from), from.size(), to);
+  return words;
+}
+
+// A line's numbers cost a finding each, never memory, time or arithmetic
+// past their bounds.
+TEST(OutsideChanges, HostileNumbersCostAFindingEach) {
+  const struct {
+    const char* label;
+    std::function<std::string(std::string)> edit;
+    std::string line;
+  } cases[] = {
+      {"a record number of 31 bits",
+       [](std::string w) { return replaced(w, " journal 4 ", " journal 2147483647 "); },
+       "entry 7: journal record 2147483647 is beyond the 1000 records the journal file can hold"},
+      {"a record twenty million on",
+       [](std::string w) { return replaced(w, " journal 4 ", " journal 20000000 "); },
+       "entry 7: journal record 20000000 is beyond the 1000 records the journal file can hold"},
+      {"the highest entry number",
+       [](std::string w) { return replaced(w, "7 ", "9223372036854775807 "); },
+       "entry 7 holds change 9223372036854775807: changes 7 to 9223372036854775806 were taken out "
+       "of the history"},
+      {"a length of a petabyte",
+       [](std::string w) { return replaced(w, " 384 ", " 1000000000000000 "); },
+       "entry 7: the journal file's length before it is given as 1000000000000000 bytes, beyond "
+       "the 1000 records it can hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LedgerFolder folder;
+    writeEnteredLedger(folder);
+    folder.write("L.history.txt", appendedChange(folder.read("L.history.txt"), c.edit));
+    const HistoryResult verify = history({"--verify", folder.base()});
+    EXPECT_EQ(verify.status, 1);
+    EXPECT_EQ(verify.text.substr(0, verify.text.find('\n')), c.line) << verify.text;
+  }
+}
+
+}  // namespace
+}  // namespace brambledge::testing

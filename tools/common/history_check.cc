@@ -330,6 +330,18 @@ struct HistoryChecker::State {
                        fileWord(entry.fileNumber) + " file can hold");
       return;
     }
+    // A file's length is bounded as its records are: what the check reads
+    // of a file, and rolls back, is never more than it can hold.
+    const auto most =
+        static_cast<std::uint64_t>(recordsFileCanHold(entry.fileNumber) + 1) * kRecordLength;
+    if (entry.lengthBefore >= most) {
+      entryFinding(Kind::kEntryContradicted, place,
+                   "the " + fileWord(entry.fileNumber) + " file's length before it is given as " +
+                       std::to_string(entry.lengthBefore) + " bytes, beyond the " +
+                       std::to_string(recordsFileCanHold(entry.fileNumber)) +
+                       " records it can hold");
+      return;
+    }
     judged(importRuns.follow(changeHeader(entry)));
     takeLength(entry);
     takeRecord(entry);
@@ -484,7 +496,10 @@ HistoryVerdict HistoryChecker::finish(std::string_view tail, const CheckedLedger
       while (withoutThem > actual && withoutThem % kRecordLength == 0) {
         const std::uint64_t r = withoutThem / kRecordLength;
         if (r >= notWritten.size() || !notWritten[r]) break;
-        withoutThem = s.records[i][static_cast<std::size_t>(r)].lengthBefore;
+        // Each step goes to a shorter file, whatever the entries claim.
+        const std::uint64_t before = s.records[i][static_cast<std::size_t>(r)].lengthBefore;
+        if (before >= withoutThem) break;
+        withoutThem = before;
       }
       cutShort[i] = withoutThem != actual;
     }
