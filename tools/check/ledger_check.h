@@ -13,10 +13,11 @@ namespace brambledge {
 
 // Every finding for the ledger `baseName`, in this order: the records
 // (recordFindings), the history as brambledge-history --verify checks it,
-// the files a stopped command left beside it (leftFilesByJournal), and the
+// the files a stopped command left beside it (leftFilesOf), and the
 // balance sheet out of balance (balanceFinding). Throws CommandError,
 // having found nothing, when the ledger cannot be read: a file missing,
-// the lock held by the program or not to be had, a file that cannot be read.
+// the lock held by the program or not to be had, the program's rule
+// refusing its files, a file or the folder that cannot be read.
 std::vector<Finding> checkLedger(const std::string& baseName, FileSeam& seam);
 
 // The finding for one file a stopped command left.
