@@ -59,10 +59,16 @@ std::optional<std::uint64_t> numberOf(std::string_view word) {
   return value;
 }
 
+// How far viewEntry looks: every byte, or only the words a scan for the
+// records to write needs (the digits of the records and the digest, and
+// the blanks after the words, unchecked).
+enum class Look { kEverything, kWords };
+
 // "-", or a record in hexadecimal: none for anything else.
-std::optional<std::string_view> recordWord(std::string_view word, bool mayBeNone) {
+std::optional<std::string_view> recordWord(std::string_view word, bool mayBeNone, Look look) {
   if (mayBeNone && word == kNoBytes) return std::string_view();
-  if (!isHex(word, kRecordHexLength)) return std::nullopt;
+  if (word.size() != kRecordHexLength) return std::nullopt;
+  if (look == Look::kEverything && !isHex(word, kRecordHexLength)) return std::nullopt;
   return word;
 }
 
@@ -88,10 +94,13 @@ void bytesOfHex(std::string_view text, char* out) {
   }
 }
 
-std::optional<HistoryEntryView> viewEntry(std::string_view bytes) {
+namespace {
+
+std::optional<HistoryEntryView> viewEntryAs(std::string_view bytes, Look look) {
   if (bytes.size() != kHistoryEntryLength || bytes.back() != '\n') return std::nullopt;
   const std::string_view digest = bytes.substr(kHistoryDigestOffset, kSha256HexLength);
-  if (bytes[kHistoryDigestOffset - 1] != ' ' || !isHex(digest, kSha256HexLength)) {
+  if (bytes[kHistoryDigestOffset - 1] != ' ' ||
+      (look == Look::kEverything && !isHex(digest, kSha256HexLength))) {
     return std::nullopt;
   }
   // Words one blank apart, then blanks alone to the digest (the last byte
@@ -106,7 +115,8 @@ std::optional<HistoryEntryView> viewEntry(std::string_view bytes) {
     words[count++] = text.substr(at, end - at);
     at = end + 1;
   }
-  if (at < text.size() && text.find_first_not_of(' ', at) != std::string_view::npos) {
+  if (look == Look::kEverything && at < text.size() &&
+      text.find_first_not_of(' ', at) != std::string_view::npos) {
     return std::nullopt;
   }
   if (count < 4) return std::nullopt;
@@ -141,8 +151,8 @@ std::optional<HistoryEntryView> viewEntry(std::string_view bytes) {
   entry.fileNumber = fileNumberOfWord(words[4]);
   const std::optional<std::uint64_t> record = numberOf(words[5]);
   const std::optional<std::uint64_t> length = numberOf(words[6]);
-  const std::optional<std::string_view> before = recordWord(words[7], true);
-  const std::optional<std::string_view> after = recordWord(words[8], false);
+  const std::optional<std::string_view> before = recordWord(words[7], true, look);
+  const std::optional<std::string_view> after = recordWord(words[8], false, look);
   if (entry.fileNumber == 0 || !record || *record == 0 || !length || !before || !after) {
     return std::nullopt;
   }
@@ -151,6 +161,16 @@ std::optional<HistoryEntryView> viewEntry(std::string_view bytes) {
   entry.before = *before;
   entry.after = *after;
   return entry;
+}
+
+}  // namespace
+
+std::optional<HistoryEntryView> viewEntry(std::string_view bytes) {
+  return viewEntryAs(bytes, Look::kEverything);
+}
+
+std::optional<HistoryEntryView> viewEntryWords(std::string_view bytes) {
+  return viewEntryAs(bytes, Look::kWords);
 }
 
 std::string_view historyFileWord(int fileNumber) {

@@ -125,6 +125,11 @@ struct HistoryEntryView {
 // not one. The digest is read, not checked.
 std::optional<HistoryEntryView> viewEntry(std::string_view bytes);
 
+// viewEntry without a look at the digits of the records and the digest
+// (only their lengths) or at the blanks after the last word: for a scan
+// that acts on few entries, each read again whole with viewEntry.
+std::optional<HistoryEntryView> viewEntryWords(std::string_view bytes);
+
 // The bytes that the lowercase hexadecimal text stands for (text as
 // viewEntry accepted it), written to `out`, which holds text.size() / 2.
 void bytesOfHex(std::string_view text, char* out);

@@ -83,11 +83,15 @@ class CommittedChanges {
   }
 
   void take(std::uint64_t index, std::string_view bytes) {
-    const std::optional<HistoryEntryView> entry = viewEntry(bytes);
+    // Words alone: the few entries whose records are written are read
+    // again whole (toWrite's callers).
+    const std::optional<HistoryEntryView> entry = viewEntryWords(bytes);
     if (!entry || entry->isStart() || !entry->recordFits()) return;
     const int file = entry->fileNumber;
     const int r = static_cast<int>(entry->recordNumber);
-    judged(importRuns_.follow(changeHeader(*entry)));
+    // Until the first import there is no run to follow.
+    importSeen_ = importSeen_ || entry->operation.starts_with(kImportRecordPrefix);
+    if (importSeen_) judged(importRuns_.follow(changeHeader(*entry)));
     RecordState& state = records_[static_cast<std::size_t>(file - 1)][static_cast<std::size_t>(r)];
     if (!state.touched) {
       const std::optional<std::string> held = files_.storedRecord(file, r);
@@ -104,7 +108,7 @@ class CommittedChanges {
 
   // The entries whose records are to be written, in the history's order.
   std::vector<std::uint64_t> toWrite() {
-    judged(importRuns_.finish(files_.storedBytes(kJournalFile)));
+    if (importSeen_) judged(importRuns_.finish(files_.storedBytes(kJournalFile)));
     std::vector<std::uint64_t> entries;
     for (int file = kJournalFile; file <= kCompanyFile; ++file) {
       const auto& records = records_[static_cast<std::size_t>(file - 1)];
@@ -134,6 +138,7 @@ class CommittedChanges {
   RecordFiles& files_;
   std::array<std::vector<RecordState>, 3> records_;
   ImportRuns importRuns_;
+  bool importSeen_ = false;
 };
 
 }  // namespace
