@@ -214,8 +214,8 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
     expectHistoryAgrees(folder, label + ", after the next run", cutAfter, afterTheNextRun);
     EXPECT_EQ(cutAfter, 0) << label;
 
-    // The correction undone, and the history whole and agreeing with the
-    // files, as brambledge-history says it.
+    // The correction undone, two rows imported, and the history whole and
+    // agreeing with the files, as brambledge-history says it.
     const CommandResult head = runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--head", folder.base()});
     ASSERT_EQ(head.status, 0) << label << head.err;
     const std::string correction = head.out.substr(0, head.out.find(':'));
@@ -224,6 +224,14 @@ TEST(Crash, KilledWhileEnteringTransactionsLosesNoCompletedSave) {
         << label;
     EXPECT_EQ(folder.read("L").substr(0, kRecordLength), smallJournal().substr(0, kRecordLength))
         << label;
+    // Then an import of two rows.
+    folder.write("rent.csv", "1983-04-01,RENT,-850.00\n1983-04-02,FEES,-12.50\n");
+    folder.write("rent.rules", "fields date, description, amount\naccount1 10\naccount2 30\n");
+    const CommandResult imported =
+        runCommand({BRAMBLEDGE_IMPORT_PROGRAM, folder.base(), folder.file("rent.csv"), "--rules",
+                    folder.file("rent.rules")});
+    EXPECT_EQ(imported.status, 0) << label << imported.out << imported.err;
+    EXPECT_EQ(folder.read("L").size(), std::size_t(kept + 3) * kRecordLength) << label;
     const CommandResult verified =
         runCommand({BRAMBLEDGE_HISTORY_PROGRAM, "--verify", folder.base()});
     EXPECT_EQ(verified.status, 0) << label << "\n" << verified.out;
