@@ -1,13 +1,18 @@
 // One program at a time on a ledger: an advisory lock (flock) on every file
 // of the ledger and on its history where it has one, through descriptors of
-// its own. Whoever holds it works on the files through these very
-// descriptors (openLockedLedgerFiles), so that the files it checked
-// (ledger_identity.h) and locked are the files it reads and writes, whatever
-// becomes of their names. The program holds it exclusive from the first
-// ledger opening to the end of the run; closing the record files for the
-// next ledger cycle does not drop it. A command that changes a ledger
-// (brambledge-import, brambledge-history --undo) holds it exclusive, one
-// that only reads it shared, from before the first read to after the last.
+// its own. The program, the books' reader (readStoredLedger) and the import
+// work on the records through these very descriptors
+// (openLockedLedgerFiles), so that the files they checked
+// (ledger_identity.h) and locked are the files they read and write,
+// whatever becomes of their names. brambledge-history --verify and
+// brambledge-check read the history and the three files again by name
+// while they hold it: the lock keeps the program from writing meanwhile,
+// not another file from being put in a name's place. The program holds it
+// exclusive from the first ledger opening to the end of the run; closing
+// the record files for the next ledger cycle does not drop it. A command
+// that changes a ledger (brambledge-import, brambledge-history --undo)
+// holds it exclusive, one that only reads it shared, from before the first
+// read to after the last.
 //
 // Every call goes through a FileSeam, so that a test can fail any of them.
 #pragma once

@@ -1,9 +1,9 @@
 // A ledger that a command writing a new one (brambledge-close,
 // brambledge-sample, brambledge-history --before) left half made when it
-// was stopped: its files are
-// first written under temporary names beside it and then given their own
-// names, chart, company file, history and journal in turn, so a run stopped
-// between those steps leaves temporary files and no journal.
+// was stopped: its files are first written under temporary names beside it
+// and then given their own names, chart, company file, history and journal
+// in turn, so a run stopped between those steps leaves temporary files and
+// no journal.
 #pragma once
 
 #include <string>
@@ -76,6 +76,5 @@ struct MendedLedger {
 // it touches, and never removes or replaces a file under a ledger's own
 // name; the folder is synced after.
 MendedLedger mendStoppedRun(const LedgerFileNames& names, FileSeam& seam);
-
 
 }  // namespace brambledge
