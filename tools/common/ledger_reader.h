@@ -1,5 +1,6 @@
-// Reading a ledger's three files for export, read-only, through the
-// program's own record file service and record layouts.
+// Reading a ledger's three files for the commands that read its books
+// (export, close, report, check), read-only, through the program's own
+// record file service and record layouts.
 #pragma once
 
 #include <functional>

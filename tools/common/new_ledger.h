@@ -44,23 +44,22 @@ std::optional<std::string> existingFile(const LedgerFileNames& names, FileSeam& 
 // at, renamed or removed.
 std::optional<MendedLedger> mendUnfinishedLedger(const LedgerFileNames& names, FileSeam& seam);
 
-// Writes the books as the ledger of the files `names` through the record
-// file service on `seam`: the chart and the journal from record 1, each
-// field stored left-justified and the rest of the record zero bytes; and
-// the company record with the company name
-// as it stands and the number of the last transaction as journal entry
-// stores it. Every record goes through the new ledger's history
-// (writeLedgerRecord), which is written, named and locked with the three
-// files and begins with their digests as empty files. The three files are first written under
-// temporary names in the same folder (the journal's name, cut short where the folder would not take
-// the names, a "~" and five letters, as the base name of a ledger's three
-// files), each file synced once, whole; then `prove`, when given, is
-// called with that temporary base name and may throw to reject them; then
-// each file is given its name without replacing anything there, the journal
-// last, and the folder is synced, the three held under the program's ledger
-// lock from before the first is named until the end. SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT are held off meanwhile; one that came is acted on once nothing
-// of the new ledger is left, or once it is whole.
+// Writes the books as the ledger of the files `names` through the record file
+// service on `seam`: the chart and the journal from record 1, each field stored
+// left-justified and the rest of the record zero bytes; and the company record
+// with the company name as it stands and the number of the last transaction as
+// journal entry stores it. Every record goes through the new ledger's history
+// (writeLedgerRecord), which is written, named and locked with the three files
+// and begins with their digests as empty files. The three files are first
+// written under temporary names in the same folder (the journal's name, cut
+// short where the folder would not take the names, a "~" and five letters, as
+// the base name of a ledger's three files), each file synced once, whole; then
+// `prove`, when given, is called with that temporary base name and may throw to
+// reject them; then each file is given its name without replacing anything
+// there, the journal last, and the folder is synced, the three held under the
+// program's ledger lock from before the first is named until the end. SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT are held off meanwhile; one that came is acted on
+// once nothing of the new ledger is left, or once it is whole.
 // Every file made here is made new (none is opened that existed before).
 // On any failure every file made here is removed again and CommandError
 // is thrown naming what failed; what `prove` throws is thrown on as it is.

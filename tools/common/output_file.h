@@ -1,6 +1,6 @@
-// The file a companion command writes (an export, a PDF): never written
-// through a link into a file of the books or the printer's spool, and never
-// left half written. Every call goes through the seam the command was
+// The file a companion command writes (an export, a PDF, a report): never
+// written through a link into a file of the books or the printer's spool, and
+// never left half written. Every call goes through the seam the command was
 // given.
 #pragma once
 
@@ -28,7 +28,8 @@ KeptFileAnswer keptFileAt(FileSeam& seam, const std::string& output, bool lookFo
 // (ending_signals.h) leaves output as it was and no temporary file. An
 // output that is a device or a pipe (a shell's process substitution), or
 // any name under /dev or /proc (/dev/stdout, whatever it leads to), is
-// written as it stands; one that is a folder gives EISDIR. Returns 0, or the errno of the failure.
+// written as it stands; one that is a folder gives EISDIR. Returns 0, or
+// the errno of the failure.
 int replaceFileWith(FileSeam& seam, const std::string& output, std::string_view bytes);
 
 }  // namespace brambledge

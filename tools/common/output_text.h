@@ -1,5 +1,6 @@
 // Texts and numbers as the companions write them out: stored fields in
-// UTF-8, amounts in decimals, one-line texts, posting lines.
+// UTF-8, amounts in decimals and the cent they agree to, posting lines, CSV
+// rows.
 #pragma once
 
 #include <string>
