@@ -29,8 +29,8 @@ struct StoppedImports {
 
 // Removes every file of the pattern's form beside the journal (regular
 // files only, never a link, never the journal of a ledger of that name),
-// then syncs the folder. Only under the ledger's
-// exclusive lock, which every import holds while its new journal exists.
+// then syncs the folder. Only under the ledger's exclusive lock, which every
+// import holds while its new journal exists.
 StoppedImports removeStoppedImports(const LedgerFileNames& names, FileSeam& seam);
 
 }  // namespace brambledge

@@ -51,7 +51,9 @@ TEST(FailureText, EveryKindHasAWordingOfItsOwn) {
   const auto last = static_cast<int>(FailureKind::kCannotEmpty);
   for (int kind = static_cast<int>(FailureKind::kNoLedger); kind <= last; ++kind) {
     const Failure failure{.kind = static_cast<FailureKind>(kind), .ledger = "L", .file = "F"};
-    EXPECT_TRUE(texts.insert(failureText(failure)).second) << failureText(failure);
+    const std::string text = failureText(failure);
+    EXPECT_FALSE(text.empty()) << "kind " << kind << " has no row of its own";
+    EXPECT_TRUE(texts.insert(text).second) << text;
   }
 }
 

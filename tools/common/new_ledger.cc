@@ -103,7 +103,7 @@ class MakingNewFilesSeam final : public ForwardingFileSeam {
   void syncFolders() { syncFolders_ = true; }
 
   const std::vector<std::string>& made() const { return made_; }
-  // The operating system's words for the last failure ("Permission denied").
+  // The errno of the last call that failed.
   int lastError() const { return lastError_; }
 
  private:
