@@ -277,6 +277,36 @@ TEST(CloseCommand, TwoCapitalAccountsWithoutRetainedEarningsAreRefused) {
   EXPECT_EQ(folder.allFiles(), before);
 }
 
+// A record cut short at a file's end is never read by the program, so it
+// is not carried: the close says so, and --strict refuses.
+TEST(CloseCommand, ARecordCutShortIsToldAndRefusedWhenStrict) {
+  struct Case {
+    const char* file;
+    const char* named;
+  };
+  for (const Case& cut : {Case{"DEMO", "journal"}, Case{"DEMOA", "chart"}}) {
+    SCOPED_TRACE(cut.named);
+    LedgerFolder folder;
+    writeDemo(folder);
+    const std::string path = folder.file(cut.file);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 50);
+    const std::string told = std::string("brambledge-close: the ") + cut.named +
+                             "'s last 78 bytes, a record cut short, which the program never "
+                             "reads, are not carried\n";
+
+    const auto before = folder.allFiles();
+    const CommandResult strict =
+        runClose({folder.base("DEMO"), folder.base("NEXT"), "-r", "30", "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_TRUE(strict.err.starts_with(told)) << strict.err;
+    EXPECT_EQ(folder.allFiles(), before);
+
+    const CommandResult run = runClose({folder.base("DEMO"), folder.base("NEXT"), "-r", "30"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.starts_with(told)) << run.err;
+  }
+}
+
 TEST(CloseCommand, ANewLedgerAlreadyThereIsRefused) {
   LedgerFolder folder;
   writeDemo(folder);

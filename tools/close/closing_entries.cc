@@ -1,8 +1,10 @@
 #include "closing_entries.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "common/command_error.h"
 #include "common/exported_books.h"
@@ -10,6 +12,7 @@
 #include "opening_amounts.h"
 #include "services/fatal.h"
 #include "services/numbers.h"
+#include "services/record_file.h"
 #include "shell/account_type.h"
 
 namespace brambledge {
@@ -161,6 +164,17 @@ std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const Acco
     lines.push_back(std::to_string(ledger.journalRecordsLeftOut) +
                     " journal records after record 1000, which the program never reads, are not "
                     "carried");
+  }
+  const std::pair<const char*, std::uint64_t> fileLengths[] = {
+      {"journal", ledger.journalBytes},
+      {"chart", ledger.chartBytes},
+      {"company file", ledger.companyBytes}};
+  for (const auto& [file, length] : fileLengths) {
+    if (const std::uint64_t rest = length % kDefaultRecordLength; rest != 0) {
+      lines.push_back("the " + std::string(file) + "'s last " + std::to_string(rest) +
+                      " bytes, a record cut short, which the program never reads, are not "
+                      "carried");
+    }
   }
   return lines;
 }

@@ -42,8 +42,9 @@ RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::s
 // account whose number the reports cannot place, an account number the
 // journal names that no chart account has (with its balance) or that lies
 // outside the reports' range (each posting), a balance on a chart account
-// whose type is none of the five letters, and records beyond those the
-// program reads. `totals` are the income statement's.
+// whose type is none of the five letters, records beyond those the program
+// reads, and a file's last record cut short. `totals` are the income
+// statement's.
 std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const AccountTotals& totals);
 
 // The opening transactions, dated `date`: for every account number of an
