@@ -170,5 +170,20 @@ TEST(ExportedBooks, RecordsBeyondTheLimitsAreCountedAsLeftOut) {
                              "1 chart record after 100"));
 }
 
+// The program never reads a record cut short at a file's end: the export
+// leaves it out too, and says so.
+TEST(ExportedBooks, ARecordCutShortAtAFilesEndIsCountedAsLeftOut) {
+  StoredLedger ledger = smallLedger();
+  ledger.journalBytes = 3 * 128 + 78;
+  ledger.chartBytes = 4 * 128;
+  ledger.companyBytes = 127;
+  const ExportedBooks books = buildExportedBooks(ledger);
+  EXPECT_EQ(books.counts.recordsCutShort, 2);
+  EXPECT_TRUE(oddRecordSummary(books).ends_with(
+      "; left out as the reports leave them: 0 journal records after 1000, 0 chart records after "
+      "100, 2 records cut short at a file's end"))
+      << oddRecordSummary(books);
+}
+
 }  // namespace
 }  // namespace brambledge

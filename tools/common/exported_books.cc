@@ -1,12 +1,14 @@
 #include "common/exported_books.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string_view>
 
 #include "common/command_error.h"
 #include "common/output_text.h"
 #include "services/numbers.h"
+#include "services/record_file.h"
 #include "shell/account_numbers.h"
 #include "shell/account_type.h"
 
@@ -108,6 +110,8 @@ class BooksBuilder {
   ExportedBooks finish(const StoredLedger& ledger) {
     books_.counts.chartRecordsLeftOut = ledger.chartRecordsLeftOut;
     books_.counts.journalRecordsLeftOut = ledger.journalRecordsLeftOut;
+    for (const std::uint64_t length : {ledger.journalBytes, ledger.chartBytes, ledger.companyBytes})
+      if (length % kDefaultRecordLength != 0) ++books_.counts.recordsCutShort;
     books_.firstDate = kFallbackDate;
     if (!books_.transactions.empty()) {
       books_.firstDate =
@@ -202,13 +206,18 @@ std::string oddRecordSummary(const ExportedBooks& books) {
       ", " + counted(counts.amountsNotNumbers, "amount not a number", "amounts not numbers") +
       ", " + counted(counts.unreadableDates, "unreadable date", "unreadable dates") + ", " +
       counted(counts.neverWrittenRecords, "record never written", "records never written");
-  if (counts.journalRecordsLeftOut > 0 || counts.chartRecordsLeftOut > 0) {
+  if (counts.journalRecordsLeftOut > 0 || counts.chartRecordsLeftOut > 0 ||
+      counts.recordsCutShort > 0) {
     line +=
         "; left out as the reports leave them: " +
         counted(counts.journalRecordsLeftOut, "journal record after 1000",
                 "journal records after 1000") +
         ", " +
         counted(counts.chartRecordsLeftOut, "chart record after 100", "chart records after 100");
+    if (counts.recordsCutShort > 0) {
+      line += ", " + counted(counts.recordsCutShort, "record cut short at a file's end",
+                             "records cut short at a file's end");
+    }
   }
   return line;
 }

@@ -74,6 +74,7 @@ struct OddRecordCounts {
   int neverWrittenRecords = 0;
   int chartRecordsLeftOut = 0;
   int journalRecordsLeftOut = 0;
+  int recordsCutShort = 0;  // files whose last record is cut short
 };
 
 struct ExportedBooks {

@@ -33,7 +33,7 @@ bool anythingOdd(const OddRecordCounts& counts) {
   return counts.unknownAccountPostings > 0 || counts.unknownAccountTypes > 0 ||
          counts.amountsNotNumbers > 0 || counts.unreadableDates > 0 ||
          counts.neverWrittenRecords > 0 || counts.chartRecordsLeftOut > 0 ||
-         counts.journalRecordsLeftOut > 0;
+         counts.journalRecordsLeftOut > 0 || counts.recordsCutShort > 0;
 }
 
 // The output may be no file of a ledger, nor a printer spool, which holds
