@@ -61,10 +61,6 @@ std::string figureText(double value) {
          digits.digitRun(-1, std::min(-2, lastPower));
 }
 
-bool sameToTheCent(double a, double b) {
-  return std::fabs(a - b) < centTolerance(std::max(std::fabs(a), std::fabs(b)));
-}
-
 std::vector<std::string> closingDifferences(const Books& books, const ClosingFigures& closed,
                                             const ClosingFigures& opened,
                                             const RetainedEarnings& retained) {

@@ -30,10 +30,6 @@ double foldedBalance(const ClosingFigures& closed, const RetainedEarnings& retai
 // least two decimals: "4000000000.0149999", "37008.43", "-0.30000000000000004".
 std::string figureText(double value);
 
-// Equal to the cent: less far apart than centTolerance allows for their
-// size (half a cent, and the last binary digits of doubles that large).
-bool sameToTheCent(double a, double b);
-
 // One line for each figure of the ledger that opened (`opened`, with the
 // same chart as `books`) that is not what closing `books` (`closed`) into
 // it must give: total assets, total liabilities and liabilities plus

@@ -36,6 +36,10 @@ double centTolerance(double size) {
   return kHalfCent + std::fabs(size) * kLastDigitsOfADouble;
 }
 
+bool sameToTheCent(double a, double b) {
+  return std::fabs(a - b) < centTolerance(std::max(std::fabs(a), std::fabs(b)));
+}
+
 std::string commodityAmount(double value, std::string_view commodity) {
   return decimalAmount(value) + " " + std::string(commodity);
 }

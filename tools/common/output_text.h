@@ -30,6 +30,11 @@ std::string decimalAmount(double value);
 // differ by more than half a cent, but within 2^-50 of their size).
 double centTolerance(double size);
 
+// Two amounts the same to the cent: less far apart than centTolerance
+// allows for their size. A balance asserted or reconciled, and a figure
+// proven, agree so.
+bool sameToTheCent(double a, double b);
+
 // decimalAmount followed by a blank and the commodity: "125.50 USD".
 std::string commodityAmount(double value, std::string_view commodity);
 

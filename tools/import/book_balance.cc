@@ -33,6 +33,4 @@ std::string centsText(double value) {
   return text;
 }
 
-bool sameBalance(double a, double b) { return std::round(a * 100) == std::round(b * 100); }
-
 }  // namespace brambledge

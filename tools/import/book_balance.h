@@ -24,7 +24,4 @@ double balanceUpTo(const Books& books, int index, const CalendarDate& day);
 // The balance in cents, "-12.50".
 std::string centsText(double value);
 
-// Whether two balances are the same to the cent.
-bool sameBalance(double a, double b);
-
 }  // namespace brambledge

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "book_balance.h"
+#include "common/output_text.h"
 #include "shell/ledger_layout.h"
 
 namespace brambledge {
@@ -38,7 +39,7 @@ void checkAssertions(ImportPlan& plan, const Books& books, const ChartAccounts& 
         continue;
       }
       const double balance = balanceUpTo(after, account->index, row.source.date);
-      if (sameBalance(balance, assertion.balance)) continue;
+      if (sameToTheCent(balance, assertion.balance)) continue;
       plan.failedAssertions.push_back(place + ": the balance of " + account->number + " on " +
                                       isoDate(row.source.date) + " would be " + centsText(balance) +
                                       ", and the journal asserts " + centsText(assertion.balance));

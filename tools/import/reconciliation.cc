@@ -35,7 +35,7 @@ std::vector<Reconciliation> reconcile(const std::vector<ClosingBalance>& closing
     if (const auto index = accountIndex(closing.account)) {
       reconciliation.books = balanceUpTo(after, *index, closing.date);
     }
-    reconciliation.agrees = sameBalance(reconciliation.books, closing.balance);
+    reconciliation.agrees = sameToTheCent(reconciliation.books, closing.balance);
     reconciled.push_back(reconciliation);
   }
   return reconciled;
