@@ -439,7 +439,7 @@ TEST(ExportCommand, RefusesWithOneLineAndWritesNothing) {
 
   CommandResult run = runExport({base, "-o", folder.file("L")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "brambledge-export: the output \"" + base + "\" is the ledger's own file \"" +
+  EXPECT_EQ(run.err, "brambledge-export: the output \"" + base + "\" is a file of the ledger \"" +
                          base + "\"\n");
   EXPECT_EQ(folder.read("L"), journal);
 

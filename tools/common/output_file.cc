@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/command_error.h"
 #include "common/ending_signals.h"
+#include "common/output_text.h"
 #include "services/spool_printer_port.h"
 
 namespace brambledge {
@@ -84,6 +86,23 @@ KeptFileAnswer keptFileAt(FileSeam& seam, const std::string& output, bool lookFo
   question.spoolPath = kDefaultSpoolPath;
   question.lookForSpool = lookForSpool;
   return findKeptFile(question, seam);
+}
+
+void refuseKeptOutput(FileSeam& seam, const std::string& output) {
+  const KeptFileAnswer answer = keptFileAt(seam, output, true);
+  if (answer.lookError != 0) {
+    throw CommandError(Failure{
+        .kind = FailureKind::kKeptFileUnknown, .file = output, .osError = answer.lookError});
+  }
+  const auto& kept = answer.kept;
+  if (!kept) return;
+  const std::string which =
+      kept->throughLink ? " (through a link to " + quotedName(kept->path) + ")" : "";
+  if (kept->kind == KeptFile::Kind::kPrinterSpool) {
+    throw refusal("the output " + quotedName(output) + " is the printer spool" + which);
+  }
+  throw refusal("the output " + quotedName(output) + " is a file of the ledger " +
+                quotedName(kept->ledger) + which);
 }
 
 int replaceFileWith(FileSeam& seam, const std::string& output, std::string_view bytes) {

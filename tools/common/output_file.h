@@ -21,6 +21,11 @@ namespace brambledge {
 // kept when output leads to no file.
 KeptFileAnswer keptFileAt(FileSeam& seam, const std::string& output, bool lookForSpool);
 
+// Refuses an output that keptFileAt finds to be the printer spool or a file
+// of a ledger, naming which and the link that leads there: throws a
+// CommandError refusal, or kKeptFileUnknown when the look fails.
+void refuseKeptOutput(FileSeam& seam, const std::string& output);
+
 // Writes `bytes` as the file `output`: into a new file beside it (output's
 // name, a "~" and six letters), synced, then renamed over output and the
 // folder synced. A link at output is replaced by the file, never written

@@ -10,7 +10,6 @@
 #include "common/ledger_reader.h"
 #include "common/output_file.h"
 #include "common/output_text.h"
-#include "shell/ledger_layout.h"
 #include "unreadable_dates.h"
 
 namespace brambledge {
@@ -34,28 +33,6 @@ bool anythingOdd(const OddRecordCounts& counts) {
          counts.amountsNotNumbers > 0 || counts.unreadableDates > 0 ||
          counts.neverWrittenRecords > 0 || counts.chartRecordsLeftOut > 0 ||
          counts.journalRecordsLeftOut > 0 || counts.recordsCutShort > 0;
-}
-
-// The output may be no file of a ledger, nor a printer spool, which holds
-// hard copies not yet printed, whatever link leads there.
-void refuseBooksAsOutput(FileSeam& seam, const std::string& output, const std::string& baseName) {
-  const KeptFileAnswer answer = keptFileAt(seam, output, true);
-  if (answer.lookError != 0) {
-    throw CommandError(Failure{
-        .kind = FailureKind::kKeptFileUnknown, .file = output, .osError = answer.lookError});
-  }
-  const auto& kept = answer.kept;
-  if (!kept) return;
-  const std::string which = kept->throughLink ? " (through a link to \"" + kept->path + "\")" : "";
-  if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw refusal("the output \"" + output + "\" is the printer spool" + which);
-  }
-  // Only the wording: the ledger found is the one exported.
-  if (sameDiskFile(seam, kept->ledger, journalFileName(baseName))) {
-    throw refusal("the output \"" + output + "\" is the ledger's own file \"" + kept->path + "\"");
-  }
-  throw refusal("the output \"" + output + "\" is a file of the ledger \"" + kept->ledger + "\"" +
-                which);
 }
 
 void writeToFile(FileSeam& seam, const std::string& path, const std::string& text) {
@@ -83,7 +60,7 @@ void refuseUnreadableDates(const ExportedBooks& books) {
 }  // namespace
 
 std::optional<std::string> exportLedger(const ExportOptions& options, FileSeam& seam) {
-  if (options.output) refuseBooksAsOutput(seam, *options.output, options.baseName);
+  if (options.output) refuseKeptOutput(seam, *options.output);
   const ExportedBooks books = buildExportedBooks(readStoredLedger(options.baseName, seam));
   if (!options.replaceUnreadableDates) refuseUnreadableDates(books);
   const std::string text = booksText(books, options);
