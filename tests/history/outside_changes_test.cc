@@ -211,6 +211,12 @@ TEST(OutsideChanges, EachIsReportedOnItsOwnLineAndRefusesWhatItMust) {
        1,
        true,
        true},
+      {"the next entry's number and then no time",
+       edit(historyFile.c_str(), [](const std::string& h) { return h + "7 junk"; }),
+       {"the 6 bytes after entry 6 are no part of an entry: put there outside the program"},
+       1,
+       true,
+       true},
       // What a crash leaves: notes.
       {"a save's entries cut short by a crash",
        edit(historyFile.c_str(),

@@ -381,11 +381,16 @@ struct HistoryChecker::State {
   void takeTail(std::string_view tail) {
     if (tail.empty()) return;
     // A cut entry is the beginning of the entry due here: its number, a
-    // blank, then text and no line end.
+    // blank, a time as entries hold it ("2026-12-26T10:14:03Z"), then text
+    // and no line end.
     const std::string number = std::to_string(place) + " ";
-    const bool cut =
-        tail.substr(0, number.size()) == std::string_view(number).substr(0, tail.size()) &&
-        std::all_of(tail.begin(), tail.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    constexpr std::string_view kTime = "dddd-dd-ddTdd:dd:ddZ ";
+    const std::string_view time = tail.substr(std::min(number.size(), tail.size()));
+    bool cut = tail.substr(0, number.size()) == std::string_view(number).substr(0, tail.size()) &&
+               std::all_of(tail.begin(), tail.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    for (std::size_t i = 0; cut && i < std::min(time.size(), kTime.size()); ++i) {
+      cut = kTime[i] == 'd' ? time[i] >= '0' && time[i] <= '9' : time[i] == kTime[i];
+    }
     if (cut) {
       finding({Kind::kCutShort, 0, place,
                "entry " + std::to_string(place) + " is cut short (" + std::to_string(tail.size()) +
