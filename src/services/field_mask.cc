@@ -126,35 +126,51 @@ namespace {
 // The fixed form of a count of hundredths whose digits beyond the field's
 // decimals are zeros, for at most two decimals: what appendFixedForm lays
 // out from the same digits, written from the right into the field's
-// characters that end at `end`. False, with nothing written, where
+// characters that end at `end` (padded with blanks unless `blanksThere`:
+// the field stands blank already). False, with nothing written, where
 // appendFixedForm gives up or would widen the field with "%".
+// The digits of `value` written from the right, ending at `end`, two at a
+// time; returns where they start. Nothing for 0.
+template <typename Unsigned>
+char* writeDigits(char* end, Unsigned value) {
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819"
+      "2021222324252627282930313233343536373839"
+      "4041424344454647484950515253545556575859"
+      "6061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; value >= 100; value /= 100) {
+    const auto pair = static_cast<unsigned>(value % 100);
+    *--end = kPairs[2 * pair + 1];
+    *--end = kPairs[2 * pair];
+  }
+  if (value >= 10) {
+    *--end = kPairs[2 * value + 1];
+    *--end = kPairs[2 * value];
+  } else if (value > 0) {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 bool writeCountedHundredths(char* end, std::uint64_t count, bool negative, int digits, int decimals,
-                            bool hasPoint) {
-  static constexpr std::uint64_t kPowersOfTen[] = {1,
-                                                   10,
-                                                   100,
-                                                   1000,
-                                                   10000,
-                                                   100000,
-                                                   1000000,
-                                                   10000000,
-                                                   100000000,
-                                                   1000000000,
-                                                   10000000000,
-                                                   100000000000,
-                                                   1000000000000,
-                                                   10000000000000,
-                                                   100000000000000,
-                                                   1000000000000000,
-                                                   10000000000000000,
-                                                   100000000000000000,
-                                                   1000000000000000000};
-  std::uint64_t integer = count / 100;
+                            bool hasPoint, bool blanksThere) {
+  // 10^0 to 10^19, all that 64 bits hold.
+  static constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+      entry = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  const std::uint64_t integer = count / 100;
   const int sign = negative ? 1 : 0;
   // The integer part and the sign fit in the field's positions.
   const int room = digits - sign;
-  if (room < 0 ||
-      (room < static_cast<int>(std::size(kPowersOfTen)) && integer >= kPowersOfTen[room])) {
+  if (room < 0 || (room < static_cast<int>(kPowersOfTen.size()) &&
+                   integer >= kPowersOfTen[static_cast<std::size_t>(room)])) {
     return false;
   }
   char* at = end;
@@ -164,29 +180,16 @@ bool writeCountedHundredths(char* end, std::uint64_t count, bool negative, int d
     if (decimals >= 1) *--at = static_cast<char>('0' + cents / 10);
     *--at = '.';
   }
-  // Two digits at a time, from the right.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
-      "46"
-      "47484950515253545556575859606162636465666768697071727374757677787980818283848586878889909192"
-      "93"
-      "949596979899";
-  for (; integer >= 100; integer /= 100) {
-    const unsigned pair = static_cast<unsigned>(integer % 100);
-    *--at = kPairs[2 * pair + 1];
-    *--at = kPairs[2 * pair];
-  }
-  if (integer >= 10) {
-    *--at = kPairs[2 * integer + 1];
-    *--at = kPairs[2 * integer];
-  } else if (integer > 0) {
-    *--at = static_cast<char>('0' + integer);
-  }
+  // Most amounts' integer parts fit in 32 bits, whose divisions cost less.
+  at = integer <= 0xFFFFFFFFu ? writeDigits(at, static_cast<std::uint32_t>(integer))
+                              : writeDigits(at, integer);
   // Values below 1 print as 0.50, never .50, when the field has room.
   if (count < 100 && sign < digits) *--at = '0';
   if (negative) *--at = '-';
-  char* const fieldStart = end - (digits + (hasPoint ? 1 + decimals : 0));
-  while (at != fieldStart) *--at = ' ';
+  if (!blanksThere) {
+    char* const fieldStart = end - (digits + (hasPoint ? 1 + decimals : 0));
+    while (at != fieldStart) *--at = ' ';
+  }
   return true;
 }
 
@@ -213,7 +216,7 @@ bool appendHundredthsField(std::string& out, double value, Precision precision, 
   std::array<char, 32> field;
   const std::size_t length = static_cast<std::size_t>(digits + (hasPoint ? 1 + decimals : 0));
   if (length > field.size() || !writeCountedHundredths(field.data() + length, *count, value < 0,
-                                                       digits, decimals, hasPoint)) {
+                                                       digits, decimals, hasPoint, false)) {
     return false;
   }
   out.append(field.data(), length);
@@ -262,9 +265,9 @@ void MaskWalk::appendNumber(std::string& out, double value, Precision precision,
     if (const std::optional<std::uint64_t> count =
             shortcutCount(value, precision, field.decimals, field.hasPoint)) {
       const std::size_t at = out.size();
-      out.append(mask_);
+      out.append(blankedMask_);
       if (writeCountedHundredths(out.data() + at + field.start + field.length, *count, value < 0,
-                                 field.digits, field.decimals, field.hasPoint)) {
+                                 field.digits, field.decimals, field.hasPoint, true)) {
         position_ = mask_.size();
         nextField_ = fields_.size();
         return;
@@ -298,6 +301,11 @@ void MaskWalk::findFields(CallSite where) {
   if (fields_.empty()) fatalError(kIllegalFunctionCall, where);
   fieldsFound_ = true;
   plainNumber_ = fields_.size() == 1 && fields_.front().numeric;
+  if (plainNumber_) {
+    blankedMask_ = mask_;
+    blankedMask_.replace(fields_.front().start, fields_.front().length, fields_.front().length,
+                         ' ');
+  }
 }
 
 const MaskField& MaskWalk::takeField(std::string& out, CallSite where) {
