@@ -2,6 +2,7 @@
 // read back with poppler's pdftotext and pdfinfo.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -223,6 +224,26 @@ TEST_F(BrambledgePdf, FailuresAreOneLineAndWriteNoPdf) {
     EXPECT_FALSE(fs::exists(folder_ / c.output)) << c.label;
     fs::remove(folder_ / "IN.PRN");
   }
+}
+
+// A spool is a file the program appends to. A pipe there would hold the
+// command up waiting for a writer, and a device would be read without end:
+// both are refused at once, writing nothing.
+TEST_F(BrambledgePdf, ASpoolThatIsNoRegularFileIsRefused) {
+  ASSERT_EQ(::mkfifo((folder_ / "LPT1.PRN").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder_ / "zero.prn");
+  for (const std::string spool : {"LPT1.PRN", "zero.prn"}) {
+    SCOPED_TRACE(spool);
+    const std::string command = "cd " + shellQuoted(folder_.string()) + " && timeout 10 " +
+                                shellQuoted(BRAMBLEDGE_PDF_PROGRAM) + " " + spool + " 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(folder_ / "stderr.txt"),
+              "brambledge-pdf: the spool \"" + spool + "\" is not a regular file\n");
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "LPT1.pdf"));
+  EXPECT_FALSE(fs::exists(folder_ / "zero.pdf"));
 }
 
 TEST_F(BrambledgePdf, NeverWritesThePdfOverItsSpool) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "common/command_error.h"
 #include "common/output_file.h"
+#include "common/output_text.h"
 #include "font_file.h"
 #include "pdf_writer.h"
 #include "printed_sheet.h"
@@ -27,10 +29,23 @@ namespace {
 class LockedSpool {
  public:
   LockedSpool(FileSeam& seam, const std::string& path, bool take) : seam_(seam), path_(path) {
+    // Opened without waiting, so that a pipe there cannot hold the command
+    // up; a spool is a regular file (a pipe or a device would never end).
     fd_ = retryInterrupted([&] {
-      return seam_.open(path.c_str(), (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY, 0);
+      return seam_.open(path.c_str(),
+                        (take ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     });
     if (fd_ < 0) throw systemFailure(FailureKind::kCannotRead, path, errno);
+    struct stat status {};
+    if (seam_.fstat(fd_, &status) != 0) {
+      const int error = errno;
+      seam_.close(fd_);
+      throw systemFailure(FailureKind::kCannotExamine, path, error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+      seam_.close(fd_);
+      throw refusal("the spool " + quotedName(path) + " is not a regular file");
+    }
     lock(take ? LOCK_EX : LOCK_SH);
   }
   ~LockedSpool() { seam_.close(fd_); }
