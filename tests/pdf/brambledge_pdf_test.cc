@@ -203,9 +203,9 @@ TEST_F(BrambledgePdf, FailuresAreOneLineAndWriteNoPdf) {
   };
   const Case cases[] = {
       {"empty spool", "", "IN.PRN", "IN.pdf", 1,
-       "brambledge-pdf: IN.PRN is empty: nothing was printed, so no PDF was written\n"},
+       "brambledge-pdf: \"IN.PRN\" is empty: nothing was printed, so no PDF was written\n"},
       {"control bytes only", "\f\r\n\f\r\n", "IN.PRN", "IN.pdf", 1,
-       "brambledge-pdf: IN.PRN holds no printed characters, so no PDF was written\n"},
+       "brambledge-pdf: \"IN.PRN\" holds no printed characters, so no PDF was written\n"},
       {"no spool", nullptr, "", "LPT1.pdf", 1,
        "brambledge-pdf: cannot read \"LPT1.PRN\": No such file or directory\n"},
       {"output folder missing", "X\r\n", "IN.PRN -o missing/OUT.pdf", "missing/OUT.pdf", 1,
@@ -251,7 +251,8 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverItsSpool) {
   const CommandResult result = run("report.pdf");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "brambledge-pdf: the PDF would replace the spool report.pdf (name another with -o)\n");
+            "brambledge-pdf: the PDF would replace the spool \"report.pdf\" (name another with "
+            "-o)\n");
   EXPECT_EQ(readFile(folder_ / "report.pdf"), "REPORT\r\n");
 }
 
@@ -261,8 +262,8 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverTheProgramsSpool) {
   const CommandResult result = run("-o LPT1.PRN old.prn");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "brambledge-pdf: the PDF would replace the printer spool LPT1.PRN (name another with "
-            "-o)\n");
+            "brambledge-pdf: the PDF would replace the printer spool \"LPT1.PRN\" (name another "
+            "with -o)\n");
   EXPECT_EQ(readFile(folder_ / "LPT1.PRN"), "NOT YET PRINTED\r\n");
 }
 
@@ -273,8 +274,8 @@ TEST_F(BrambledgePdf, NeverWritesThePdfOverAFileOfALedger) {
   for (const char* name : {"DEMO", "DEMOA", "DEMON"}) {
     const CommandResult result = run(std::string("-o ") + name);
     EXPECT_EQ(result.status, 1) << name;
-    EXPECT_EQ(result.err, std::string("brambledge-pdf: the PDF would replace ") + name +
-                              ", a file of the ledger DEMO (name another with -o)\n");
+    EXPECT_EQ(result.err, std::string("brambledge-pdf: the PDF would replace \"") + name +
+                              "\", a file of the ledger \"DEMO\" (name another with -o)\n");
     EXPECT_TRUE(readFile(folder_ / name) == record) << name << " was written over";
   }
 }
@@ -291,13 +292,15 @@ TEST_F(BrambledgePdf, NeverEmptiesAFileOfALedger) {
     std::string message;
   };
   const Case cases[] = {
-      {"--take DEMO", "DEMO is a file of the ledger DEMO, not a spool: --take would empty it"},
+      {"--take DEMO",
+       "\"DEMO\" is a file of the ledger \"DEMO\", not a spool: --take would empty it"},
       {"--take -o out.pdf DEMOA",
-       "DEMOA is a file of the ledger DEMO, not a spool: --take would empty it"},
-      {"--take DEMON", "DEMON is a file of the ledger DEMO, not a spool: --take would empty it"},
-      {"--take sub/LPT1.PRN", "sub/LPT1.PRN, which is " + (folder_ / "DEMOA").string() +
-                                  ", is a file of the ledger " + (folder_ / "DEMO").string() +
-                                  ", not a spool: --take would empty it"},
+       "\"DEMOA\" is a file of the ledger \"DEMO\", not a spool: --take would empty it"},
+      {"--take DEMON",
+       "\"DEMON\" is a file of the ledger \"DEMO\", not a spool: --take would empty it"},
+      {"--take sub/LPT1.PRN", "\"sub/LPT1.PRN\", which is \"" + (folder_ / "DEMOA").string() +
+                                  "\", is a file of the ledger \"" + (folder_ / "DEMO").string() +
+                                  "\", not a spool: --take would empty it"},
   };
   for (const Case& c : cases) {
     const CommandResult result = run(c.arguments);

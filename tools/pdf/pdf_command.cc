@@ -17,6 +17,7 @@
 #include "printed_sheet.h"
 #include "services/cp437.h"
 #include "services/file_seam.h"
+#include "services/one_line_text.h"
 #include "services/path_parts.h"
 #include "services/spool_printer_port.h"
 #include "services/whole_file.h"
@@ -85,7 +86,7 @@ class LockedSpool {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK) return;
       if (tries == kTries) {
-        throw refusal(path_ +
+        throw refusal(quotedName(path_) +
                       " is being printed to by Brambledge: try again once the report is "
                       "printed");
       }
@@ -113,17 +114,18 @@ void refuseKeptOutput(FileSeam& seam, const PdfOptions& options, const LockedSpo
   // The output's file, found by its name before anything replaces it.
   DiskIdentity outputFile;
   if (identityAt(seam, output, outputFile) == 0 && outputFile == spool.openFile().identity) {
-    throw refusal("the PDF would replace the spool " + options.spool + " (name another with -o)");
+    throw refusal("the PDF would replace the spool " + quotedName(options.spool) +
+                  " (name another with -o)");
   }
   const auto kept = keptFile(keptFileAt(seam, output, true), output);
   if (!kept) return;
   if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw refusal("the PDF would replace the printer spool " + kept->path +
+    throw refusal("the PDF would replace the printer spool " + quotedName(kept->path) +
                   " (name another with -o)");
   }
-  const std::string which = kept->throughLink ? ", which is " + kept->path : "";
-  throw refusal("the PDF would replace " + output + which + ", a file of the ledger " +
-                kept->ledger + " (name another with -o)");
+  const std::string which = kept->throughLink ? ", which is " + quotedName(kept->path) : "";
+  throw refusal("the PDF would replace " + quotedName(output) + which + ", a file of the ledger " +
+                quotedName(kept->ledger) + " (name another with -o)");
 }
 
 // Emptying a ledger's file would lose the books: --take empties only a
@@ -137,9 +139,9 @@ void refuseTakingALedgerFile(FileSeam& seam, const PdfOptions& options, const Lo
   question.lookForSpool = false;
   const auto kept = keptFile(findKeptFile(question, seam), options.spool);
   if (!kept) return;
-  const std::string which = kept->throughLink ? ", which is " + kept->path + "," : "";
-  throw refusal(options.spool + which + " is a file of the ledger " + kept->ledger +
-                ", not a spool: --take would empty it");
+  const std::string which = kept->throughLink ? ", which is " + quotedName(kept->path) + "," : "";
+  throw refusal(quotedName(options.spool) + which + " is a file of the ledger " +
+                quotedName(kept->ledger) + ", not a spool: --take would empty it");
 }
 
 std::vector<PrintedSheet> selectedPages(std::vector<PrintedSheet> sheets,
@@ -167,11 +169,13 @@ std::string convertSpoolToPdf(const PdfOptions& options, FileSeam& seam) {
   if (options.take) refuseTakingALedgerFile(seam, options, spool);
   const std::string bytes = spool.readAll();
   if (bytes.empty()) {
-    throw refusal(options.spool + " is empty: nothing was printed, so no PDF was written");
+    throw refusal(quotedName(options.spool) +
+                  " is empty: nothing was printed, so no PDF was written");
   }
   const std::vector<PrintedSheet> sheets = selectedPages(layOutSpool(bytes), options.pages);
   if (sheets.empty()) {
-    throw refusal(options.spool + " holds no printed characters, so no PDF was written");
+    throw refusal(quotedName(options.spool) +
+                  " holds no printed characters, so no PDF was written");
   }
   refuseKeptOutput(seam, options, spool);
   const auto firstLine = firstPrintedLine(sheets);
