@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "common/command_error.h"
 #include "services/spool_printer_port.h"
