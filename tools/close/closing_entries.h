@@ -47,12 +47,13 @@ RetainedEarnings retainedEarnings(const Books& books, const std::optional<std::s
 // statement's.
 std::vector<std::string> uncarriedRecords(const StoredLedger& ledger, const AccountTotals& totals);
 
-// The opening transactions, dated `date`: for every account number of an
-// asset, liability or capital account of the chart, other than the retained
-// earnings account and the account folded into it, whose balance is not zero as carried
-// (amountPieces), one transaction per piece between it and the retained earnings account, debiting
-// the account for a debit balance and crediting it for a credit balance. Each side names its
-// account by the chart's own number text. Accounts in chart order, each number once.
+// The opening transactions, dated `date`: for every account number of an asset,
+// liability or capital account of the chart, other than the retained earnings
+// account and the account folded into it, whose balance is not zero as carried
+// (amountPieces), one transaction per piece between it and the retained
+// earnings account, debiting the account for a debit balance and crediting it
+// for a credit balance. Each side names its account by the chart's own number
+// text. Accounts in chart order, each number once.
 std::vector<JournalTransaction> openingTransactions(const Books& books, const AccountTotals& totals,
                                                     const RetainedEarnings& retained,
                                                     const std::string& date);

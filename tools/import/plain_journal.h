@@ -40,14 +40,14 @@ class JournalError : public std::runtime_error {
   int line_;
 };
 
-// The transactions of the journal `text` (UTF-8 or Latin-1), named as
-// coming from `file`, for a ledger in `commodity` ("USD"): an amount in
-// another commodity is refused; one without a commodity is taken. The posting with the positive
-// amount is the debit. A transaction of other than two postings, whose amounts do not add up to
-// zero, or with a price or a virtual posting, is given with its refusal.
-// Throws JournalError on a line that is not of the journal's form, or on a
-// directive that changes how the rest reads (include, alias, apply, year,
-// decimal-mark).
+// The transactions of the journal `text` (UTF-8 or Latin-1), named as coming
+// from `file`, for a ledger in `commodity` ("USD"): an amount in another
+// commodity is refused; one without a commodity is taken. The posting with the
+// positive amount is the debit. A transaction of other than two postings, whose
+// amounts do not add up to zero, or with a price or a virtual posting, is given
+// with its refusal. Throws JournalError on a line that is not of the journal's
+// form, or on a directive that changes how the rest reads (include, alias,
+// apply, year, decimal-mark).
 std::vector<SourceRow> readPlainJournal(std::string_view text, const std::string& file,
                                         const std::string& commodity);
 
