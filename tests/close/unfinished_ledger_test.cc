@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +14,7 @@
 #include "robustness/program_process.h"
 #include "services/exit_statuses.h"
 #include "support/faulty_file_seam.h"
+#include "support/killed_run.h"
 #include "support/program_driver.h"
 #include "support/tool_runs.h"
 
@@ -62,26 +62,14 @@ std::map<std::string, std::string> wholeClose() {
 
 // The close run in a child that a kill -9 stops at the nth call of `call`.
 void closeKilledAt(const LedgerFolder& folder, SeamCall call, int nth) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FaultyFileSeam seam;
-    seam.killAtNthCall(call, nth);
+  runKilledAt(call, nth, [&](FaultyFileSeam& seam) {
     CloseOptions options;
     options.oldBase = folder.base("DEMO");
     options.newBase = folder.base("NEXT");
     options.retained = "30";
     std::vector<std::string> uncarried;
-    try {
-      closeLedger(options, seam, uncarried);
-    } catch (...) {
-      ::_exit(1);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    closeLedger(options, seam, uncarried);
+  });
 }
 
 bool anyTemporaryFile(const LedgerFolder& folder) {

@@ -2,14 +2,13 @@
 // next --before, or the program, finishes the ledger or removes what the
 // run left, and no temporary file outlives it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "close/demo_ledger.h"
 #include "history_changes.h"
 #include "robustness/program_process.h"
 #include "services/exit_statuses.h"
 #include "support/faulty_file_seam.h"
+#include "support/killed_run.h"
 #include "support/program_driver.h"
 #include "support/tool_runs.h"
 
@@ -21,21 +20,9 @@ constexpr char kRemoved[] =
 
 // --before 2 DEMO OLD in a child that a kill -9 stops at the nth rename.
 void beforeKilledAtRename(const LedgerFolder& folder, int nth) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FaultyFileSeam seam;
-    seam.killAtNthCall(SeamCall::kRenameNoReplace, nth);
-    try {
-      writeLedgerBefore(fileNamesOf(folder.base("DEMO")), 2, folder.base("OLD"), seam);
-    } catch (...) {
-      ::_exit(1);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  runKilledAt(SeamCall::kRenameNoReplace, nth, [&](FaultyFileSeam& seam) {
+    writeLedgerBefore(fileNamesOf(folder.base("DEMO")), 2, folder.base("OLD"), seam);
+  });
 }
 
 // The folder's files, each history by its length only: its entries are
