@@ -73,19 +73,12 @@ CheckedLedgerFiles readLedgerFiles(FileSeam& seam, const LedgerFileNames& names)
     if (seam.fstat(descriptor, &status) != 0) throw failed();
     const std::size_t limit =
         static_cast<std::size_t>(recordsFileCanHold(static_cast<int>(i) + 1) + 1) * kRecordLength;
-    std::string bytes(std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), limit),
-                      '\0');
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-      const ssize_t got = retryInterrupted([&] {
-        return seam.pread(descriptor, bytes.data() + have, bytes.size() - have,
-                          static_cast<off_t>(have));
-      });
-      if (got < 0) throw failed();
-      if (got == 0) break;
-      have += static_cast<std::size_t>(got);
+    std::string bytes;
+    if (const int error = brambledge::readWholeFile(seam, descriptor, bytes, limit); error != 0) {
+      errno = error;
+      throw failed();
     }
-    bytes.resize(have);
+    const std::size_t have = bytes.size();
     seam.close(descriptor);
     ledger.lengths[i] = std::max<std::uint64_t>(have, static_cast<std::uint64_t>(status.st_size));
     ledger.files[i] = std::move(bytes);
