@@ -237,7 +237,7 @@ void MaskWalk::restart(std::string_view mask) {
   mask_.assign(mask);
   fields_.clear();
   fieldsFound_ = false;
-  plainNumber_ = false;
+  oneField_ = false;
   rewind();
 }
 
@@ -248,6 +248,20 @@ void MaskWalk::rewind() {
 }
 
 void MaskWalk::appendText(std::string& out, std::string_view text, CallSite where) {
+  // A mask of one text field, at its start, takes the whole mask with the
+  // text copied into the field's columns.
+  if (oneField_ && !fields_.front().numeric && !generalPathsOnly && !fieldWaiting_ &&
+      (position_ == 0 || position_ == mask_.size())) {
+    const MaskField& field = fields_.front();
+    const std::size_t at = out.size();
+    out.append(blankedMask_);
+    const std::string_view shown = text.substr(0, field.length);
+    std::copy(shown.begin(), shown.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(at + field.start));
+    position_ = mask_.size();
+    nextField_ = fields_.size();
+    return;
+  }
   const MaskField& field = takeField(out, where);
   if (field.numeric) fatalError(kTypeMismatch, where);
   const std::string_view shown = text.substr(0, field.length);
@@ -259,7 +273,7 @@ void MaskWalk::appendText(std::string& out, std::string_view text, CallSite wher
 void MaskWalk::appendNumber(std::string& out, double value, Precision precision, CallSite where) {
   // A mask of one numeric field, at its start, takes the whole mask with the
   // amount written into the field's columns.
-  if (plainNumber_ && !generalPathsOnly && !fieldWaiting_ &&
+  if (oneField_ && fields_.front().numeric && !generalPathsOnly && !fieldWaiting_ &&
       (position_ == 0 || position_ == mask_.size())) {
     const MaskField& field = fields_.front();
     if (const std::optional<std::uint64_t> count =
@@ -300,8 +314,8 @@ void MaskWalk::findFields(CallSite where) {
   }
   if (fields_.empty()) fatalError(kIllegalFunctionCall, where);
   fieldsFound_ = true;
-  plainNumber_ = fields_.size() == 1 && fields_.front().numeric;
-  if (plainNumber_) {
+  oneField_ = fields_.size() == 1;
+  if (oneField_) {
     blankedMask_ = mask_;
     blankedMask_.replace(fields_.front().start, fields_.front().length, fields_.front().length,
                          ' ');

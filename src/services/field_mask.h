@@ -71,8 +71,8 @@ class MaskWalk {
   FieldMask mask_;
   std::vector<MaskField> fields_;  // in mask order, once the first item found them
   bool fieldsFound_ = false;
-  bool plainNumber_ = false;  // the mask's one field is numeric
-  std::string blankedMask_;   // then: the mask with that field's characters blank
+  bool oneField_ = false;    // the mask has one field only
+  std::string blankedMask_;  // then: the mask with that field's characters blank
   std::size_t position_ = 0;
   std::size_t nextField_ = 0;  // the first of fields_ at or after position_
   bool fieldWaiting_ = false;

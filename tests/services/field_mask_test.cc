@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "services/fast_paths.h"
 #include "services/fatal.h"
 #include "support/fatal_error_of.h"
 
@@ -252,6 +253,37 @@ TEST(MaskWalk, TextFields) {
   // Zero bytes of a record field print as they are.
   std::string zeros(2, '\0');
   EXPECT_EQ(formatStatement("\\  \\", {zeros}), std::vector<std::string>{zeros + "  "});
+}
+
+// A mask of one field takes its items whole, at its start; item after item
+// through one walk (literals held, the mask started again) it gives what the
+// general walk gives, texts cut to the field and amounts of every kind.
+TEST(MaskWalk, OneFieldMasksTakeTheirItemsAsTheGeneralWalkDoes) {
+  const std::vector<std::string> masks = {"\\    \\", "AB \\  \\ CD", "######.##     ",
+                                          "  #.##",   "###",          "X##.#Y"};
+  const std::vector<std::string> texts = {"", "ABC", "EXACTLY", "MUCH LONGER THAN IT"};
+  const std::vector<double> values = {0,     1,         -1,        0.5,     -0.5,  12.34,
+                                      99.99, 123456.78, -99999.99, 1234567, 2.675, 1e20};
+  for (const std::string& mask : masks) {
+    const bool numeric = mask.find('#') != std::string::npos;
+    std::string fast;
+    std::string general;
+    for (const bool generalOnly : {false, true}) {
+      generalPathsOnly = generalOnly;
+      MaskWalk walk{FieldMask(mask)};
+      std::string& out = generalOnly ? general : fast;
+      for (int round = 0; round < 2; ++round) {
+        if (numeric) {
+          for (const double value : values) walk.appendNumber(out, value, Precision::kDouble);
+        } else {
+          for (const std::string& text : texts) walk.appendText(out, text);
+        }
+        walk.rewind();
+      }
+      generalPathsOnly = false;
+    }
+    EXPECT_EQ(fast, general) << mask;
+  }
 }
 
 TEST(MaskWalk, Errors) {
