@@ -305,6 +305,13 @@ int LedgerHistory::completeCommittedChanges(RecordFiles& files, CallSite where) 
     const std::optional<HistoryEntryView> entry =
         static_cast<std::size_t>(got) == bytes.size() ? viewEntry(bytes) : std::nullopt;
     if (!entry) continue;
+    // Every writer adds transactions one after another at the journal's
+    // end, so a change past it is none of theirs, and would leave a hole of
+    // empty records: --verify reports it, and it is never written.
+    const std::uint64_t start = (entry->recordNumber - 1) * kRecordLength;
+    if (entry->fileNumber == kJournalFile && start > files.storedBytes(kJournalFile, where)) {
+      continue;
+    }
     bytesOfHex(entry->after, record.data());
     files.writeRecordUnsynced(entry->fileNumber, static_cast<int>(entry->recordNumber), record,
                               where);

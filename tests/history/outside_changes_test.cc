@@ -355,5 +355,32 @@ TEST(OutsideChanges, HostileNumbersCostAFindingEach) {
   }
 }
 
+// No program writes a transaction past the journal's end. A change that
+// would, chained in by hand, is a finding, and the program's opening never
+// writes it as a crash's change (it would leave a hole of empty records).
+TEST(OutsideChanges, ARecordPastTheFilesEndIsAFindingAndNeverWritten) {
+  LedgerFolder folder;
+  writeEnteredLedger(folder);
+  folder.write("L.history.txt", appendedChange(folder.read("L.history.txt"), [](std::string w) {
+                 return replaced(w, " journal 4 384 ", " journal 999 512 ");
+               }));
+  const std::string journal = folder.read("L");
+  ASSERT_EQ(journal.size(), 512u);
+
+  HistoryResult verify = history({"--verify", folder.base()});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(verify.text.substr(0, verify.text.find('\n')),
+            "entry 7: journal record 999 would begin at byte 127744 of a file of 512 bytes: no "
+            "program writes past the journal's end")
+      << verify.text;
+
+  const ProgramRun run = runProgramWith(startUpKeys(folder.base()) + "10\n");
+  EXPECT_EQ(run.outcome.exitStatus, 0) << run.transcriptText();
+  EXPECT_EQ(folder.read("L").size(), journal.size());
+  EXPECT_TRUE(folder.read("L") == journal);
+  verify = history({"--verify", folder.base()});
+  EXPECT_EQ(verify.status, 1);
+}
+
 }  // namespace
 }  // namespace brambledge::testing

@@ -255,6 +255,17 @@ struct HistoryChecker::State {
                        (entry.before.empty() ? "new" : "overwritten") + " beside a file of " +
                        std::to_string(entry.lengthBefore) + " bytes");
       holds = false;
+    } else if (holds && entry.fileNumber == kJournalFile && start > entry.lengthBefore) {
+      // Every writer adds transactions one after another at the journal's
+      // end (a length at odds with the chain is told above): one past it
+      // would leave a hole of empty records. (The chart may have holes: the
+      // program adds an account at any sequence number.)
+      entryFinding(Kind::kEntryContradicted, place,
+                   recordPlace(entry.fileNumber, r) + " would begin at byte " +
+                       std::to_string(start) + " of a file of " +
+                       std::to_string(entry.lengthBefore) +
+                       " bytes: no program writes past the journal's end");
+      holds = false;
     }
     // Rolled back, a file is as short as any change from then on found it:
     // a later change can find it shorter than an earlier one left it, when
