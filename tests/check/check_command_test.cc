@@ -132,6 +132,10 @@ TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {
   folder.write("BADA", plainChart());
   folder.write("BADN", company("GARDEN SHOP", " 1"));
   folder.write("NEW~ABCDEA", "");
+  // A run stopped between its renames: its temporary journal and company
+  // file are left files of NEW, not a ledger of their own.
+  folder.write("NEW~FGHIJ", transaction("01/04/83", "SALE", "100.00", "1", "40"));
+  folder.write("NEW~FGHIJN", company("GARDEN SHOP", " 1"));
   // What the program refuses to open: a chart and a company file without
   // their journal, a history without its ledger.
   folder.write("GONEA", plainChart());
@@ -148,9 +152,11 @@ TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {
             "GONE: files: the journal \"GONE\" is missing beside its chart and company file: "
             "the program refuses the ledger\n"
             "NEW: files: \"NEW~ABCDEA\" was left by a command that was stopped while writing\n"
+            "NEW: files: \"NEW~FGHIJ\" was left by a command that was stopped while writing\n"
+            "NEW: files: \"NEW~FGHIJN\" was left by a command that was stopped while writing\n"
             "OLD: files: \"OLD.history.txt\" stands without its ledger's files: the program "
             "refuses a new ledger of that name\n"
-            "2 findings in BAD, none in GOOD, 1 finding in GONE, 1 finding in NEW, 1 finding in "
+            "2 findings in BAD, none in GOOD, 1 finding in GONE, 3 findings in NEW, 1 finding in "
             "OLD\n");
 }
 

@@ -90,6 +90,13 @@ FolderLedgers folderLedgers(FileSeam& seam) {
   for (const LedgerFileNames& ledger : ledgers) {
     journals.insert(std::string(fileNameOf(ledger.journal)));
   }
+  // A stopped command's new ledger under its temporary names is among the
+  // files left for the ledger it was made for, never a ledger of its own.
+  std::erase_if(journals, [](const std::string& name) {
+    const std::size_t tilde = name.find('~');
+    return tilde != std::string::npos && tilde != 0 &&
+           !leftFilesOf(fileNamesOf(name.substr(0, tilde)), {name}).empty();
+  });
   folder.baseNames.assign(journals.begin(), journals.end());
 
   std::vector<std::string> names;
