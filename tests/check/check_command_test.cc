@@ -160,6 +160,21 @@ TEST(CheckCommand, TheFolderFormChecksEveryLedgerThere) {
             "OLD\n");
 }
 
+// A history that is a link leading nowhere is no history to check, but the
+// program refuses the ledger for it.
+TEST(CheckCommand, AHistoryLinkThatLeadsNowhereIsAFinding) {
+  LedgerFolder folder;
+  ASSERT_EQ(runRestricted({BRAMBLEDGE_SAMPLE_PROGRAM}, folder.path(), {}).status, 0);
+  ASSERT_EQ(::unlink(folder.file("DEMO.history.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", folder.file("DEMO.history.txt").c_str()), 0);
+  const RestrictedRun run = check(folder, {"DEMO"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "DEMO: files: the history \"DEMO.history.txt\" is a link that leads nowhere: the "
+            "program refuses the ledger\n"
+            "1 finding in DEMO\n");
+}
+
 TEST(CheckCommand, ALedgerThatCannotBeCheckedIsSaidOnStandardError) {
   LedgerFolder folder;
   ASSERT_EQ(runRestricted({BRAMBLEDGE_SAMPLE_PROGRAM}, folder.path(), {}).status, 0);

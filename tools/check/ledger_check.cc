@@ -1,5 +1,7 @@
 #include "ledger_check.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "balance_finding.h"
@@ -21,7 +23,17 @@ namespace {
 void addHistoryFindings(FileSeam& seam, const LedgerFileNames& names,
                         std::vector<Finding>& findings) {
   const std::optional<HistoryVerdict> verdict = verifyLedgerHistory(names, seam);
-  if (!verdict) return;
+  if (!verdict) {
+    // No history to read, but a name may stand there: a link leading
+    // nowhere, which the program refuses.
+    struct stat status {};
+    if (seam.lstat(names.history.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+      findings.push_back({"files", "the history " + quotedName(names.history) +
+                                       " is a link that leads nowhere: the program refuses the "
+                                       "ledger"});
+    }
+    return;
+  }
   for (const HistoryFinding& finding : verdict->findings) {
     findings.push_back({"history", finding.text, finding.isNote()});
   }
