@@ -228,7 +228,9 @@ struct HistoryChecker::State {
   }
 
   // The file's length before the change, against what the changes before
-  // it leave; true when it holds.
+  // it leave. False for a change no writer makes, a transaction past the
+  // journal's end: it is told, and neither its length nor its record is
+  // followed.
   bool takeLength(const HistoryEntryView& entry) {
     FileLength& length = lengths[static_cast<std::size_t>(entry.fileNumber - 1)];
     const std::uint64_t r = entry.recordNumber;
@@ -265,7 +267,7 @@ struct HistoryChecker::State {
                        std::to_string(start) + " of a file of " +
                        std::to_string(entry.lengthBefore) +
                        " bytes: no program writes past the journal's end");
-      holds = false;
+      return false;
     }
     // Rolled back, a file is as short as any change from then on found it:
     // a later change can find it shorter than an earlier one left it, when
@@ -287,7 +289,7 @@ struct HistoryChecker::State {
     } else {
       length.appendStarts.clear();
     }
-    return holds;
+    return true;
   }
 
   void takeRecord(const HistoryEntryView& entry) {
@@ -353,8 +355,7 @@ struct HistoryChecker::State {
       return;
     }
     judged(importRuns.follow(changeHeader(entry)));
-    takeLength(entry);
-    takeRecord(entry);
+    if (takeLength(entry)) takeRecord(entry);
   }
 
   void take(std::string_view bytes) {
