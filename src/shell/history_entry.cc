@@ -16,17 +16,6 @@ constexpr std::string_view kNoBytes = "-";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::size_t kRecordHexLength = 2 * static_cast<std::size_t>(kRecordLength);
 
-std::string toHex(std::string_view bytes) {
-  std::string text;
-  text.reserve(2 * bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    text += kHexDigits[byte >> 4];
-    text += kHexDigits[byte & 0x0f];
-  }
-  return text;
-}
-
 // Each byte's value as a lowercase hexadecimal digit, or -1.
 constexpr std::array<signed char, 256> kHexValues = [] {
   std::array<signed char, 256> values{};
@@ -84,6 +73,16 @@ int recordsFileCanHold(int fileNumber) {
       return 1;
   }
   return 0;
+}
+
+std::string hexOf(std::string_view bytes) {
+  std::string text(2 * bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    text[2 * i] = kHexDigits[byte >> 4];
+    text[2 * i + 1] = kHexDigits[byte & 0x0f];
+  }
+  return text;
 }
 
 void bytesOfHex(std::string_view text, char* out) {
@@ -215,8 +214,8 @@ std::string entryBytes(HistoryEntry& entry, std::string_view previousDigest) {
   } else {
     text += ' ' + std::string(historyFileWord(entry.fileNumber)) + ' ' +
             std::to_string(entry.recordNumber) + ' ' + std::to_string(entry.lengthBefore) + ' ' +
-            (entry.before ? toHex(*entry.before) : std::string(kNoBytes)) + ' ' +
-            toHex(entry.after);
+            (entry.before ? hexOf(*entry.before) : std::string(kNoBytes)) + ' ' +
+            hexOf(entry.after);
   }
   // Every word is bounded (the longest change is 627 bytes): a longer one
   // would be a fault of the caller's, and is never cut.

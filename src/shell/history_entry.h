@@ -130,6 +130,10 @@ std::optional<HistoryEntryView> viewEntry(std::string_view bytes);
 // that acts on few entries, each read again whole with viewEntry.
 std::optional<HistoryEntryView> viewEntryWords(std::string_view bytes);
 
+// The bytes as lowercase hexadecimal text, two digits a byte, as a
+// history entry holds a record.
+std::string hexOf(std::string_view bytes);
+
 // The bytes that the lowercase hexadecimal text stands for (text as
 // viewEntry accepted it), written to `out`, which holds text.size() / 2.
 void bytesOfHex(std::string_view text, char* out);

@@ -49,17 +49,6 @@ FileDigest fileDigest(FileSeam& seam, const std::string& path) {
   return {digest.hex()};
 }
 
-std::string hexOf(std::string_view bytes) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::string text(2 * bytes.size(), '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    text[2 * i] = kDigits[byte >> 4];
-    text[2 * i + 1] = kDigits[byte & 0x0f];
-  }
-  return text;
-}
-
 // What the history says of one record, as far as the history has been
 // read, against what its file holds now.
 struct RecordState {

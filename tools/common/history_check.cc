@@ -10,6 +10,7 @@
 
 #include "common/command_error.h"
 #include "services/sha256.h"
+#include "shell/history_entry.h"
 #include "shell/history_reader.h"
 #include "shell/import_runs.h"
 
@@ -27,17 +28,6 @@ std::string recordPlace(int file, std::uint64_t r) {
 }
 
 std::string changeName(std::uint64_t number) { return "change " + std::to_string(number); }
-
-std::string hexOf(std::string_view bytes) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::string text(2 * bytes.size(), '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    text[2 * i] = kDigits[byte >> 4];
-    text[2 * i + 1] = kDigits[byte & 0x0f];
-  }
-  return text;
-}
 
 // The records "from" to "to" of a file, as a text: "record 5", "records 5 to 7".
 std::string recordsText(std::uint64_t from, std::uint64_t to) {
