@@ -28,20 +28,7 @@ void refuseBooksAsOutput(const std::string& output, const std::vector<std::strin
       }
     }
   }
-  const KeptFileAnswer answer = keptFileAt(seam, output, true);
-  if (answer.lookError != 0) {
-    throw CommandError(Failure{
-        .kind = FailureKind::kKeptFileUnknown, .file = output, .osError = answer.lookError});
-  }
-  const auto& kept = answer.kept;
-  if (!kept) return;
-  const std::string which =
-      kept->throughLink ? " (through a link to " + quotedName(kept->path) + ")" : "";
-  if (kept->kind == KeptFile::Kind::kPrinterSpool) {
-    throw refusal("the output " + quotedName(output) + " is the printer spool" + which);
-  }
-  throw refusal("the output " + quotedName(output) + " is a file of the ledger " +
-                quotedName(kept->ledger) + which);
+  refuseKeptOutput(seam, output);
 }
 
 ReportScope scopeOf(const ReportOptions& options, const YearLedgers& ledgers) {
