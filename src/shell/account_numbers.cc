@@ -1,5 +1,6 @@
 #include "shell/account_numbers.h"
 
+#include "services/fast_paths.h"
 #include "services/numbers.h"
 
 namespace brambledge {
@@ -10,7 +11,7 @@ namespace {
 // anywhere and ended by its end or a zero byte, as the text-to-number rule
 // reads it: the stored account numbers are such texts, and the reports read
 // thousands of them. None for any other text.
-std::optional<double> plainDigitsValue(std::string_view text) {
+std::optional<int> plainDigitsValue(std::string_view text) {
   constexpr std::size_t kLongest = 9;  // far inside a double's exact integers
   if (text.size() > kLongest) return std::nullopt;
   int value = 0;
@@ -28,11 +29,16 @@ std::optional<double> plainDigitsValue(std::string_view text) {
 }  // namespace
 
 double accountNumberValue(std::string_view accountNumberText, CallSite where) {
-  if (const std::optional<double> value = plainDigitsValue(accountNumberText)) return *value;
+  if (const std::optional<int> value = plainDigitsValue(accountNumberText)) return *value;
   return textToNumber(accountNumberText, where);
 }
 
 std::int16_t roundedAccountNumber(std::string_view accountNumberText, CallSite where) {
+  // A whole number in range is its own rounding.
+  if (!generalPathsOnly) {
+    const std::optional<int> value = plainDigitsValue(accountNumberText);
+    if (value && *value <= 32767) return static_cast<std::int16_t>(*value);
+  }
   return roundToInteger(accountNumberValue(accountNumberText, where), where);
 }
 
