@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "reports/reports.h"
+#include "services/byte_words.h"
+#include "services/fast_paths.h"
 #include "services/field_mask.h"
 #include "services/hard_copy.h"
 #include "services/numbers.h"
@@ -32,6 +34,12 @@ constexpr std::string_view kTitle = "ACCOUNT ACTIVITY";
 constexpr std::string_view kColumnHeading =
     "  TN    DATE      DESCRIPTION               DEBIT        CREDIT";
 const std::string kRule(63, '-');
+// The blanks of the tab to the paper's transaction column and to the total's
+// column. Each paper statement of the report starts at the line's start, so
+// a text laid out after these blanks prints as the tab then the text would.
+const std::string kPaperIndentBlanks(kPaperIndent, ' ');
+const std::string kTotalColumnBlanks(kTotalColumn - 1, ' ');
+const std::string kPaperRule = kPaperIndentBlanks + kRule;
 
 constexpr std::string_view kTransactionNumberMask = "###     ";
 constexpr std::string_view kDateMask = "\\        \\";
@@ -61,7 +69,8 @@ std::string_view sideLabel(double debitSum, double creditSum) {
 // screen and the paper: the number, date and description, then the amount
 // when there is one to show. A transaction is listed under both of its
 // accounts, so the part before the amount is laid out at its first listing
-// and kept, all of them in one text.
+// and kept, all of them in one text. The line is laid out after the paper's
+// indent, which the screen's copy leaves out.
 class TransactionLayout {
  public:
   explicit TransactionLayout(std::size_t transactions) : leads_(transactions) {}
@@ -70,12 +79,15 @@ class TransactionLayout {
     Lead& lead = leads_[static_cast<std::size_t>(line.transaction - 1)];
     if (lead.length == 0) {
       lead.start = leadTexts_.size();
+      leadTexts_ += kPaperIndentBlanks;
       for (MaskWalk* walk : {&number_, &date_, &description_}) walk->rewind();
       number_.appendNumber(leadTexts_, line.transaction, Precision::kSingle);
       date_.appendText(leadTexts_, transaction.date);
       description_.appendText(leadTexts_, transaction.description);
       lead.length = leadTexts_.size() - lead.start;
+      lead.plain = isPlainText(std::string_view(leadTexts_).substr(lead.start, lead.length));
     }
+    plain_ = lead.plain;
     text_.assign(leadTexts_, lead.start, lead.length);
     debit_.rewind();
     credit_.rewind();
@@ -86,6 +98,10 @@ class TransactionLayout {
     return text_;
   }
 
+  // Whether the last line laid out is printable ASCII only: its lead is,
+  // and an amount's field holds digits, a sign, a point and blanks.
+  bool laidOutPlain() const { return plain_; }
+
  private:
   MaskWalk number_{FieldMask(kTransactionNumberMask)};
   MaskWalk date_{FieldMask(kDateMask)};
@@ -95,11 +111,33 @@ class TransactionLayout {
   struct Lead {
     std::size_t start = 0;
     std::size_t length = 0;  // 0 until laid out
+    bool plain = false;      // printable ASCII only (isPlainText)
   };
+  bool plain_ = false;
   std::vector<Lead> leads_;  // by transaction, from 0, in leadTexts_
   std::string leadTexts_;
   std::string text_;
 };
+
+void printLaidOutText(Console& console, std::string_view text, ItemSeparator separator,
+                      bool plain) {
+  if (plain) {
+    console.printPlainLaidOut(text, separator);
+  } else {
+    console.printLaidOut(text, separator);
+  }
+}
+
+// A laid-out text at its column: the blanks before it written with it, or a
+// tab and then the text on the general path.
+void printLaidOutAfter(Console& console, std::string_view blanksAndText, std::size_t blanks,
+                       ItemSeparator separator, bool plain) {
+  if (generalPathsOnly) {
+    console.tabTo(static_cast<int>(blanks) + 1);
+    blanksAndText.remove_prefix(blanks);
+  }
+  printLaidOutText(console, blanksAndText, separator, plain);
+}
 
 // On the screen, then on paper from column 8. A line whose amount was left
 // out stops the program after its description.
@@ -108,18 +146,21 @@ void showTransaction(Console& console, bool printing, TransactionLayout& layout,
                      const ReportStop& stop) {
   const std::string_view text = layout.layOut(transaction, line);
   console.beginStatement(Channel::kScreen);
-  console.printLaidOut(text, line.amount ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent);
+  const bool plain = layout.laidOutPlain();
+  printLaidOutText(console, text.substr(kPaperIndent),
+                   line.amount ? ItemSeparator::kLineEnd : ItemSeparator::kAdjacent, plain);
   stop.valueOrStop(line.amount);
   if (!printing) return;
   console.beginStatement(Channel::kPrinter);
-  console.tabTo(1 + kPaperIndent);
-  console.printLaidOut(text, ItemSeparator::kLineEnd);
+  printLaidOutAfter(console, text, kPaperIndent, ItemSeparator::kLineEnd, plain);
 }
 
 void showAccountHeadings(Console& console, bool printing, const ChartAccount& account) {
   const std::string accountLine = "ACCOUNT " + account.accountNumber + " " + account.accountName;
   if (printing) {
-    showLineAt(console, Channel::kPrinter, 1 + kPaperIndent, kRule);
+    // The rule fits after the tab, so the fit rule never moves it.
+    console.beginStatement(Channel::kPrinter);
+    printLaidOutAfter(console, kPaperRule, kPaperIndent, ItemSeparator::kLineEnd, true);
     showLine(console, Channel::kPrinter, " ");
     showLine(console, Channel::kPrinter, " ");
     showLineAt(console, Channel::kPrinter, kPaperTitleColumn, accountLine);
@@ -135,12 +176,13 @@ void showAccountHeadings(Console& console, bool printing, const ChartAccount& ac
 }
 
 // "ACCOUNT TOTAL IS " and the amount through its mask, laid out once for the
-// screen and the paper. The text fits after the tab on either channel, so
-// the fit rule never moves it.
+// screen and the paper, after the blanks of the tab to its column. The text
+// fits after the tab on either channel, so the fit rule never moves it.
 class TotalLayout {
  public:
   std::string_view layOut(double total) {
-    text_.assign(kTotalLead);
+    text_.assign(kTotalColumnBlanks);
+    text_.append(kTotalLead);
     walk_.rewind();
     walk_.appendNumber(text_, total, Precision::kDouble);
     return text_;
@@ -156,8 +198,7 @@ class TotalLayout {
 void printTotalLine(Console& console, Channel channel, std::string_view text,
                     std::string_view label) {
   console.beginStatement(channel);
-  console.tabTo(kTotalColumn);
-  console.printLaidOut(text, ItemSeparator::kAdjacent);
+  printLaidOutAfter(console, text, kTotalColumnBlanks.size(), ItemSeparator::kAdjacent, true);
   showLine(console, channel, label);
 }
 

@@ -72,8 +72,8 @@ int Console::channelColumn() const {
 // A text of printable ASCII characters, most of what the program shows, is
 // looked at once here rather than by the screen, the transcript and the
 // printer each.
-void Console::writeCharacters(std::string_view characters) {
-  const bool plain = !generalPathsOnly && isPlainText(characters);
+void Console::writeCharacters(std::string_view characters, bool knownPlain) {
+  const bool plain = !generalPathsOnly && (knownPlain || isPlainText(characters));
   if (channel_ == Channel::kScreen) {
     if (plain) {
       screen_.writePlainCharacters(characters);
@@ -103,13 +103,14 @@ void Console::writeLineEnd() {
   }
 }
 
-void Console::writeItem(std::string_view characters, bool fitRule, ItemSeparator separator) {
+void Console::writeItem(std::string_view characters, bool fitRule, ItemSeparator separator,
+                        bool knownPlain) {
   const int width = channel_ == Channel::kScreen ? kScreenColumns : kPrinterWidth;
   if (fitRule) {
     int column = channelColumn();
     if (column != 0 && static_cast<int>(characters.size()) > width - column) writeLineEnd();
   }
-  writeCharacters(characters);
+  writeCharacters(characters, knownPlain);
   switch (separator) {
     case ItemSeparator::kAdjacent:
       break;
@@ -151,6 +152,10 @@ void Console::printNumber(double value, Precision precision, ItemSeparator separ
 
 void Console::printLaidOut(std::string_view characters, ItemSeparator separator) {
   writeItem(characters, false, separator);
+}
+
+void Console::printPlainLaidOut(std::string_view characters, ItemSeparator separator) {
+  writeItem(characters, false, separator, true);
 }
 
 void Console::tabTo(int column) {

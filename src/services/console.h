@@ -67,6 +67,9 @@ class Console : private PaperFollower {
   // they go out under the channel's wrap rules only, as a masked item's do,
   // so a line laid out once prints alike on the screen and on paper.
   void printLaidOut(std::string_view characters, ItemSeparator separator);
+  // The same for characters the caller knows to be printable ASCII only
+  // (isPlainText), which are then not looked at again.
+  void printPlainLaidOut(std::string_view characters, ItemSeparator separator);
 
   // Moves the output position of the statement's channel to a 1-based
   // column, starting a new line first when the position is already past it.
@@ -113,10 +116,11 @@ class Console : private PaperFollower {
 
  private:
   int channelColumn() const;  // 0-based
-  void writeCharacters(std::string_view characters);
+  void writeCharacters(std::string_view characters, bool knownPlain = false);
   void writeBlanks(int count);
   void writeLineEnd();
-  void writeItem(std::string_view characters, bool fitRule, ItemSeparator separator);
+  void writeItem(std::string_view characters, bool fitRule, ItemSeparator separator,
+                 bool knownPlain = false);
   std::string readLine();
   void showEditedLine(int startRow, int startColumn, std::size_t shownLength);
   Key nextKey();
