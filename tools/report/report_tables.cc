@@ -130,6 +130,15 @@ void append(std::vector<ReportLine>& lines, std::vector<ReportLine>& more) {
                std::make_move_iterator(more.end()));
 }
 
+// A section's rows, ruled off above its total, and a blank line after it.
+void appendRuledOff(std::vector<ReportLine>& lines, std::vector<ReportLine>& rows, ReportLine total,
+                    std::size_t columns) {
+  append(lines, rows);
+  lines.push_back(textLine(LineKind::kRule, 1, "", columns));
+  lines.push_back(std::move(total));
+  lines.push_back(textLine(LineKind::kBlank, 1, "", columns));
+}
+
 ReportTable tableHead(const YearLedgers& ledgers, const ReportScope& scope, std::string title) {
   ReportTable table;
   table.title = std::move(title);
@@ -180,15 +189,9 @@ ReportTable incomeTable(const YearLedgers& ledgers, const ReportScope& scope) {
     }
   }
   std::vector<ReportLine>& lines = table.lines;
-  append(lines, revenues.lines());
-  lines.push_back(textLine(LineKind::kRule, 1, "", columns));
-  lines.push_back(std::move(totalRevenues));
-  lines.push_back(textLine(LineKind::kBlank, 1, "", columns));
+  appendRuledOff(lines, revenues.lines(), std::move(totalRevenues), columns);
   lines.push_back(textLine(LineKind::kHeading, 1, "EXPENSES", columns));
-  append(lines, expenses.lines());
-  lines.push_back(textLine(LineKind::kRule, 1, "", columns));
-  lines.push_back(std::move(totalExpenses));
-  lines.push_back(textLine(LineKind::kBlank, 1, "", columns));
+  appendRuledOff(lines, expenses.lines(), std::move(totalExpenses), columns);
   lines.push_back(std::move(netIncome));
   return table;
 }
@@ -234,15 +237,9 @@ ReportTable balanceTable(const YearLedgers& ledgers, const ReportScope& scope) {
   }
   std::vector<ReportLine>& lines = table.lines;
   lines.push_back(textLine(LineKind::kHeading, 8, "ASSETS", columns));
-  append(lines, assets.lines());
-  lines.push_back(textLine(LineKind::kRule, 1, "", columns));
-  lines.push_back(std::move(totalAssets));
-  lines.push_back(textLine(LineKind::kBlank, 1, "", columns));
+  appendRuledOff(lines, assets.lines(), std::move(totalAssets), columns);
   lines.push_back(textLine(LineKind::kHeading, 8, "LIABILITIES", columns));
-  append(lines, liabilities.lines());
-  lines.push_back(textLine(LineKind::kRule, 1, "", columns));
-  lines.push_back(std::move(totalLiabilities));
-  lines.push_back(textLine(LineKind::kBlank, 1, "", columns));
+  appendRuledOff(lines, liabilities.lines(), std::move(totalLiabilities), columns);
   lines.push_back(textLine(LineKind::kHeading, 8, "CAPITAL", columns));
   append(lines, capital.lines());
   lines.push_back(std::move(netIncome));
